@@ -1,0 +1,23 @@
+// Text chord diagrams for the terminal, drawn from the ZV_CHORD queries.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "zv_chord.h"
+
+namespace quorchords {
+
+// Note number 0..11 of a name such as "C", "c#", "Db" or a number "0".."11".
+std::optional<int> parseRoot(std::string_view text);
+
+// Sharp spelling of a note number, "C" .. "B".
+const char *noteName(int note);
+
+// One position as a diagram: open and muted strings over the nut, a row per
+// fret with finger numbers and the barre, then frets, fingers, notes and the
+// strings that sound the root.
+std::string diagramText(const ChordPosition &position, int root, int number, int count);
+
+} // namespace quorchords

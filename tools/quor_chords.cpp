@@ -1,0 +1,71 @@
+// quor-chords: prints the fingerings of a chord as text diagrams.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "chord_text.h"
+#include "zv_chord.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+void printUsage(FILE *to) {
+    std::fputs("usage: quor-chords ROOT TYPE\n"
+               "       quor-chords --list\n"
+               "ROOT is a note name (C, C#, Db, ... B) or a number 0..11 (C = 0).\n"
+               "TYPE is a chord type as --list shows it, in any letter case, e.g. \"Minor 7th (m7)\".\n",
+               to);
+}
+
+void listTypes(FILE *to) {
+    char name[50];
+    for (int i = 0; i < GetKnownChordTypes(); ++i) {
+        GetTypeName(i, name);
+        std::fprintf(to, "%s\n", name);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--list") == 0)) {
+        listTypes(stdout);
+        return 0;
+    }
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        printUsage(stdout);
+        return 0;
+    }
+    if (argc != 3) {
+        printUsage(stderr);
+        return kUsageError;
+    }
+
+    const auto root = quorchords::parseRoot(argv[1]);
+    if (!root) {
+        std::fprintf(stderr,
+                     "quor-chords: unknown root \"%s\"; use C, C#, Db, D, D#, Eb, E, F, F#, Gb, G, G#, Ab, "
+                     "A, A#, Bb, B or a number 0..11\n",
+                     argv[1]);
+        return kUsageError;
+    }
+
+    ChordVoicing block;
+    std::memset(&block, 0, sizeof block);
+    if (GetChord(*root, argv[2], &block) == 0) {
+        std::fprintf(stderr, "quor-chords: unknown chord type \"%s\"; the types are:\n", argv[2]);
+        listTypes(stderr);
+        return kUsageError;
+    }
+
+    char alchemy[40];
+    GetAlchemy(argv[2], alchemy);
+    const int count = GetAvailablePositions(&block);
+    std::printf("%s %s: %s\n", quorchords::noteName(*root), argv[2], alchemy);
+    if (count == 0)
+        std::printf("No fingering is known for this chord.\n");
+    for (int i = 0; i < count; ++i)
+        std::printf("\n%s", quorchords::diagramText(block.positions[i], *root, i + 1, count).c_str());
+    return 0;
+}
