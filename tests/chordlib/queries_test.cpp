@@ -1,0 +1,1 @@
+// Written next; this file is replaced before the tests land.
