@@ -1,6 +1,7 @@
 // quor-chords: prints the fingerings of a chord as text diagrams.
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <string>
 
 #include "chord_text.h"
@@ -24,6 +25,17 @@ void listTypes(FILE *to) {
         GetTypeName(i, name);
         std::fprintf(to, "%s\n", name);
     }
+}
+
+// The catalogue's own spelling of a type the user wrote in any case.
+std::string catalogueName(const char *typeName) {
+    char name[50];
+    for (int i = 0; i < GetKnownChordTypes(); ++i) {
+        GetTypeName(i, name);
+        if (strcasecmp(name, typeName) == 0)
+            return name;
+    }
+    return typeName;
 }
 
 } // namespace
@@ -62,7 +74,7 @@ int main(int argc, char **argv) {
     char alchemy[40];
     GetAlchemy(argv[2], alchemy);
     const int count = GetAvailablePositions(&block);
-    std::printf("%s %s: %s\n", quorchords::noteName(*root), argv[2], alchemy);
+    std::printf("%s %s: %s\n", quorchords::noteName(*root), catalogueName(argv[2]).c_str(), alchemy);
     if (count == 0)
         std::printf("No fingering is known for this chord.\n");
     for (int i = 0; i < count; ++i)

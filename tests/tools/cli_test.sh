@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# cli_test.sh QUOR_CHORDS: the tool's answers and exit codes.
+set -uo pipefail
+tool=$1
+fail=0
+check() { # description, expected status, grep pattern for the output, command...
+  local what=$1 status=$2 pattern=$3
+  shift 3
+  local out
+  out=$("$@" 2>&1)
+  local got=$?
+  if [ "$got" -ne "$status" ] || ! grep -qE -- "$pattern" <<<"$out"; then
+    echo "FAIL: $what (status $got, expected $status)"; echo "$out" | head -20; fail=1
+  fi
+}
+check "C major"            0 "Position 5 of 5"                       "$tool" C Major
+check "lower-case type"    0 "^C Major: 1 , 3 , 5"                   "$tool" c major
+check "flat root by name"  0 "^C# Minor 7th \(m7\)"                  "$tool" Db "minor 7th (m7)"
+check "root as a number"   0 "^A Major"                              "$tool" 9 Major
+check "list"               0 "^No 3rd \(5\)$"                        "$tool" --list
+check "unknown root"       2 "unknown root \"H\".*C, C#, Db"         "$tool" H Major
+check "root above 11"      2 "unknown root"                          "$tool" 12 Major
+check "unknown type"       2 "unknown chord type \"Majr\"; the types are"  "$tool" C Majr
+check "type with a blank"  2 "unknown chord type"                    "$tool" C "Major "
+check "no arguments"       2 "usage: quor-chords ROOT TYPE"          "$tool"
+exit $fail
