@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # exports_test.sh LIBRARY NAME...: the library's defined dynamic symbols are
-# exactly the names given (sanitizer runtimes' own hooks aside).
+# exactly the names given.
 set -euo pipefail
 lib=$1
 shift
 expected=$(printf '%s\n' "$@" | sort)
-actual=$(nm -D --defined-only "$lib" | awk '{print $3}' | grep -vE '^(__asan|__ubsan|__sanitizer|__lsan|_init$|_fini$|__odr_asan)' | sort)
+actual=$(nm -D --defined-only "$lib" | awk '{print $3}' | grep -vE '^(__asan|__ubsan|__sanitizer|__lsan|_init$|_fini$)' | sort)
 if [ "$expected" != "$actual" ]; then
   echo "exports of $lib differ:"
   diff <(echo "$expected") <(echo "$actual") || true
