@@ -5,7 +5,7 @@ set -euo pipefail
 lib=$1
 shift
 expected=$(printf '%s\n' "$@" | sort)
-actual=$(nm -D --defined-only "$lib" | awk '{print $3}' | grep -vE '^(__asan|__ubsan|__sanitizer|__lsan|_init$|_fini$)' | sort)
+actual=$(nm -D --defined-only "$lib" | awk '{print $3}' | sort)
 if [ "$expected" != "$actual" ]; then
   echo "exports of $lib differ:"
   diff <(echo "$expected") <(echo "$actual") || true
