@@ -1,0 +1,1 @@
+# Fretboard benchmarks.

@@ -1,0 +1,1 @@
+# Tests of the board model, display, scale manager and chord matches.
