@@ -2,6 +2,8 @@
 
 #include "zv_chord.h"
 
+#include "byte_lanes.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -108,7 +110,7 @@ constexpr std::size_t kSlots = 128;
 struct Slot {
     std::uint8_t indexPlusOne; // 0 = free
     std::uint8_t length;
-    char upperName[30];
+    char upperName[32]; // zero-padded, so it is read in whole words
 };
 
 constexpr auto kSlotTable = [] {
@@ -126,9 +128,20 @@ constexpr auto kSlotTable = [] {
     return slots;
 }();
 
+// Compares eight letters at a time: a-z lanes lose 0x20, nothing else
+// changes, exactly as upper() does byte by byte.
 bool matchesUpperName(const char *name, const Slot &slot) {
-    for (std::size_t i = 0; i < slot.length; ++i) {
-        if (upper(name[i]) != slot.upperName[i])
+    for (std::size_t i = 0; i < slot.length; i += 8) {
+        std::uint64_t given = 0;
+        std::uint64_t stored = 0;
+        // The given name is never read past its end.
+        if (slot.length - i >= 8)
+            std::memcpy(&given, name + i, 8);
+        else
+            std::memcpy(&given, name + i, slot.length - i);
+        std::memcpy(&stored, slot.upperName + i, 8);
+        const std::uint64_t lower = lanesAtLeast(given, 'a') & ~lanesAtLeast(given, 'z' + 1);
+        if ((given - (lower & (0x20 * kOnes))) != stored)
             return false;
     }
     return true;

@@ -1,3 +1,6 @@
+#include <cstring>
+
+#include "byte_lanes.h"
 #include "catalogue.h"
 #include "voicing_table.h"
 #include "zv_chord.h"
@@ -15,21 +18,17 @@ int shapeOffset(int root, int shift) {
 
 void writeMoveable(ChordPosition &p, const VoicingEntry &e, int root) {
     const int v = shapeOffset(root, e.shift);
-    for (int s = 0; s < ZV_STRINGS; ++s) {
-        // Modulo 256 on purpose: a muted 200 becomes 200 + v, and the
-        // stored bytes keep that marker.
-        p.frets[s] = static_cast<uint8_t>(e.frets[s] + v);
-        p.fingers[s] = e.fingers[s];
-    }
+    // Modulo 256 on purpose: a muted 200 becomes 200 + v, and the stored
+    // bytes keep that marker.
+    storeSix(p.frets, addLanes(loadSix(e.frets.data()), static_cast<std::uint8_t>(v) * kOnes));
+    std::memcpy(p.fingers, e.fingers.data(), sizeof p.fingers);
     p.valid = 1;
     p.moveable = 1;
 }
 
 void writeFixed(ChordPosition &p, const VoicingEntry &e) {
-    for (int s = 0; s < ZV_STRINGS; ++s) {
-        p.frets[s] = e.frets[s];
-        p.fingers[s] = e.fingers[s];
-    }
+    std::memcpy(p.frets, e.frets.data(), sizeof p.frets);
+    std::memcpy(p.fingers, e.fingers.data(), sizeof p.fingers);
     p.valid = 1;
     p.moveable = 0;
 }
@@ -43,10 +42,8 @@ extern "C" int GetChord(int root, const char *typeName, ChordVoicing *block) {
     // The moveable flag of an empty record is left as it was: stored
     // chords carry those bytes unchanged.
     for (ChordPosition &p : block->positions) {
-        for (int s = 0; s < ZV_STRINGS; ++s) {
-            p.frets[s] = 0;
-            p.fingers[s] = 0;
-        }
+        std::memset(p.frets, 0, sizeof p.frets);
+        std::memset(p.fingers, 0, sizeof p.fingers);
         p.valid = 0;
     }
     if (root < 0 || root > 11)

@@ -1,21 +1,36 @@
 #include "zv_chord.h"
 
+#include <array>
+#include <cstddef>
+
+#include "byte_lanes.h"
+
+using namespace zvchord;
+
 namespace {
 
-constexpr unsigned char kOpenPitch[ZV_STRINGS] = {40, 45, 50, 55, 59, 64};
+// Open-string pitches 40, 45, 50, 55, 59, 64 as byte lanes, low E first.
+constexpr std::uint64_t kOpenPitches = 0x0000403b37322d28ULL;
 
 // The exports below share these, so that GetHalftoneIntervals computes the
-// pitches once.
+// pitches once: fret + open pitch for frets below 30, else 0.
 inline void pitchesOf(const ChordPosition &p, unsigned char pitch[6]) {
-    for (int s = 0; s < ZV_STRINGS; ++s)
-        pitch[s] = p.frets[s] < 30 ? static_cast<unsigned char>(p.frets[s] + kOpenPitch[s]) : 0;
+    const std::uint64_t frets = loadSix(p.frets);
+    storeSix(pitch, addLanes(frets, kOpenPitches) & ~lanesAtLeast(frets, 30));
 }
 
 // A string sounds the root when its pitch lies 0, 12, .. 60 semitones above
 // MIDI note 36 + root; a muted string (pitch 0) never does.
+constexpr auto kRootOctaves = [] {
+    std::array<bool, 256> octaves{};
+    for (int above = 0; above <= 60; above += 12)
+        octaves[static_cast<std::size_t>(above)] = true;
+    return octaves;
+}();
+
 inline bool soundsRoot(unsigned char pitch, int root) {
     const int above = pitch - (root + 36);
-    return above >= 0 && above <= 60 && above % 12 == 0;
+    return kRootOctaves[static_cast<std::size_t>(above & 0xFF)] && above >= 0;
 }
 
 } // namespace
@@ -108,21 +123,25 @@ int GetLowestTonic(const int flags[6]) {
 int GetHalftoneIntervals(ChordPosition p, int out[6], int root) {
     if (out == nullptr)
         return 1;
-    unsigned char pitch[ZV_STRINGS] = {};
+    unsigned char pitch[ZV_STRINGS];
     int lowestRoot = ZV_STRINGS;
     if (p.valid != 0 && root <= 11) {
         pitchesOf(p, pitch);
-        for (int s = 0; s < ZV_STRINGS && lowestRoot == ZV_STRINGS; ++s) {
-            if (soundsRoot(pitch[s], root))
+        for (int s = 0; s < ZV_STRINGS; ++s) {
+            if (soundsRoot(pitch[s], root)) {
                 lowestRoot = s;
+                break;
+            }
         }
     }
-    for (int s = 0; s < ZV_STRINGS; ++s) {
-        if (p.frets[s] >= 28 || lowestRoot == ZV_STRINGS)
+    if (lowestRoot == ZV_STRINGS) {
+        for (int s = 0; s < ZV_STRINGS; ++s)
             out[s] = 200;
-        else
-            out[s] = pitch[s] - pitch[lowestRoot];
+        return 1;
     }
+    const int reference = pitch[lowestRoot];
+    for (int s = 0; s < ZV_STRINGS; ++s)
+        out[s] = p.frets[s] >= 28 ? 200 : pitch[s] - reference;
     return 1;
 }
 
