@@ -1,0 +1,147 @@
+#include "chord_bar.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QIcon>
+
+#include "chordpanel/chord_button.h"
+#include "chordpanel/chord_info.h"
+#include "chordpanel/chord_info_dialog.h"
+#include "chordpanel/chord_settings_dialog.h"
+#include "chordpanel/pattern_dialog.h"
+#include "res/ids.h"
+#include "res/pictures.h"
+#include "shell/app_state.h"
+#include "shell/command_dispatcher.h"
+#include "shell/command_table.h"
+#include "sound/midi_out.h"
+
+namespace {
+
+constexpr int kPositionCommands[8] = {ID_CHORD_POSITION_1, ID_CHORD_POSITION_2, ID_CHORD_POSITION_3,
+                                      ID_CHORD_POSITION_4, ID_CHORD_POSITION_5, ID_CHORD_POSITION_6,
+                                      ID_CHORD_POSITION_7, ID_CHORD_POSITION_8};
+
+} // namespace
+
+CChordBar::CChordBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiOut, ChordPlayer &player,
+                     ChordPanelHost *host, QWidget *parent)
+    : QWidget(parent), m_state(state), m_commands(commands), m_midiOut(midiOut), m_player(player),
+      m_model(state, host) {
+    m_panel = buildPanel(chordPanelTemplate(), commands, this);
+    setFixedSize(m_panel.widget->size());
+
+    m_diagram = new CChordButton(m_model, m_panel.widget);
+    m_diagram->setGeometry(chordDiagramButtonRect());
+    m_diagram->setObjectName(QStringLiteral("ChordDiagram"));
+    if (const CommandStrings *s = findCommandStrings(IDC_CHORD_DIAGRAM)) {
+        m_diagram->setStatusTip(s->prompt);
+        m_diagram->setToolTip(s->toolTip);
+    }
+
+    m_pitchBox = m_panel.control<QComboBox>(IDC_PITCH_BOX);
+    m_typeBox = m_panel.control<QComboBox>(IDC_TYPE_BOX);
+    m_pitchBox->addItems(CurrentChordModel::rootEntries());
+    m_typeBox->addItems(CurrentChordModel::typeEntries());
+    showListSelections();
+    connect(m_pitchBox, &QComboBox::activated, this, &CChordBar::onListsChanged);
+    connect(m_typeBox, &QComboBox::activated, this, &CChordBar::onListsChanged);
+
+    connectCommands();
+}
+
+CChordBar::~CChordBar() = default;
+
+void CChordBar::showListSelections() {
+    m_pitchBox->setCurrentIndex(m_model.rootSelection());
+    m_typeBox->setCurrentIndex(m_model.typeSelection());
+}
+
+void CChordBar::setActiveSequenceView(std::function<QWidget *()> activeView) {
+    m_diagram->setDropTarget(std::move(activeView));
+}
+
+void CChordBar::onListsChanged() {
+    m_model.selectionChanged(m_pitchBox->currentIndex(), m_typeBox->currentIndex());
+    m_commands.scheduleUpdate();
+}
+
+ChordPitches CChordBar::currentPitches() const {
+    ChordPitches pitches{};
+    GetAbsolutePitch(m_model.currentFingering(), pitches.data());
+    return pitches;
+}
+
+void CChordBar::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    m_model.setPanelVisible(true);
+    m_commands.scheduleUpdate();
+}
+
+void CChordBar::hideEvent(QHideEvent *event) {
+    QWidget::hideEvent(event);
+    m_model.setPanelVisible(false);
+    m_commands.scheduleUpdate();
+}
+
+void CChordBar::connectCommands() {
+    // Every chord-panel and player command's rule comes from the model.
+    // (Shut up, which the fretboard shares, is the main frame's.)
+    const auto rule = [this](int id) {
+        return [this, id] { return m_model.commandState(id, false).value_or(CommandState{}); };
+    };
+    for (int i = 0; i < 8; ++i) {
+        const int id = kPositionCommands[i];
+        m_commands.setRule(id, rule(id));
+        m_commands.setHandler(id, [this, i] { m_model.selectPosition(i); });
+    }
+    m_commands.setRule(ID_CHORD_OCTAVE_SHIFT, [this] {
+        // The rule switches the octave shift off when it disables it.
+        m_model.switchOffOctaveShiftIfDisabled();
+        return m_model.octaveShiftState();
+    });
+    m_commands.setHandler(ID_CHORD_OCTAVE_SHIFT, [this] { m_model.toggleOctaveShift(); });
+
+    m_commands.setRule(ID_CHORD_INFO, rule(ID_CHORD_INFO));
+    m_commands.setHandler(ID_CHORD_INFO, [this] {
+        const CurrentChord &c = m_state.currentChord;
+        CChordInfoDlg dialog(makeChordInfo(c.rootName, c.root, c.typeName, m_model.block(), c.position),
+                             window());
+        dialog.exec();
+    });
+
+    m_commands.setRule(ID_CHORD_SETTINGS, rule(ID_CHORD_SETTINGS));
+    m_commands.setHandler(ID_CHORD_SETTINGS, [this] {
+        CChordSettingsDlg dialog(m_state.chordPanel, window());
+        dialog.exec();
+        // Confirmed or cancelled, the diagram follows and the instrument is sent again.
+        m_diagram->repaint();
+        m_midiOut.ProgramChange(chordChannel, m_state.chordPanel.chordInstrument);
+        m_midiOut.Reset();
+    });
+
+    m_commands.setRule(ID_CHORD_STRUM, rule(ID_CHORD_STRUM));
+    m_commands.setHandler(ID_CHORD_STRUM,
+                          [this] { m_player.strum(currentPitches(), m_state.chordPanel.octaveShift != 0); });
+    m_commands.setRule(ID_CHORD_ARPEGGIO, rule(ID_CHORD_ARPEGGIO));
+    m_commands.setHandler(ID_CHORD_ARPEGGIO, [this] {
+        m_player.startArpeggio(currentPitches(), m_state.chordPanel.octaveShift != 0,
+                               m_state.chordPanel.arpeggioStep);
+    });
+    m_commands.setRule(ID_CHORD_CONTINUOUS, rule(ID_CHORD_CONTINUOUS));
+    m_commands.setHandler(ID_CHORD_CONTINUOUS, [this] {
+        m_player.toggleContinuous(currentPitches(), m_state.persisted.strumPatternGrid,
+                                  m_state.chordPanel.octaveShift != 0, m_state.chordPanel.arpeggioStep);
+    });
+    connect(&m_player, &ChordPlayer::continuousChanged, this, [this](bool playing) {
+        m_commands.action(ID_CHORD_CONTINUOUS)
+            ->setIcon(QIcon(bitmapPicture(playing ? IDB_CONTINUOUS_PLAYING : IDB_CONTINUOUS_IDLE)));
+    });
+
+    m_commands.setRule(ID_PATTERN_SETTINGS, rule(ID_PATTERN_SETTINGS));
+    m_commands.setHandler(ID_PATTERN_SETTINGS, [this] {
+        StrumPattern pattern = m_state.persisted.strumPattern();
+        if (editStrumPattern(pattern, window()))
+            m_state.persisted.setStrumPattern(pattern);
+    });
+}

@@ -1,0 +1,57 @@
+// The chord panel: the diagram, the root and type lists, the position boxes,
+// "+8va", the player buttons and the panel's dialogs, laid out as its
+// template says. The panel carries out its own commands through the
+// dispatcher; what it needs of the main frame comes through the host.
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+#include "chordpanel/current_chord.h"
+#include "shell/panel_builder.h"
+#include "sound/chord_players.h"
+
+class AppState;
+class ChordPlayer;
+class CChordButton;
+class CMidiOut;
+class CommandDispatcher;
+class QComboBox;
+
+class CChordBar : public QWidget {
+    Q_OBJECT
+public:
+    CChordBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiOut, ChordPlayer &player,
+              ChordPanelHost *host, QWidget *parent = nullptr);
+    ~CChordBar() override;
+
+    CurrentChordModel &model() { return m_model; }
+    CChordButton *diagram() const { return m_diagram; }
+    QComboBox *pitchBox() const { return m_pitchBox; }
+    QComboBox *typeBox() const { return m_typeBox; }
+
+    // Puts the lists on the model's selections (after a chord was applied).
+    void showListSelections();
+    // The drop target of a chord dragged from the diagram.
+    void setActiveSequenceView(std::function<QWidget *()> activeView);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void connectCommands();
+    void onListsChanged();
+    ChordPitches currentPitches() const;
+
+    AppState &m_state;
+    CommandDispatcher &m_commands;
+    CMidiOut &m_midiOut;
+    ChordPlayer &m_player;
+    CurrentChordModel m_model;
+    BuiltPanel m_panel;
+    CChordButton *m_diagram = nullptr;
+    QComboBox *m_pitchBox = nullptr;
+    QComboBox *m_typeBox = nullptr;
+};

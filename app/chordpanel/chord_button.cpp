@@ -1,0 +1,68 @@
+#include "chordpanel/chord_button.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+#include "chordpanel/chord_diagram.h"
+#include "chordpanel/current_chord.h"
+#include "res/ids.h"
+#include "res/pictures.h"
+#include "shell/message_box.h"
+
+namespace {
+
+QCursor chordDragCursor() {
+    initQuorResources();
+    const QPixmap picture(cursorPicture(IDCUR_DRAG_CHORD));
+    if (picture.isNull())
+        return QCursor(Qt::DragCopyCursor);
+    const QPoint hotSpot = cursorHotSpot(IDCUR_DRAG_CHORD);
+    return QCursor(picture, hotSpot.x(), hotSpot.y());
+}
+
+} // namespace
+
+CChordButton::CChordButton(CurrentChordModel &model, QWidget *parent)
+    : QAbstractButton(parent), m_model(model), m_dragCursor(chordDragCursor()) {
+    setObjectName(QString::number(IDC_CHORD_DIAGRAM));
+    setFixedSize(kChordDiagramSize);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QSize CChordButton::sizeHint() const {
+    return kChordDiagramSize;
+}
+
+void CChordButton::setDropTarget(std::function<QWidget *()> activeSequenceView) {
+    m_dropTarget = std::move(activeSequenceView);
+}
+
+bool CChordButton::startDrag(bool leftButtonDown) {
+    QWidget *view = m_dropTarget ? m_dropTarget() : nullptr;
+    if (!m_model.startChordDrag(leftButtonDown, view != nullptr))
+        return false;
+    // The view's release of the mouse also brings the previous cursor back.
+    view->grabMouse(m_dragCursor);
+    return true;
+}
+
+void CChordButton::paintEvent(QPaintEvent *) {
+    {
+        QPainter painter(this);
+        paintChordDiagram(painter, m_model.diagramInput());
+    }
+    // A message box cannot run inside a paint; it follows once per chord.
+    if (m_model.takeTonicMissingReport())
+        QMetaObject::invokeMethod(this, &CChordButton::reportTonicMissing, Qt::QueuedConnection);
+}
+
+void CChordButton::reportTonicMissing() {
+    showMessage(kTonicMissingMessage, QString(), MessageIcon::Warning, MessageButtons::Ok);
+}
+
+void CChordButton::mouseMoveEvent(QMouseEvent *event) {
+    startDrag((event->buttons() & Qt::LeftButton) != 0);
+    QAbstractButton::mouseMoveEvent(event);
+}

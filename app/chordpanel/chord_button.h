@@ -1,0 +1,42 @@
+// The chord panel's diagram button: paints the current chord with
+// paintChordDiagram and is where a drag of the chord into a sequence starts.
+#pragma once
+
+#include <QAbstractButton>
+#include <QCursor>
+#include <QPointer>
+
+#include <functional>
+
+class CurrentChordModel;
+
+class CChordButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit CChordButton(CurrentChordModel &model, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+
+    // The window a dragged chord drops on: the active sequence view, or
+    // null when no sequence window is active.
+    void setDropTarget(std::function<QWidget *()> activeSequenceView);
+    // The cursor shown while a chord is dragged; by default picture 1058.
+    void setDragCursor(const QCursor &cursor) { m_dragCursor = cursor; }
+    const QCursor &dragCursor() const { return m_dragCursor; }
+
+    // Starts a drag to the active sequence view when the model allows it:
+    // the view gets the mouse and shows the drag cursor until it releases
+    // the mouse. Returns whether a drag started.
+    bool startDrag(bool leftButtonDown);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    void reportTonicMissing();
+
+    CurrentChordModel &m_model;
+    std::function<QWidget *()> m_dropTarget;
+    QCursor m_dragCursor;
+};

@@ -1,0 +1,161 @@
+#include "chordpanel/chord_diagram.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QString>
+
+#include <algorithm>
+
+#include "chordpanel/gdi.h"
+
+namespace {
+
+constexpr int kMutedFrom = 30;
+constexpr int kHighestFret = 24;
+
+int stringX(int string) {
+    return 28 + 15 * string;
+}
+
+// The stretch at which text is width pixels wide; the width grows with
+// the stretch, so halving the range finds it.
+int stretchToSpan(QFont font, const QString &text, qreal width) {
+    int low = 50;
+    int high = 400;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        font.setStretch(mid);
+        if (QFontMetricsF(font).horizontalAdvance(text) < width)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+ChordDiagramStyle makeStyle() {
+    ChordDiagramStyle s;
+    s.gridPen = QPen(s.gridColour, 1);
+    s.barrePen = QPen(s.barreColour, 1);
+    s.dotBrush = QBrush(s.dotColour);
+    s.rootBrush = QBrush(s.rootColour);
+    // The string names sit one letter a string, 15 pixels apart. No face
+    // Linux has reads that way at the label font's nominal width, so the
+    // font is widened until "E  " spans one string; fractional advances
+    // keep the letters from drifting off their strings.
+    s.labelFont = makeFixedSizeFont(QStringLiteral("MS Sans Serif"), 8, 0, 100);
+    s.labelFont.setHintingPreference(QFont::PreferVerticalHinting);
+    s.labelFont.setStretch(stretchToSpan(s.labelFont, QStringLiteral("E  A  D  G  B  "), 5 * 15));
+    s.fingerFont = makeFixedSizeFont(QStringLiteral("Arial"), 8, 6, 700);
+    return s;
+}
+
+} // namespace
+
+QFont makeFixedSizeFont(const QString &face, int pixelHeight, int avgWidth, int weight) {
+    QFont font;
+    font.setFamilies({face, QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(pixelHeight);
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setStyleStrategy(QFont::NoAntialias);
+    // A narrow face cannot widen by itself: stretch it to the width asked.
+    const int natural = QFontMetrics(font).averageCharWidth();
+    if (natural > 0 && avgWidth > 0) {
+        const int stretch = (100 * avgWidth + natural / 2) / natural;
+        if (stretch != 100)
+            font.setStretch(std::clamp(stretch, 1, 4000));
+    }
+    return font;
+}
+
+const ChordDiagramStyle &chordDiagramStyle() {
+    static const ChordDiagramStyle style = makeStyle();
+    return style;
+}
+
+void drawTextAt(QPainter &painter, int x, int y, const QString &text) {
+    const QFontMetrics metrics(painter.font());
+    painter.drawText(x, y + metrics.ascent(), text);
+}
+
+void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input) {
+    const ChordDiagramStyle &style = chordDiagramStyle();
+    const ChordPosition &p = input.position;
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.fillRect(QRect(QPoint(0, 0), kChordDiagramSize), style.background);
+
+    // The grid: six strings and seven frets.
+    painter.setPen(style.gridPen);
+    for (int i = 0; i < 6; ++i)
+        gdiLine(painter, stringX(i), 30, stringX(i), 142);
+    for (int k = 0; k <= 6; ++k)
+        gdiLine(painter, 28, 30 + 18 * k, 104, 30 + 18 * k);
+
+    // String names, opaque on black.
+    painter.setFont(style.labelFont);
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setBackground(style.background);
+    painter.setPen(style.gridColour);
+    drawTextAt(painter, 30, 2, QStringLiteral("E  A  D  G  B  E"));
+
+    // Fret numbers of the six rows; above the 24th fret they turn red.
+    const int lowest = GetLowestFret(p);
+    for (int r = 1; r <= 6; ++r) {
+        const int n = lowest + r - 1 + (input.octaveShift != 0 ? 12 : 0);
+        if (n > kHighestFret)
+            painter.setPen(style.highFretColour);
+        drawTextAt(painter, 4, 16 + 18 * r, QString::number(n));
+    }
+
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setFont(style.fingerFont);
+    for (int i = 0; i < 6; ++i) {
+        const int s = 15 * i;
+        const int fret = p.frets[i];
+        const bool marked = input.markRootNote != 0 && input.rootFlags[static_cast<std::size_t>(i)] == 1;
+        painter.setBrush(marked ? style.rootBrush : style.dotBrush);
+        if (fret == 0) {
+            painter.setPen(style.gridPen);
+            gdiRectangle(painter, 23 + s, 16, 34 + s, 27);
+            // Twice, one pixel apart, to look bold.
+            painter.setPen(style.fingerTextColour);
+            drawTextAt(painter, 24 + s, 18, QStringLiteral("0"));
+            drawTextAt(painter, 25 + s, 18, QStringLiteral("0"));
+        } else if (fret >= kMutedFrom) {
+            painter.setPen(style.gridPen);
+            gdiLine(painter, 23 + s, 16, 34 + s, 27);
+            gdiLine(painter, 23 + s, 26, 34 + s, 15);
+        } else {
+            const int r = fret - lowest + 1;
+            painter.setPen(style.gridPen);
+            gdiRectangle(painter, 23 + s, 16 + 18 * r, 34 + s, 27 + 18 * r);
+            const int finger = p.fingers[i];
+            if (input.showFingering != 0 && finger < ZV_NO_FINGER) {
+                painter.setPen(style.fingerTextColour);
+                drawTextAt(painter, 25 + s, 18 + 18 * r, QString::number(finger));
+                drawTextAt(painter, 24 + s, 18 + 18 * r, QString::number(finger));
+            }
+        }
+    }
+
+    int first = 0;
+    int last = 0;
+    if (input.showBarre != 0 && GetBarre(p, &first, &last) != 0) {
+        const int r = p.frets[first] - lowest + 1;
+        const int y = 18 * r;
+        const int xa = stringX(first);
+        const int xb = stringX(last);
+        painter.setPen(style.barrePen);
+        painter.setBrush(Qt::NoBrush);
+        // The upper halves of two ellipses, the second flatter, thicken the
+        // arc. The bounding boxes exclude their right and bottom edges.
+        painter.drawArc(QRect(xa, y + 10, xb - xa - 1, 9), 0, 180 * 16);
+        painter.drawArc(QRect(xa, y + 11, xb - xa - 1, 7), 0, 180 * 16);
+    }
+    painter.restore();
+}

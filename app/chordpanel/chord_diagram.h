@@ -1,0 +1,66 @@
+// The chord diagram: six strings, six fret spaces, fret numbers at the
+// left, a box on every pressed string, "0" above open strings, a cross
+// above muted ones, and optionally finger numbers, the barre arc and
+// darker boxes on the strings that sound the root. Coordinates are those
+// of the 116 x 153 pixel display button, x to the right and y down.
+#pragma once
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QPen>
+#include <QSize>
+
+#include <array>
+
+#include "zv_chord.h"
+
+class QPainter;
+
+constexpr QSize kChordDiagramSize{116, 153};
+
+// What one paint shows. The fingering is the one already chosen (the
+// current position, or position 1 when that one is not valid).
+struct ChordDiagramInput {
+    ChordPosition position{};
+    int octaveShift = 0;
+    int showFingering = 1;
+    int showBarre = 0;
+    int markRootNote = 0;
+    // Strings that sound the root; read only while markRootNote is on.
+    std::array<int, 6> rootFlags{};
+};
+
+// The drawing objects of the diagram, made once per run.
+struct ChordDiagramStyle {
+    QColor background{0, 0, 0};
+    QColor gridColour{20, 80, 0};
+    QColor barreColour{40, 190, 10};
+    QColor dotColour{140, 240, 10};
+    QColor rootColour{50, 90, 0};
+    QColor highFretColour{200, 20, 0};
+    QColor fingerTextColour{0, 0, 0};
+    QPen gridPen;
+    QPen barrePen;
+    QBrush dotBrush;
+    QBrush rootBrush;
+    // "MS Sans Serif" 8 px high; also the fretboard's string-name font.
+    QFont labelFont;
+    // "Arial" 8 px high, bold.
+    QFont fingerFont;
+};
+
+// Needs a QGuiApplication; the objects are built on the first call.
+const ChordDiagramStyle &chordDiagramStyle();
+
+// A font by face name with the faces Linux has as fallbacks, at a pixel
+// height, stretched so that its average character is avgWidth pixels wide
+// (0 keeps the face's own width).
+QFont makeFixedSizeFont(const QString &face, int pixelHeight, int avgWidth, int weight);
+
+// Text drawn with its top-left corner at (x, y), as the diagram places it.
+void drawTextAt(QPainter &painter, int x, int y, const QString &text);
+
+// Paints the whole diagram, background included, into the 116 x 153
+// pixels at the painter's origin.
+void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input);

@@ -1,0 +1,147 @@
+#include "archive.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+// The characters of 0x80..0x9F. The five bytes the code page leaves
+// undefined map to the control characters of the same value, as the
+// system's own conversion does, so they survive a round trip.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char encodeChar(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+        return static_cast<char>(c);
+    }
+    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
+        if (kHighControls[i] == c) {
+            return static_cast<char>(0x80 + i);
+        }
+    }
+    return '?';
+}
+
+} // namespace
+
+QString fromWindows1252(QByteArrayView bytes) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        out[i] = (b >= 0x80 && b < 0xA0) ? QChar(kHighControls[b - 0x80]) : QChar(b);
+    }
+    return text;
+}
+
+QByteArray toWindows1252(QStringView text) {
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        // One "?" for a whole surrogate pair: it is one character.
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text[i + 1].unicode())) {
+            ++i;
+            bytes.append('?');
+            continue;
+        }
+        bytes.append(encodeChar(c));
+    }
+    return bytes;
+}
+
+void ArchiveReader::readInt32s(std::span<std::int32_t> values) {
+    const auto count = static_cast<qsizetype>(values.size());
+    if (count > remaining() / 4) {
+        m_ok = false;
+    }
+    const char *p = take(count * 4);
+    if (p) {
+        qFromLittleEndian<std::int32_t>(p, count, values.data());
+    } else {
+        std::fill(values.begin(), values.end(), 0);
+    }
+}
+
+void ArchiveReader::readBytes(std::span<std::uint8_t> bytes) {
+    const char *p = take(static_cast<qsizetype>(bytes.size()));
+    if (p) {
+        std::memcpy(bytes.data(), p, bytes.size());
+    } else {
+        std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
+    }
+}
+
+QString ArchiveReader::readText(qint64 n) {
+    if (n < 0 || n > remaining()) {
+        m_ok = false;
+        return {};
+    }
+    const char *p = take(static_cast<qsizetype>(n));
+    return p ? fromWindows1252(QByteArrayView(p, static_cast<qsizetype>(n))) : QString();
+}
+
+// The length prefix after its first byte was 0xFF.
+qint64 ArchiveReader::readStringLength() {
+    const std::uint16_t word = readUInt16();
+    if (word < 0xFFFF) {
+        return word;
+    }
+    return readUInt32();
+}
+
+QString ArchiveReader::readCountedString() {
+    const std::uint8_t first = readUInt8();
+    if (first < 0xFF) {
+        return readText(first);
+    }
+    const std::uint16_t word = readUInt16();
+    if (word == 0xFFFE) {
+        const std::uint8_t again = readUInt8();
+        const qint64 n = again < 0xFF ? again : readStringLength();
+        if (!m_ok || n > remaining() / 2) {
+            m_ok = false;
+            return {};
+        }
+        const char *p = take(static_cast<qsizetype>(n * 2));
+        QString text(static_cast<qsizetype>(n), Qt::Uninitialized);
+        qFromLittleEndian<char16_t>(p, static_cast<qsizetype>(n), text.data());
+        return text;
+    }
+    const qint64 n = word < 0xFFFF ? qint64{word} : qint64{readUInt32()};
+    return m_ok ? readText(n) : QString();
+}
+
+void ArchiveWriter::writeInt32s(std::span<const std::int32_t> values) {
+    const auto count = static_cast<qsizetype>(values.size());
+    qToLittleEndian<std::int32_t>(values.data(), count, grow(count * 4));
+}
+
+void ArchiveWriter::writeBytes(std::span<const std::uint8_t> bytes) {
+    std::memcpy(grow(static_cast<qsizetype>(bytes.size())), bytes.data(), bytes.size());
+}
+
+void ArchiveWriter::writeText(QStringView text) {
+    m_data.append(toWindows1252(text));
+}
+
+void ArchiveWriter::writeCountedString(QStringView text) {
+    const QByteArray bytes = toWindows1252(text);
+    const qsizetype n = bytes.size();
+    if (n < 0xFF) {
+        writeUInt8(static_cast<std::uint8_t>(n));
+    } else if (n < 0xFFFE) {
+        writeUInt8(0xFF);
+        writeUInt16(static_cast<std::uint16_t>(n));
+    } else {
+        writeUInt8(0xFF);
+        writeUInt16(0xFFFF);
+        writeUInt32(static_cast<std::uint32_t>(n));
+    }
+    m_data.append(bytes);
+}

@@ -1,0 +1,109 @@
+// The byte layer of every file the program reads and writes: little-endian
+// integers and texts in Windows-1252.
+//
+// ArchiveReader never reads past the end of its data. The first read that
+// does not fit marks the reader as failed; from then on every read yields
+// zeroes or empty texts and consumes nothing, so a reader of fixed fields
+// can read straight through and look at ok() once at the end.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QtEndian>
+
+#include <cstdint>
+#include <span>
+
+// Windows-1252 to QString and back. Every byte maps to its own character,
+// so decoding and encoding again gives the same bytes; a character the code
+// page lacks is encoded as "?".
+QString fromWindows1252(QByteArrayView bytes);
+QByteArray toWindows1252(QStringView text);
+
+class ArchiveReader {
+public:
+    explicit ArchiveReader(QByteArrayView data) : m_data(data) {}
+
+    bool ok() const { return m_ok; }
+    qsizetype position() const { return m_pos; }
+    qsizetype remaining() const { return m_data.size() - m_pos; }
+    bool atEnd() const { return m_pos >= m_data.size(); }
+    // True when n more bytes can be read (always false once failed).
+    bool has(qsizetype n) const { return m_ok && n >= 0 && n <= remaining(); }
+    // Marks the reader as failed, for values that do not make sense.
+    void fail() { m_ok = false; }
+
+    std::uint8_t readUInt8() {
+        const char *p = take(1);
+        return p ? static_cast<std::uint8_t>(*p) : 0;
+    }
+    std::uint16_t readUInt16() {
+        const char *p = take(2);
+        return p ? qFromLittleEndian<std::uint16_t>(p) : 0;
+    }
+    std::int32_t readInt32() {
+        const char *p = take(4);
+        return p ? qFromLittleEndian<std::int32_t>(p) : 0;
+    }
+    std::uint32_t readUInt32() {
+        const char *p = take(4);
+        return p ? qFromLittleEndian<std::uint32_t>(p) : 0;
+    }
+    // Reads values.size() little-endian int32 values, all or none.
+    void readInt32s(std::span<std::int32_t> values);
+    void readBytes(std::span<std::uint8_t> bytes);
+    // Reads n bytes of Windows-1252 text; n is checked against what remains.
+    QString readText(qint64 n);
+    // The archive's counted string: a length of 1, 1 + 2 or 1 + 2 + 4 bytes,
+    // then the 8-bit characters; the marker 0xFF 0xFFFE announces a second
+    // length and 16-bit (UTF-16LE) characters.
+    QString readCountedString();
+
+private:
+    // The next n bytes, or null (and failed) when they are not there.
+    const char *take(qsizetype n) {
+        if (!has(n)) {
+            m_ok = false;
+            return nullptr;
+        }
+        const char *p = m_data.data() + m_pos;
+        m_pos += n;
+        return p;
+    }
+    qint64 readStringLength();
+
+    QByteArrayView m_data;
+    qsizetype m_pos = 0;
+    bool m_ok = true;
+};
+
+class ArchiveWriter {
+public:
+    ArchiveWriter() = default;
+    explicit ArchiveWriter(qsizetype reserve) { m_data.reserve(reserve); }
+
+    const QByteArray &data() const { return m_data; }
+    QByteArray take() { return std::move(m_data); }
+
+    void writeUInt8(std::uint8_t value) { *grow(1) = static_cast<char>(value); }
+    void writeUInt16(std::uint16_t value) { qToLittleEndian(value, grow(2)); }
+    void writeInt32(std::int32_t value) { qToLittleEndian(value, grow(4)); }
+    void writeUInt32(std::uint32_t value) { qToLittleEndian(value, grow(4)); }
+    void writeInt32s(std::span<const std::int32_t> values);
+    void writeBytes(std::span<const std::uint8_t> bytes);
+    // The text's Windows-1252 bytes, no length, no terminator.
+    void writeText(QStringView text);
+    // The counted string in its shortest 8-bit form.
+    void writeCountedString(QStringView text);
+
+private:
+    // Room for n more bytes at the end; the array grows geometrically.
+    char *grow(qsizetype n) {
+        const qsizetype at = m_data.size();
+        m_data.resize(at + n);
+        return m_data.data() + at;
+    }
+
+    QByteArray m_data;
+};

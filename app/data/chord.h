@@ -1,0 +1,42 @@
+// One chord as a sequence keeps it: the whole fingering block, the strum
+// pattern that was live when it was taken, the names, the octave shift and
+// the position that was shown.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+#include "data/strum_pattern.h"
+#include "zv_chord.h"
+
+class ArchiveReader;
+class ArchiveWriter;
+
+class CChord {
+public:
+    // Bytes of a stored record around its two texts; each text takes at
+    // least one more.
+    static constexpr qsizetype kFixedRecordBytes = 160 + 4 + 1536 + 4 + 4;
+    static constexpr qsizetype kMinRecordBytes = kFixedRecordBytes + 2;
+
+    ChordVoicing voicing{};
+    std::int32_t patternLength = 0;
+    PatternGrid pattern{};
+    QString typeName;
+    QString rootName;
+    std::int32_t octaveShift = 0;
+    std::int32_t position = 0;
+
+    // Writes the record: per position valid, moveable, frets, fingers; then
+    // the pattern, the octave shift, the two counted strings, the position.
+    // Every byte goes out as held, empty positions included.
+    void Serialize(ArchiveWriter &ar) const;
+    // Reads a record written as above. Returns false when the data runs
+    // out. The position and the pattern length are brought into 0..7 and
+    // 1..64, as everything that uses them indexes tables with them.
+    bool Serialize(ArchiveReader &ar);
+
+    // Sets every field of this record to the other's.
+    void copyFrom(const CChord &other) { *this = other; }
+};

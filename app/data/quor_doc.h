@@ -1,0 +1,89 @@
+// A chord sequence: its chords, its four texts, the selected chord and its
+// display and playback settings, with the ".cms" file format. No widgets:
+// the view, the editing commands and the player work on the public fields.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "data/chord.h"
+#include "data/file_io.h"
+#include "data/sequence_settings.h"
+#include "data/shared_value.h"
+
+class AppState;
+class ArchiveReader;
+class ArchiveWriter;
+
+class CQuorDoc {
+public:
+    // The application state gives the defaults of new sequences and the
+    // active sequence has chords flag.
+    explicit CQuorDoc(AppState &state);
+    CQuorDoc(const CQuorDoc &) = delete;
+    CQuorDoc &operator=(const CQuorDoc &) = delete;
+
+    // 1 while the sequence player runs.
+    SharedValue<std::int32_t> playing = 0;
+    // The player's timer while playing; never stored.
+    std::uint32_t timerId = 0;
+
+    std::vector<std::unique_ptr<CChord>> chords;
+    QString title;
+    QString subtitle;
+    QString author;
+    QString comments;
+    // Index of the selected chord, -1 for none.
+    SharedValue<std::int32_t> selected = -1;
+    SequenceSettings settings;
+
+    // The texts of a new sequence, no chords, nothing selected and the
+    // settings from the sequence defaults. The caller then sends command
+    // 32788 to the main window.
+    bool OnNewDocument();
+
+    // Opens the ".cms" file at path. On failure shows why ("Can not open "
+    // and the path, or "Unexpected file format.") and returns false with
+    // the document unchanged.
+    bool OnOpenDocument(const QString &path);
+    // Saves to path; on failure shows why and returns false. The old file
+    // stays whole when the save fails.
+    bool OnSaveDocument(const QString &path);
+
+    // The same without message boxes: the failure carries the message.
+    FileResult load(const QString &path);
+    FileResult save(const QString &path);
+
+    // The file's bytes: four counted strings, the chord count, the chords,
+    // the selected index and the settings.
+    void Serialize(ArchiveWriter &ar) const;
+    // Reads the file's bytes. Returns false and changes nothing when the
+    // data ends early. Values that index tables (colours, separation,
+    // instrument, note decay, speed, selected) are brought into range.
+    bool Serialize(ArchiveReader &ar);
+
+    // Deletes every chord; the list stays, the selected index is kept.
+    // Clears the active sequence has chords flag when there was a chord.
+    void RemoveAllChords();
+
+    const QString &pathName() const { return m_pathName; }
+    void setPathName(const QString &path) { m_pathName = path; }
+    // The window title: "Quor1", ... for a new sequence, else the file name.
+    const QString &documentTitle() const { return m_documentTitle; }
+    void setDocumentTitle(const QString &title) { m_documentTitle = title; }
+    bool isModified() const { return m_modified; }
+    void setModified(bool modified = true) { m_modified = modified; }
+
+private:
+    AppState &m_state;
+    QString m_pathName;
+    QString m_documentTitle;
+    bool m_modified = false;
+};
+
+// Brings a stored note decay to the nearest allowed value at or below it:
+// 1, 2, 4, 8 or 16.
+std::uint8_t validNoteDecay(std::uint8_t value);

@@ -1,0 +1,61 @@
+#include "fret_button.h"
+
+#include <QPainter>
+
+#include "fretboard/scale_manager.h"
+#include "res/ids.h"
+#include "shell/app_state.h"
+
+bool loadFretboardBackground(FretboardSettings &settings, QImage &image, BitmapInfo &info) {
+    if (settings.showBackgroundImage == 0) {
+        return false;
+    }
+    if (LoadBitmapFile(settings.backgroundImagePath, &image, &info) != kBitmapLoaded) {
+        settings.showBackgroundImage = 0;
+        return false;
+    }
+    return true;
+}
+
+CFretButton::CFretButton(AppState &state, FretboardModel &model, const ScaleManager &scales, QWidget *parent)
+    : QWidget(parent), m_state(state), m_model(model), m_scales(scales) {
+    setObjectName(QString::number(IDC_FRET_DISPLAY));
+    setFixedSize(kFretButtonSize);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setToolTip(QStringLiteral("Fretboard display"));
+    setStatusTip(QStringLiteral("Shows the current chord (or scale)"));
+    loadBackground();
+}
+
+bool CFretButton::loadBackground() {
+    return loadFretboardBackground(m_state.persisted.fretboard, m_background, m_info);
+}
+
+FretboardInput CFretButton::paintInput() {
+    FretboardInput in;
+    in.size = size();
+    applyFretboardSettings(in, m_state.persisted.fretboard);
+    in.background = m_background;
+    in.mode = m_state.fretboard.mode;
+    in.freeMode = m_model.freeMode();
+    if (in.freeMode) {
+        in.checked = m_model.config.checked;
+        in.marked = m_model.config.marked;
+        return in;
+    }
+    const FretFillInput fill = currentFillInput(m_state, m_scales.scaleMask());
+    m_model.fill(fill);
+    in.notes = m_model.notes;
+    in.roots = m_model.roots;
+    if (fill.position >= 0 && fill.position < ZV_POSITIONS) {
+        in.chord = fill.block.positions[fill.position];
+    }
+    in.octaveShift = fill.octaveShift;
+    return in;
+}
+
+void CFretButton::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    paintFretboard(p, paintInput());
+}

@@ -1,0 +1,50 @@
+// The fretboard display on the fretboard panel: a 540 x 97 pixel board that
+// paints the current chord or scale, or the free configuration. It takes no
+// mouse input; the panel beneath it handles the pointer in its own
+// coordinates.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "fretboard/fretboard_display.h"
+#include "shell/bitmap_file.h"
+
+class AppState;
+class FretboardModel;
+class ScaleManager;
+
+constexpr QSize kFretButtonSize{540, 97};
+
+// Loads the background image the settings name when they show one; a file
+// that does not load (the loader says why) switches the image off.
+bool loadFretboardBackground(FretboardSettings &settings, QImage &image, BitmapInfo &info);
+
+class CFretButton : public QWidget {
+    Q_OBJECT
+public:
+    // Loads the background image when the settings show one.
+    CFretButton(AppState &state, FretboardModel &model, const ScaleManager &scales,
+                QWidget *parent = nullptr);
+
+    // Loads the background image again, after the settings changed.
+    bool loadBackground();
+    const QImage &background() const { return m_background; }
+    const BitmapInfo &backgroundInfo() const { return m_info; }
+
+    // What the next paint draws; in the normal state this refills the
+    // model's note and root layers.
+    FretboardInput paintInput();
+
+    QSize sizeHint() const override { return kFretButtonSize; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    AppState &m_state;
+    FretboardModel &m_model;
+    const ScaleManager &m_scales;
+    QImage m_background;
+    BitmapInfo m_info;
+};

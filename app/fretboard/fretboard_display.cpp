@@ -1,0 +1,101 @@
+#include "fretboard_display.h"
+
+#include "chordpanel/chord_diagram.h"
+#include "chordpanel/gdi.h"
+#include "fretboard/palette.h"
+
+namespace {
+
+constexpr int kMutedFret = 30;
+
+constexpr std::array<const char *, 6> kStringNames = {"E", "A", "D", "G", "B", "E"};
+
+// With the pen of the fretboard colour selected, so every cell is outlined in it.
+void drawCell(QPainter &p, int string, int fret, const QColor &fill) {
+    const QRect r = fretCellRect(string, fret);
+    p.setBrush(fill);
+    gdiRectangle(p, r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+}
+
+// Whether the chord's fingering puts a finger on cell (s, f), as drawn over a scale.
+bool chordOnCell(const FretboardInput &in, int string, int fret) {
+    if (!in.chord.valid) {
+        return false;
+    }
+    const int f = in.chord.frets[string];
+    if (f >= kMutedFret) {
+        return false;
+    }
+    return in.octaveShift ? fret == f + 12 : fret == f;
+}
+
+} // namespace
+
+void applyFretboardSettings(FretboardInput &input, const FretboardSettings &s) {
+    input.showBackgroundImage = s.showBackgroundImage != 0;
+    input.showStringNames = s.showStringNames != 0;
+    input.markRootNote = s.markRootNote != 0;
+    input.markChordOverScale = s.markChordOverScale != 0;
+    input.colours = {s.fretboardColour, s.stringNamesColour, s.checkedNotesColour, s.markedNotesColour,
+                     s.fretboardBackgroundColour};
+}
+
+QRect fretCellRect(int string, int fret) {
+    const int left = 23 + 20 * fret;
+    const int top = 80 - 15 * string;
+    return QRect(left, top, 11, 10);
+}
+
+void paintFretboard(QPainter &p, const FretboardInput &in) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const int width = in.size.width();
+    const int height = in.size.height();
+
+    p.fillRect(0, 0, width, height, paletteColour(in.colours.background));
+    if (in.showBackgroundImage && !in.background.isNull()) {
+        p.drawImage(QRect(0, 0, width, height), in.background, in.background.rect());
+    }
+
+    if (in.showStringNames) {
+        p.setFont(chordDiagramStyle().labelFont);
+        p.setPen(paletteColour(in.colours.stringNames));
+        p.setBackgroundMode(Qt::TransparentMode);
+        for (int s = 0; s < 6; ++s) {
+            drawTextAt(p, 4, 80 - 15 * s, QString::fromLatin1(kStringNames[s]));
+        }
+    }
+
+    QPen lines(paletteColour(in.colours.fretboard), 0);
+    p.setPen(lines);
+    for (int x = 38; x <= 518; x += 20) {
+        gdiLine(p, x, 10, x, 86);
+    }
+    for (int y = 10; y <= 85; y += 15) {
+        gdiLine(p, 38, y, 519, y);
+    }
+
+    const QColor normal = paletteColour(in.colours.checkedNotes);
+    const QColor marked = paletteColour(in.colours.markedNotes);
+    const bool chordOverScale = isScaleMode(in.mode) && in.markChordOverScale;
+    for (int s = 0; s < kFretboardStrings; ++s) {
+        for (int f = 0; f < kFretboardFrets; ++f) {
+            if (in.freeMode) {
+                if (in.checked[s][f] != 0) {
+                    drawCell(p, s, f, in.marked[s][f] != 0 ? marked : normal);
+                }
+                continue;
+            }
+            if (in.notes[s][f] == 0) {
+                continue;
+            }
+            const bool root = in.markRootNote && in.roots[s][f] != 0;
+            drawCell(p, s, f, root ? marked : normal);
+            if (chordOverScale && chordOnCell(in, s, f)) {
+                drawCell(p, s, f, marked);
+            }
+        }
+    }
+    p.restore();
+}

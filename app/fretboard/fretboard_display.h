@@ -1,0 +1,52 @@
+// Drawing the fretboard: the background (colour, then the image stretched
+// over the board), the string names, the strings and frets, and one small box
+// per lit cell.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QSize>
+
+#include "fretboard/fretboard_model.h"
+#include "shell/app_state.h"
+
+// Palette indices of the board's colours.
+struct FretboardColours {
+    int fretboard = 3;
+    int stringNames = 4;
+    int checkedNotes = 3;
+    int markedNotes = 5;
+    int background = 0;
+};
+
+struct FretboardInput {
+    QSize size{540, 97};
+    // Drawn stretched over the board when shown and not null.
+    bool showBackgroundImage = false;
+    QImage background;
+    bool showStringNames = false;
+    bool markRootNote = true;
+    bool markChordOverScale = true;
+    FretboardColours colours;
+
+    int mode = kModeCurrentChord;
+    bool freeMode = false;
+    // Normal state: the lit cells and the root cells, already filled.
+    FretboardLayer notes{};
+    FretboardLayer roots{};
+    // Free configuration mode: the checked cells, drawn in the marked colour
+    // where also marked.
+    FretboardLayer checked{};
+    FretboardLayer marked{};
+    // The current chord's fingering, marked over a scale in the scale modes.
+    ChordPosition chord{};
+    bool octaveShift = false;
+};
+
+// The look of the board from the fretboard settings (flags and colours).
+void applyFretboardSettings(FretboardInput &input, const FretboardSettings &settings);
+
+// The box of cell (s, f) in board pixels, right and bottom exclusive.
+QRect fretCellRect(int string, int fret);
+
+void paintFretboard(QPainter &painter, const FretboardInput &input);

@@ -1,0 +1,318 @@
+#include "fretboard_model.h"
+
+#include <algorithm>
+
+#include "fretboard/sorted_list.h"
+#include "res/ids.h"
+#include "shell/app_state.h"
+
+namespace {
+
+constexpr std::array<int, kFretboardStrings> kOpenNotes = {4, 9, 2, 7, 11, 4};
+constexpr std::array<int, kFretboardStrings> kOpenMidiNotes = {40, 45, 50, 55, 59, 64};
+// Frets below this are played; muted strings carry 199..210.
+constexpr int kFirstMutedFret = 30;
+
+constexpr std::array<const char *, 12> kNoteNames = {"C",      "C#\\Db", "D",      "D#\\Eb", "E",      "F",
+                                                     "F#\\Gb", "G",      "G#\\Ab", "A",      "A#\\Bb", "B"};
+
+constexpr std::array<const char *, kFretboardStrings> kStringLabels = {
+    "str: Lo E - fr: ", "str: A - fr: ", "str: D - fr: ",
+    "str: G - fr: ",    "str: B - fr: ", "str: Hi E - fr: "};
+
+void clearLayer(FretboardLayer &layer) {
+    for (auto &string : layer) {
+        string.fill(0);
+    }
+}
+
+void light(FretboardLayer &layer, int string, int fret) {
+    if (fret >= 0 && fret < kFretboardFrets) {
+        layer[string][fret] = 1;
+    }
+}
+
+void fillCurrentPosition(const FretFillInput &in, FretboardLayer &notes, FretboardLayer &roots) {
+    if (in.position < 0 || in.position >= ZV_POSITIONS) {
+        return;
+    }
+    const ChordPosition &p = in.block.positions[in.position];
+    if (!p.valid) {
+        return;
+    }
+    for (int s = 0; s < kFretboardStrings; ++s) {
+        const int f = p.frets[s];
+        if (f >= kFirstMutedFret) {
+            continue;
+        }
+        const int shown = in.octaveShift ? f + 12 : f;
+        light(notes, s, shown);
+        if (fretNote(s, f) == in.root) {
+            light(roots, s, shown);
+        }
+    }
+}
+
+void fillAllNotes(const FretFillInput &in, FretboardLayer &notes, FretboardLayer &roots) {
+    if (in.position < 0 || in.position >= ZV_POSITIONS) {
+        return;
+    }
+    unsigned char pitch[6] = {};
+    GetAbsolutePitch(in.block.positions[in.position], pitch);
+    for (unsigned char p : pitch) {
+        if (p == 0) {
+            continue;
+        }
+        const int note = p % 12;
+        for (int s = 0; s < kFretboardStrings; ++s) {
+            for (int f = 0; f < kFretboardFrets; ++f) {
+                if (fretNote(s, f) == note) {
+                    notes[s][f] = 1;
+                    if (note == in.root) {
+                        roots[s][f] = 1;
+                    }
+                }
+            }
+        }
+    }
+}
+
+void fillAllPositions(const FretFillInput &in, FretboardLayer &notes, FretboardLayer &roots) {
+    for (const ChordPosition &p : in.block.positions) {
+        if (!p.valid) {
+            continue;
+        }
+        for (int s = 0; s < kFretboardStrings; ++s) {
+            const int f = p.frets[s];
+            if (f >= 24) {
+                continue;
+            }
+            const bool root = fretNote(s, f) == in.root;
+            light(notes, s, f);
+            if (root) {
+                light(roots, s, f);
+            }
+            if (in.octaveShift && f + 12 <= 24) {
+                light(notes, s, f + 12);
+                if (root) {
+                    light(roots, s, f + 12);
+                }
+            }
+        }
+    }
+}
+
+void fillScale(const FretFillInput &in, FretboardLayer &notes, FretboardLayer &roots) {
+    for (int i = 0; i < 12; ++i) {
+        if (in.scaleMask[i] != 0) {
+            continue;
+        }
+        const int note = ((in.key + i) % 12 + 12) % 12;
+        for (int s = 0; s < kFretboardStrings; ++s) {
+            for (int f = 0; f < kFretboardFrets; ++f) {
+                if (fretNote(s, f) == note) {
+                    notes[s][f] = 1;
+                    if (i == 0) {
+                        roots[s][f] = 1;
+                    }
+                }
+            }
+        }
+    }
+}
+
+void rotateLayer(FretboardLayer &layer, bool left) {
+    for (auto &string : layer) {
+        if (left) {
+            std::rotate(string.begin(), string.begin() + 1, string.end());
+        } else {
+            std::rotate(string.rbegin(), string.rbegin() + 1, string.rend());
+        }
+    }
+}
+
+} // namespace
+
+QStringList fretboardModeEntries() {
+    return {QStringLiteral("Current chord"), QStringLiteral("Current chord - All positions"),
+            QStringLiteral("Current chord - All notes"), QStringLiteral("Scale manager - All known scales :"),
+            QStringLiteral("Scale manager - Scale matches :")};
+}
+
+QStringList sortedFretboardModeEntries() {
+    QStringList entries = fretboardModeEntries();
+    sortListEntries(entries);
+    return entries;
+}
+
+int fretNote(int string, int fret) {
+    return (kOpenNotes[string] + fret) % 12;
+}
+
+int fretMidiNote(int string, int fret) {
+    return kOpenMidiNotes[string] + fret;
+}
+
+QString noteName(int note) {
+    if (note < 0 || note >= 12) {
+        return {};
+    }
+    return QString::fromLatin1(kNoteNames[note]);
+}
+
+std::optional<BoardCell> hitTest(QPoint p) {
+    if (p.x() < 30 || p.x() > 524 || p.y() < 7 || p.y() > 96) {
+        return std::nullopt;
+    }
+    return BoardCell{5 - (p.y() - 7) / 15, (p.x() - 25) / 20};
+}
+
+QString tracingText(QPoint panelPoint) {
+    const std::optional<BoardCell> cell = hitTest(panelPoint);
+    if (!cell) {
+        return QStringLiteral("No string selected");
+    }
+    return QString::fromLatin1(kStringLabels[cell->string]) + QString::number(cell->fret) +
+           QStringLiteral(" - note: ") + noteName(fretNote(cell->string, cell->fret));
+}
+
+FretFillInput currentFillInput(const AppState &state, const ScaleMask &scaleMask) {
+    FretFillInput in;
+    in.mode = state.fretboard.mode;
+    in.root = state.currentChord.root;
+    GetChord(in.root, state.currentChord.typeName.toLatin1().constData(), &in.block);
+    in.position = state.currentChord.position;
+    in.octaveShift = state.chordPanel.octaveShift != 0;
+    in.key = state.fretboard.scaleManagerKey;
+    in.scaleMask = scaleMask;
+    return in;
+}
+
+ChordPosition currentFingering(const AppState &state) {
+    const FretFillInput in = currentFillInput(state, {});
+    if (in.position < 0 || in.position >= ZV_POSITIONS) {
+        return ChordPosition{};
+    }
+    return in.block.positions[in.position];
+}
+
+void fillFretboard(const FretFillInput &input, FretboardLayer &notes, FretboardLayer &roots) {
+    clearLayer(notes);
+    clearLayer(roots);
+    switch (input.mode) {
+    case kModeCurrentChord:
+        fillCurrentPosition(input, notes, roots);
+        break;
+    case kModeAllNotes:
+        fillAllNotes(input, notes, roots);
+        break;
+    case kModeAllPositions:
+        fillAllPositions(input, notes, roots);
+        break;
+    case kModeAllScales:
+    case kModeScaleMatches:
+        fillScale(input, notes, roots);
+        break;
+    default:
+        break;
+    }
+}
+
+void FretboardModel::toggleLock(const FretFillInput &current) {
+    if (m_freeMode) {
+        m_freeMode = false;
+        return;
+    }
+    fill(current);
+    config.checked = notes;
+    config.marked = roots;
+    m_freeMode = true;
+}
+
+void FretboardModel::newConfiguration() {
+    clearLayer(config.checked);
+    clearLayer(config.marked);
+    config.title.clear();
+    config.comments.clear();
+}
+
+void FretboardModel::moveLeft() {
+    rotateLayer(config.checked, true);
+    rotateLayer(config.marked, true);
+}
+
+void FretboardModel::moveRight() {
+    rotateLayer(config.checked, false);
+    rotateLayer(config.marked, false);
+}
+
+void FretboardModel::removeAllMarks() {
+    clearLayer(config.marked);
+}
+
+std::optional<BoardCell> FretboardModel::pointerCell() const {
+    if (!m_freeMode) {
+        return std::nullopt;
+    }
+    return hitTest(m_lastPointer);
+}
+
+bool FretboardModel::pointerChecked() const {
+    const std::optional<BoardCell> c = pointerCell();
+    return c && cellOn(config.checked, *c);
+}
+
+bool FretboardModel::pointerMarked() const {
+    const std::optional<BoardCell> c = pointerCell();
+    return c && cellOn(config.marked, *c);
+}
+
+void FretboardModel::toggleCheckAtPointer() {
+    if (const std::optional<BoardCell> c = pointerCell()) {
+        std::int32_t &v = config.checked[c->string][c->fret];
+        v = v == 0 ? 1 : 0;
+    }
+}
+
+void FretboardModel::toggleMarkAtPointer() {
+    if (const std::optional<BoardCell> c = pointerCell()) {
+        std::int32_t &v = config.marked[c->string][c->fret];
+        v = v == 0 ? 1 : 0;
+    }
+}
+
+bool FretboardModel::cellPlays(BoardCell c, bool playOnlyCheckedNotes) const {
+    if (!playOnlyCheckedNotes) {
+        return true;
+    }
+    return m_freeMode ? cellOn(config.checked, c) : cellOn(notes, c);
+}
+
+std::optional<CommandState> fretboardCommandState(int commandId, const FretboardModel &model,
+                                                  bool mouseTracing, bool fretboardVisible) {
+    const bool free = model.freeMode();
+    switch (commandId) {
+    case ID_FRET_MOUSE_TRACING:
+        return CommandState{fretboardVisible, mouseTracing};
+    case ID_FRET_LOCK_CONFIG:
+        return CommandState{fretboardVisible, free};
+    case ID_FRET_NEW_CONFIG:
+    case ID_FRET_OPEN_CONFIG:
+    case ID_FRET_SAVE_CONFIG:
+    case ID_FRET_CONFIG_COMMENTS:
+    case ID_FRET_MOVE_LEFT:
+    case ID_FRET_MOVE_RIGHT:
+    case ID_FRET_REMOVE_MARKS:
+        return CommandState{fretboardVisible && free, std::nullopt};
+    case ID_FRET_CHECK:
+        return CommandState{model.pointerCell().has_value(), model.pointerChecked()};
+    case ID_FRET_MARK:
+        return CommandState{model.pointerCell().has_value(), model.pointerMarked()};
+    case ID_REDRAW_FRETBOARD:
+        return CommandState{true, std::nullopt};
+    case ID_FRET_SETTINGS:
+        return CommandState{fretboardVisible, std::nullopt};
+    default:
+        return std::nullopt;
+    }
+}

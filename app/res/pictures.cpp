@@ -1,0 +1,41 @@
+#include "pictures.h"
+
+#include "ids.h"
+
+#include <QtCore/qglobal.h>
+
+#include <mutex>
+
+static void registerQuorResources() {
+    Q_INIT_RESOURCE(quor);
+}
+
+void initQuorResources() {
+    static std::once_flag once;
+    std::call_once(once, registerQuorResources);
+}
+
+QString bitmapPicture(int bitmapId) {
+    return QStringLiteral(":/bitmaps/%1.svg").arg(bitmapId);
+}
+
+QString iconPicture(int iconId) {
+    return QStringLiteral(":/icons/%1.svg").arg(iconId);
+}
+
+QString cursorPicture(int cursorId) {
+    return QStringLiteral(":/cursors/%1.svg").arg(cursorId);
+}
+
+QString toolbarButtonPicture(int toolbarId, int commandId) {
+    return QStringLiteral(":/toolbars/%1/%2.svg").arg(toolbarId).arg(commandId);
+}
+
+QPoint cursorHotSpot(int cursorId) {
+    // The drag cursor's arrow tip.
+    return cursorId == IDCUR_DRAG_CHORD ? QPoint(1, 1) : QPoint(0, 0);
+}
+
+QString helpIndexPage() {
+    return QStringLiteral("qrc:/help/index.html");
+}

@@ -1,0 +1,23 @@
+// Where the program's pictures live in its resources. Every bitmap, icon
+// and cursor id has an SVG of its own; toolbar buttons have one picture per
+// (toolbar, command).
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+// Registers the compiled-in resources (pictures and help pages). The
+// library is static, so the linker keeps them only when this is called;
+// every user of the resources calls it first. Cheap after the first call.
+void initQuorResources();
+
+QString bitmapPicture(int bitmapId);                        // ":/bitmaps/<id>.svg"
+QString iconPicture(int iconId);                            // ":/icons/<id>.svg"
+QString cursorPicture(int cursorId);                        // ":/cursors/<id>.svg"
+QString toolbarButtonPicture(int toolbarId, int commandId); // ":/toolbars/<toolbar>/<command>.svg"
+
+// The hot spot of a cursor, in the picture's own pixels.
+QPoint cursorHotSpot(int cursorId);
+
+// The help pages: the contents page and the folder of the others.
+QString helpIndexPage(); // "qrc:/help/index.html"

@@ -1,0 +1,35 @@
+#include "app_state.h"
+
+#include <QStringList>
+
+#include "zv_chord.h"
+
+FretboardSettings FretboardSettings::zeroed() {
+    FretboardSettings s;
+    s.notePlayerInstrument = 0;
+    s.playOnlyCheckedNotes = 0;
+    s.playStaccatoNotes = 0;
+    s.markRootNote = 0;
+    s.markChordOverScale = 0;
+    s.showStringNames = 0;
+    s.showBackgroundImage = 0;
+    s.fretboardColour = 0;
+    s.fretboardBackgroundColour = 0;
+    s.checkedNotesColour = 0;
+    s.markedNotesColour = 0;
+    s.stringNamesColour = 0;
+    s.backgroundImagePath.clear();
+    return s;
+}
+
+QString CurrentChord::startTypeName() {
+    QStringList names;
+    const int count = GetKnownChordTypes();
+    for (int i = 0; i < count; ++i) {
+        char name[50] = {};
+        GetTypeName(i, name);
+        names.append(QString::fromLatin1(name));
+    }
+    names.sort(Qt::CaseInsensitive);
+    return names.size() > 1 ? names.at(1) : QString();
+}

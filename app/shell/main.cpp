@@ -1,0 +1,47 @@
+// Quor's entry point: the MIDI output opens right after the application
+// object and closes last, after every timer has stopped.
+#include <QApplication>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+#include "shell/batch_commands.h"
+#include "shell/quor_app.h"
+#include "sound/midi_out.h"
+#include "sound/timer_service.h"
+
+namespace {
+
+QStringList rawArguments(int argc, char **argv) {
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return args;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    const CommandLine commandLine = parseCommandLine(rawArguments(argc, argv));
+    if (commandLine.isBatch()) {
+        // No display and no sound device needed, no hand-over to a running Quor.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return runBatchCommand(commandLine);
+    }
+
+    QApplication app(argc, argv);
+    CMidiOut midiOut;
+    midiOut.Open();
+    TimerService timers;
+    int result = 0;
+    {
+        CQuorApp quor(midiOut, timers);
+        if (quor.InitInstance(commandLine))
+            result = QApplication::exec();
+    }
+    timers.shutdown();
+    midiOut.Close();
+    return result;
+}

@@ -1,0 +1,320 @@
+#include "main_frame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "res/ids.h"
+#include "res/pictures.h"
+#include "shell/app_state.h"
+#include "shell/command_table.h"
+#include "shell/profile.h"
+#include "shell/seq_toolbars.h"
+#include "sound/chord_players.h"
+#include "chordpanel/chord_bar.h"
+#include "chordpanel/chord_button.h"
+
+CMainFrame::CMainFrame(AppState &state, Profile &profile, CMidiOut &midiOut, TimerService &timers,
+                       QWidget *parent)
+    : QMainWindow(parent), m_state(state), m_profile(profile), m_midiOut(midiOut), m_timers(timers),
+      m_player(std::make_unique<ChordPlayer>(midiOut, timers, state.persisted.strumPatternLength,
+                                             state.chordPanel.staccato)) {
+    initQuorResources();
+    setWindowTitle(mainWindowTitle());
+    setWindowIcon(QIcon(iconPicture(IDI_QUOR)));
+    setObjectName(QStringLiteral("MainFrame"));
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
+
+    m_mdi = new QMdiArea(this);
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdi);
+    connect(m_mdi, &QMdiArea::subWindowActivated, &m_commands, &CommandDispatcher::scheduleUpdate);
+
+    defineCommands();
+    createMenus();
+    createToolBars();
+    createStatusBar();
+    createDocks();
+    createPanels();
+    defineFrameRules();
+    ArrangeBars();
+
+    connect(&m_commands, &CommandDispatcher::commandDone, this, [this] { updateSequenceToolBars(); });
+    m_commands.scheduleUpdate();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::defineCommands() {
+    // Every command with a string-table entry or a menu item gets its text,
+    // its shortcuts, its prompt and its tool tip once, here.
+    for (const CommandStrings &s : commandStrings()) {
+        const QString text = menuItemLabel(menuTextOf(s.id));
+        m_commands.define(s.id, CommandText{text, QKeySequence(), s.prompt, s.toolTip});
+    }
+    for (const Accelerator &a : mainAccelerators()) {
+        QAction *action = m_commands.action(a.id);
+        QList<QKeySequence> keys = action->shortcuts();
+        keys << QKeySequence(a.keys, QKeySequence::PortableText);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action); // shortcuts work without a menu item too
+    }
+}
+
+QMenu *CMainFrame::buildMenu(const QString &title, const std::vector<MenuItem> &items) {
+    auto *menu = new QMenu(title, this);
+    connect(menu, &QMenu::aboutToShow, &m_commands, &CommandDispatcher::updateCommands);
+    for (const MenuItem &item : items) {
+        switch (item.kind) {
+        case MenuItemKind::Separator:
+            menu->addSeparator();
+            break;
+        case MenuItemKind::Submenu:
+            menu->addMenu(buildMenu(item.text, item.children));
+            break;
+        case MenuItemKind::RecentFiles:
+            m_fileMenu = menu;
+            m_recentPlaceholder = menu->addAction(menuItemLabel(item.text));
+            m_recentPlaceholder->setEnabled(false);
+            if (const CommandStrings *s = findCommandStrings(item.id))
+                m_recentPlaceholder->setStatusTip(s->prompt);
+            break;
+        case MenuItemKind::Command: {
+            QAction *action = m_commands.action(item.id);
+            if (action->text().isEmpty())
+                action->setText(menuItemLabel(item.text));
+            menu->addAction(action);
+            break;
+        }
+        }
+    }
+    return menu;
+}
+
+void CMainFrame::createMenus() {
+    for (const MenuItem &top : mainMenu())
+        menuBar()->addMenu(buildMenu(top.text, top.children));
+    refreshRecentFiles();
+}
+
+void CMainFrame::refreshRecentFiles() {
+    if (m_fileMenu == nullptr)
+        return;
+    for (QAction *a : std::as_const(m_recentActions)) {
+        m_fileMenu->removeAction(a);
+        a->deleteLater();
+    }
+    m_recentActions.clear();
+    const QStringList files = m_profile.recentFiles();
+    m_recentPlaceholder->setVisible(files.isEmpty());
+    for (int i = 0; i < files.size(); ++i) {
+        auto *a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(files[i]).fileName()), m_fileMenu);
+        a->setStatusTip(m_recentPlaceholder->statusTip());
+        a->setToolTip(files[i]);
+        const QString path = files[i];
+        connect(a, &QAction::triggered, this, [this, path] {
+            if (m_openRecent)
+                m_openRecent(path);
+        });
+        m_fileMenu->insertAction(m_recentPlaceholder, a);
+        m_recentActions << a;
+    }
+}
+
+void CMainFrame::createToolBars() {
+    const ToolbarLayout &main = mainToolbar();
+    m_mainToolBar = new QToolBar(main.title, this);
+    m_mainToolBar->setObjectName(QStringLiteral("MainToolBar"));
+    m_mainToolBar->setIconSize(QSize(main.buttonWidth, main.buttonHeight));
+    for (int id : main.buttons) {
+        if (id == ID_SEPARATOR) {
+            m_mainToolBar->addSeparator();
+            continue;
+        }
+        QAction *action = m_commands.action(id);
+        if (action->icon().isNull())
+            action->setIcon(QIcon(toolbarButtonPicture(main.id, id)));
+        m_mainToolBar->addAction(action);
+    }
+
+    const auto windowActive = [this] { return sequenceWindowActive(); };
+    m_seqPlayer = new CSeqPlayerToolBar(m_state, m_commands, windowActive, this);
+    m_seqEdit = new CSeqEditToolBar(m_state, m_commands, windowActive, this);
+}
+
+void CMainFrame::createStatusBar() {
+    statusBar()->showMessage(statusIdleMessage());
+    for (const StatusIndicator &indicator : statusIndicators()) {
+        if (indicator.id == ID_SEPARATOR)
+            continue;
+        auto *label = new QLabel(indicator.text, this);
+        label->setObjectName(indicator.text);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setEnabled(false); // shown greyed while the key is off
+        statusBar()->addPermanentWidget(label);
+        m_indicators << label;
+    }
+    // Back to the idle text when a prompt goes away.
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString &message) {
+        if (message.isEmpty())
+            statusBar()->showMessage(statusIdleMessage());
+    });
+}
+
+void CMainFrame::createDocks() {
+    const auto makeDock = [this](const QString &title, const char *name) {
+        auto *dock = new QDockWidget(title, this);
+        dock->setObjectName(QLatin1String(name));
+        dock->setAllowedAreas(Qt::AllDockWidgetAreas);
+        dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                          QDockWidget::DockWidgetFloatable);
+        connect(dock, &QDockWidget::visibilityChanged, this, [this] { RecalcLayout(); });
+        return dock;
+    };
+    m_fretDock = makeDock(fretboardPanelTitle(), "FretboardPanel");
+    m_chordDock = makeDock(chordPanelTitle(), "ChordPanel");
+}
+
+void CMainFrame::createPanels() {
+    m_chordBar = new CChordBar(m_state, m_commands, m_midiOut, *m_player, this);
+    m_chordBar->setActiveSequenceView([this]() -> QWidget * {
+        QMdiSubWindow *active = m_mdi->activeSubWindow();
+        return active != nullptr ? active->widget() : nullptr;
+    });
+    setChordPanel(m_chordBar);
+    m_commands.setHandler(ID_REFRESH_CHORD_PANEL, [this] { m_chordBar->model().applyCurrentChord(); });
+
+    m_commands.setRule(ID_SHUT_UP, [this] { return CommandState{chordPanelVisible() || fretboardVisible(), {}}; });
+    m_commands.setHandler(ID_SHUT_UP, [this] { m_player->shutUp(); });
+}
+
+void CMainFrame::redrawChordDiagram() {
+    if (m_chordBar != nullptr)
+        m_chordBar->diagram()->repaint();
+}
+
+void CMainFrame::redrawFretboard() {
+    if (m_fretDock != nullptr && m_fretDock->widget() != nullptr)
+        m_fretDock->widget()->update();
+}
+
+void CMainFrame::followRootInScaleManager(ScaleKeyFollow) {}
+
+void CMainFrame::showListSelections() {
+    if (m_chordBar != nullptr)
+        m_chordBar->showListSelections();
+}
+
+void CMainFrame::redrawFretboardIfTracking() {}
+
+void CMainFrame::setChordPanel(QWidget *panel) { m_chordDock->setWidget(panel); }
+void CMainFrame::setFretboardPanel(QWidget *panel) { m_fretDock->setWidget(panel); }
+
+void CMainFrame::ArrangeBars() {
+    // Bars the user hid stay hidden; at creation every bar shows.
+    const auto shown = [this](QWidget *bar) { return !m_barsArranged || !bar->isHidden(); };
+    const bool fretShown = shown(m_fretDock);
+    const bool chordShown = shown(m_chordDock);
+    for (QDockWidget *dock : {m_fretDock, m_chordDock}) {
+        dock->setFloating(false);
+        removeDockWidget(dock);
+    }
+    addDockWidget(Qt::TopDockWidgetArea, m_fretDock);
+    // Beside the fretboard panel, on the same row.
+    splitDockWidget(m_fretDock, m_chordDock, Qt::Horizontal);
+    m_fretDock->setVisible(fretShown);
+    m_chordDock->setVisible(chordShown);
+    const auto place = [this, &shown](QToolBar *bar, Qt::ToolBarArea area) {
+        const bool visible = shown(bar);
+        removeToolBar(bar);
+        addToolBar(area, bar);
+        bar->setVisible(visible);
+    };
+    place(m_mainToolBar, Qt::LeftToolBarArea);
+    place(m_seqPlayer, Qt::RightToolBarArea);
+    place(m_seqEdit, Qt::BottomToolBarArea);
+    m_barsArranged = true;
+    RecalcLayout();
+}
+
+bool CMainFrame::chordPanelVisible() const { return m_chordDock != nullptr && m_chordDock->isVisible(); }
+bool CMainFrame::fretboardVisible() const { return m_fretDock != nullptr && m_fretDock->isVisible(); }
+
+bool CMainFrame::sequenceWindowActive() const {
+    QMdiSubWindow *active = m_mdi->activeSubWindow();
+    return active != nullptr && active->widget() != nullptr;
+}
+
+void CMainFrame::RecalcLayout() {
+    m_state.ui.chordPanelVisible = chordPanelVisible() ? 1 : 0;
+    for (QToolBar *bar : {m_mainToolBar, static_cast<QToolBar *>(m_seqPlayer), static_cast<QToolBar *>(m_seqEdit)}) {
+        if (bar != nullptr)
+            bar->update();
+    }
+    updateSequenceToolBars();
+    m_commands.scheduleUpdate();
+}
+
+void CMainFrame::updateSequenceToolBars() {
+    if (m_seqPlayer != nullptr)
+        m_seqPlayer->updateButtons();
+    if (m_seqEdit != nullptr)
+        m_seqEdit->updateButtons();
+}
+
+void CMainFrame::toggleBar(QWidget *bar) {
+    bar->setVisible(!bar->isVisible());
+    RecalcLayout();
+}
+
+void CMainFrame::defineFrameRules() {
+    // The View menu's show-or-hide commands, each checked while its bar shows.
+    const std::pair<int, std::function<QWidget *()>> toggles[] = {
+        {ID_VIEW_CHORD_PANEL, [this] { return m_chordDock; }},
+        {ID_VIEW_FRETBOARD, [this] { return m_fretDock; }},
+        {ID_VIEW_TOOLBAR, [this] { return m_mainToolBar; }},
+        {ID_VIEW_SEQ_PLAYER_TOOLBAR, [this] { return m_seqPlayer; }},
+        {ID_VIEW_SEQ_EDIT_TOOLBAR, [this] { return m_seqEdit; }},
+        {ID_VIEW_STATUS_BAR, [this] { return statusBar(); }},
+    };
+    for (const auto &[id, bar] : toggles) {
+        m_commands.setHandler(id, [this, bar = bar] { toggleBar(bar()); });
+        m_commands.setRule(id, [bar = bar] { return CommandState{true, bar()->isVisible()}; });
+    }
+    m_commands.setHandler(ID_VIEW_ARRANGE_TOOLBARS, [this] { ArrangeBars(); });
+
+    // The menu keeps "Properties..." enabled with no sequence window; it then
+    // does nothing. A sequence view handles it when one is active.
+    m_commands.setHandler(ID_SEQ_PROPERTIES, [] {});
+    m_commands.setHandler(ID_APP_EXIT, [this] { close(); });
+    m_commands.setHandler(ID_NEXT_PANE, [this] { m_mdi->activateNextSubWindow(); });
+    m_commands.setHandler(ID_PREV_PANE, [this] { m_mdi->activatePreviousSubWindow(); });
+}
+
+void CMainFrame::closeEvent(QCloseEvent *event) {
+    // Every sequence window asks about unsaved changes; one Cancel keeps
+    // the program running.
+    m_mdi->closeAllSubWindows();
+    if (!m_mdi->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    if (!m_shutDown) {
+        m_shutDown = true;
+        if (m_shutdown)
+            m_shutdown();
+    }
+    event->accept();
+}

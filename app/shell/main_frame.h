@@ -1,0 +1,122 @@
+// The main window: the sequence windows in an MDI area, the chord panel and
+// the fretboard panel docked at the top, the main toolbar, the two sequence
+// toolbars and the status bar. It is the hub of command routing: every
+// command id has one QAction in its dispatcher.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+
+#include <memory>
+
+#include "chordpanel/current_chord.h"
+#include "shell/command_dispatcher.h"
+
+class AppState;
+class CChordBar;
+class ChordPlayer;
+class CMidiOut;
+class TimerService;
+class Profile;
+class QDockWidget;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class CSeqEditToolBar;
+class CSeqPlayerToolBar;
+
+class CMainFrame : public QMainWindow, public ChordPanelHost {
+    Q_OBJECT
+public:
+    CMainFrame(AppState &state, Profile &profile, CMidiOut &midiOut, TimerService &timers,
+               QWidget *parent = nullptr);
+    ~CMainFrame() override;
+
+    CommandDispatcher &commands() { return m_commands; }
+    QMdiArea *mdiArea() const { return m_mdi; }
+
+    // Puts the panels and toolbars back in their default places: the
+    // fretboard panel at the top with the chord panel beside it on the same
+    // row, the main toolbar at the left, the sequence player toolbar at the
+    // right, the sequence edit toolbar at the bottom.
+    void ArrangeBars();
+
+    // The panels' docks; the panel widgets are set by whoever builds them.
+    QDockWidget *chordPanelDock() const { return m_chordDock; }
+    QDockWidget *fretboardDock() const { return m_fretDock; }
+    void setChordPanel(QWidget *panel);
+    void setFretboardPanel(QWidget *panel);
+
+    bool chordPanelVisible() const;
+    bool fretboardVisible() const;
+    // Whether the active child window holds a sequence view.
+    bool sequenceWindowActive() const;
+
+    // The layout pass's refresh: chord panel visible follows the panel, the
+    // toolbars are repainted, the commands are updated.
+    void RecalcLayout();
+
+    // The recent-file entries of the File menu follow the profile.
+    void refreshRecentFiles();
+    // Opens a recent file: set by the application.
+    void setRecentFileOpener(std::function<void(const QString &)> open) { m_openRecent = std::move(open); }
+
+    // Writes the start-up settings and frees what the frame owns; runs once,
+    // when the window closes for good.
+    void setShutdownHook(std::function<void()> hook) { m_shutdown = std::move(hook); }
+
+    CChordBar *chordBar() const { return m_chordBar; }
+    ChordPlayer &chordPlayer() { return *m_player; }
+
+    // What the chord panel asks of the frame.
+    void redrawChordDiagram() override;
+    void redrawFretboard() override;
+    void followRootInScaleManager(ScaleKeyFollow follow) override;
+    void showListSelections() override;
+    void redrawFretboardIfTracking() override;
+
+    CSeqPlayerToolBar *seqPlayerToolBar() const { return m_seqPlayer; }
+    CSeqEditToolBar *seqEditToolBar() const { return m_seqEdit; }
+    QToolBar *mainToolBar() const { return m_mainToolBar; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void defineCommands();
+    void createMenus();
+    QMenu *buildMenu(const QString &title, const std::vector<struct MenuItem> &items);
+    void createToolBars();
+    void createStatusBar();
+    void createDocks();
+    void createPanels();
+    void defineFrameRules();
+    void updateSequenceToolBars();
+    void toggleBar(QWidget *bar);
+
+    AppState &m_state;
+    Profile &m_profile;
+    CMidiOut &m_midiOut;
+    TimerService &m_timers;
+    std::unique_ptr<ChordPlayer> m_player;
+    CChordBar *m_chordBar = nullptr;
+    CommandDispatcher m_commands;
+    QMdiArea *m_mdi = nullptr;
+    QToolBar *m_mainToolBar = nullptr;
+    CSeqPlayerToolBar *m_seqPlayer = nullptr;
+    CSeqEditToolBar *m_seqEdit = nullptr;
+    QDockWidget *m_chordDock = nullptr;
+    QDockWidget *m_fretDock = nullptr;
+    QMenu *m_fileMenu = nullptr;
+    QList<QAction *> m_recentActions;
+    QAction *m_recentPlaceholder = nullptr;
+    QList<QLabel *> m_indicators;
+    std::function<void(const QString &)> m_openRecent;
+    std::function<void()> m_shutdown;
+    bool m_shutDown = false;
+    bool m_barsArranged = false;
+};

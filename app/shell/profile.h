@@ -1,0 +1,63 @@
+// The user profile, QSettings("ZVZ", "Quor"): the recent-file list, the
+// print preview page count and the tip of the day's values. This class is
+// the one place that names each key and its default.
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+
+namespace ProfileKeys {
+inline constexpr char kOrganization[] = "ZVZ";
+inline constexpr char kApplication[] = "Quor";
+inline constexpr char kRecentFileSection[] = "Recent File List";
+inline constexpr char kRecentFileEntry[] = "File%1"; // %1 = 1 .. kRecentFileCount
+inline constexpr int kRecentFileCount = 4;
+inline constexpr char kPreviewPages[] = "Settings/PreviewPages";
+inline constexpr int kPreviewPagesDefault = 1;
+inline constexpr char kTipStartUp[] = "Tip/StartUp"; // 1 = the user switched start-up tips off
+inline constexpr int kTipStartUpDefault = 0;
+inline constexpr char kTipFilePos[] = "Tip/FilePos"; // byte offset where the next tip search starts
+inline constexpr qint64 kTipFilePosDefault = 0;
+inline constexpr char kTipTimeStamp[] = "Tip/TimeStamp"; // tips file time stamp at the last reset
+} // namespace ProfileKeys
+
+class Profile {
+public:
+    // The user's profile. Tests point QSettings::setPath at a scratch folder
+    // first, so they never touch the real one.
+    Profile();
+    Profile(const Profile &) = delete;
+    Profile &operator=(const Profile &) = delete;
+
+    // The recent sequence files, most recent first, at most four, no empty
+    // entries.
+    QStringList recentFiles() const;
+    void setRecentFiles(const QStringList &files);
+    // Puts path first, dropping an older entry of the same file and the
+    // oldest entry beyond four.
+    void addRecentFile(const QString &path);
+    void removeRecentFile(const QString &path);
+
+    // Print preview pages, 1 or 2.
+    int previewPages() const;
+    void setPreviewPages(int pages);
+
+    // The tip of the day's three values. A value the profile lacks reads as
+    // its default.
+    int tipStartUp() const;
+    void setTipStartUp(int value);
+    qint64 tipFilePos() const;
+    void setTipFilePos(qint64 position);
+    bool hasTipTimeStamp() const;
+    QString tipTimeStamp() const;
+    void setTipTimeStamp(const QString &stamp);
+
+    // Writes pending changes to storage.
+    void sync();
+
+    QSettings &settings() { return m_settings; }
+
+private:
+    QSettings m_settings;
+};

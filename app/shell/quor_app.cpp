@@ -1,0 +1,166 @@
+#include "quor_app.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QScreen>
+#include <QThread>
+
+#include "res/ids.h"
+#include "shell/app_state.h"
+#include "shell/main_frame.h"
+#include "shell/profile.h"
+#include "shell/single_instance.h"
+#include "shell/splash_window.h"
+#include "shell/startup_settings.h"
+#include "shell/termination_signals.h"
+#include "sound/midi_out.h"
+
+bool CommandLine::isBatch() const {
+    switch (action) {
+    case Action::ExportPdf:
+    case Action::ExportMidi:
+    case Action::ExportWav:
+    case Action::Help:
+    case Action::Version:
+    case Action::Error:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString commandLineUsage() {
+    return QStringLiteral("usage: Quor [FILE.cms ...]\n"
+                          "       Quor /p FILE.cms                      print a sequence\n"
+                          "       Quor /pt FILE.cms PRINTER DRIVER PORT print a sequence on a printer\n"
+                          "       Quor --export-pdf IN.cms OUT.pdf\n"
+                          "       Quor --export-midi IN.cms OUT.mid\n"
+                          "       Quor --export-wav IN.cms OUT.wav\n"
+                          "       Quor --help | --version\n");
+}
+
+CommandLine parseCommandLine(const QStringList &arguments) {
+    CommandLine cl;
+    const QStringList args = arguments.mid(1);
+    const auto fail = [&cl](const QString &why) {
+        cl.action = CommandLine::Action::Error;
+        cl.error = why;
+        return cl;
+    };
+    if (args.isEmpty())
+        return cl;
+    const QString first = args.first();
+    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+        cl.action = CommandLine::Action::Help;
+        return cl;
+    }
+    if (first == QLatin1String("--version")) {
+        cl.action = CommandLine::Action::Version;
+        return cl;
+    }
+    const struct {
+        const char *option;
+        CommandLine::Action action;
+    } exports[] = {
+        {"--export-pdf", CommandLine::Action::ExportPdf},
+        {"--export-midi", CommandLine::Action::ExportMidi},
+        {"--export-wav", CommandLine::Action::ExportWav},
+    };
+    for (const auto &e : exports) {
+        if (first == QLatin1String(e.option)) {
+            if (args.size() != 3)
+                return fail(QStringLiteral("%1 needs an input sequence and an output file").arg(first));
+            cl.action = e.action;
+            cl.files = {args[1]};
+            cl.output = args[2];
+            return cl;
+        }
+    }
+    if (first.compare(QLatin1String("/p"), Qt::CaseInsensitive) == 0) {
+        if (args.size() != 2)
+            return fail(QStringLiteral("/p needs one sequence file"));
+        cl.action = CommandLine::Action::Print;
+        cl.files = {args[1]};
+        cl.splashAllowed = false;
+        return cl;
+    }
+    if (first.compare(QLatin1String("/pt"), Qt::CaseInsensitive) == 0) {
+        if (args.size() != 5)
+            return fail(QStringLiteral("/pt needs a sequence file, a printer, a driver and a port"));
+        cl.action = CommandLine::Action::PrintTo;
+        cl.files = {args[1]};
+        cl.printer = args[2];
+        cl.driver = args[3];
+        cl.port = args[4];
+        cl.splashAllowed = false;
+        return cl;
+    }
+    for (const QString &a : args) {
+        if (a.startsWith(QLatin1Char('-')))
+            return fail(QStringLiteral("unknown option %1").arg(a));
+    }
+    cl.action = CommandLine::Action::Open;
+    cl.files = args;
+    return cl;
+}
+
+CQuorApp::CQuorApp(CMidiOut &midiOut, TimerService &timers, QObject *parent)
+    : QObject(parent), m_midiOut(midiOut), m_timers(timers) {}
+
+CQuorApp::~CQuorApp() = default;
+
+bool CQuorApp::InitInstance(const CommandLine &commandLine) {
+    // The profile under "ZVZ" / "Quor".
+    QCoreApplication::setOrganizationName(QStringLiteral("ZVZ"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quor"));
+    m_profile = std::make_unique<Profile>();
+
+    // A second start hands its files to the running program and ends.
+    m_instance = std::make_unique<SingleInstance>();
+    if (commandLine.action == CommandLine::Action::Open && m_instance->handOverOrListen(commandLine.files))
+        return false;
+    if (commandLine.action == CommandLine::Action::NewDocument)
+        m_instance->handOverOrListen({});
+
+    // The start directory is where the program started; "ZV_lst.ptn" lives there.
+    m_state = std::make_unique<AppState>(QDir::currentPath());
+    LoadStartupSettings(*m_state);
+
+    CSplashWnd::AllowSplash(commandLine.splashAllowed);
+    m_frame = std::make_unique<CMainFrame>(*m_state, *m_profile, m_midiOut, m_timers);
+    m_frame->setAcceptDrops(true);
+    m_frame->setShutdownHook([this] {
+        m_state->ui.clipboardChord.reset();
+        SaveStartupSettings(*m_state);
+    });
+
+    // The chord players' instrument and full volume.
+    m_midiOut.SetVolume(255, 255);
+    m_midiOut.ProgramChange(chordChannel, m_state->chordPanel.chordInstrument);
+    CSplashWnd::ShowSplash(m_frame.get());
+
+    m_signals = std::make_unique<TerminationSignals>();
+    connect(m_signals.get(), &TerminationSignals::terminationRequested, this, [this] { exitAsExit(); });
+
+    // A short pause so the splash is seen before the main window.
+    QThread::msleep(150);
+    // Without a window manager "maximized" means nothing: take the screen.
+    m_frame->setGeometry(m_frame->screen()->availableGeometry());
+    m_frame->showMaximized();
+    m_frame->repaint();
+    m_frame->RecalcLayout();
+    return true;
+}
+
+void CQuorApp::exitAsExit() {
+    // As Exit, without asking: the settings file is written, sequences close.
+    if (m_frame) {
+        m_frame->setShutdownHook([this] {
+            m_state->ui.clipboardChord.reset();
+            SaveStartupSettings(*m_state);
+        });
+        m_frame->close();
+    }
+    QCoreApplication::quit();
+}

@@ -1,0 +1,62 @@
+// The application: the start-up sequence, the documents, the command line
+// and the shutdown. It owns the program-wide state, the profile and the
+// main frame; the MIDI output and the timer service are made before it and
+// outlive it (main.cpp).
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+class AppState;
+class CMainFrame;
+class CMidiOut;
+class Profile;
+class SingleInstance;
+class TerminationSignals;
+class TimerService;
+
+// What the command line asks for.
+struct CommandLine {
+    enum class Action { NewDocument, Open, Print, PrintTo, ExportPdf, ExportMidi, ExportWav, Help, Version, Error };
+    Action action = Action::NewDocument;
+    QStringList files;   // Open: every file named; Print/PrintTo/Export*: the sequence
+    QString output;      // Export*: the file to write
+    QString printer;     // PrintTo: printer, driver, port
+    QString driver;
+    QString port;
+    QString error;       // Error: what is wrong
+    bool splashAllowed = true;
+
+    // Whether the action needs no window and never hands over to a running Quor.
+    bool isBatch() const;
+};
+
+CommandLine parseCommandLine(const QStringList &arguments);
+QString commandLineUsage();
+
+class CQuorApp : public QObject {
+    Q_OBJECT
+public:
+    CQuorApp(CMidiOut &midiOut, TimerService &timers, QObject *parent = nullptr);
+    ~CQuorApp() override;
+
+    // The start-up sequence; false when the program is to end at once.
+    bool InitInstance(const CommandLine &commandLine);
+
+    AppState &state() { return *m_state; }
+    CMainFrame *mainFrame() const { return m_frame.get(); }
+    Profile &profile() { return *m_profile; }
+
+private:
+    void exitAsExit();
+
+    CMidiOut &m_midiOut;
+    TimerService &m_timers;
+    std::unique_ptr<AppState> m_state;
+    std::unique_ptr<Profile> m_profile;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<TerminationSignals> m_signals;
+};

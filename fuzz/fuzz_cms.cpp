@@ -1,0 +1,44 @@
+// Sequence files: any bytes either load or are refused; what loads writes
+// out the same way twice.
+#include <cstddef>
+#include <cstdint>
+
+#include "data/archive.h"
+#include "data/quor_doc.h"
+#include "fuzz_support.h"
+#include "shell/app_state.h"
+
+namespace {
+
+QByteArray stored(const CQuorDoc &doc) {
+    ArchiveWriter ar;
+    doc.Serialize(ar);
+    return ar.take();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    silenceQt();
+    static AppState state{QStringLiteral("/nonexistent")};
+    CQuorDoc doc(state);
+    doc.OnNewDocument();
+    const QByteArray before = stored(doc);
+    ArchiveReader in(QByteArrayView(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
+    if (!doc.Serialize(in)) {
+        FUZZ_CHECK(stored(doc) == before);
+        return 0;
+    }
+    FUZZ_CHECK(doc.selected >= -1 && doc.selected < static_cast<int>(doc.chords.size()));
+    for (const auto &chord : doc.chords) {
+        FUZZ_CHECK(chord->position >= 0 && chord->position <= 7);
+        FUZZ_CHECK(chord->patternLength >= 1 && chord->patternLength <= 64);
+    }
+    const QByteArray once = stored(doc);
+    CQuorDoc again(state);
+    ArchiveReader in2(once);
+    FUZZ_CHECK(again.Serialize(in2));
+    FUZZ_CHECK(in2.atEnd());
+    FUZZ_CHECK(stored(again) == once);
+    return 0;
+}

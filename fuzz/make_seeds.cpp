@@ -1,0 +1,142 @@
+// Writes the seed corpus of the fuzz targets with the program's own
+// writers: make_seeds DIR makes DIR/cms, DIR/ptn, DIR/frt, DIR/fst, DIR/bmp.
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <cstdio>
+
+#include "data/archive.h"
+#include "data/quor_doc.h"
+#include "fretboard/fretboard_config_file.h"
+#include "shell/app_state.h"
+#include "shell/fretboard_settings_file.h"
+#include "shell/startup_settings.h"
+#include "sound/strum_pattern_file.h"
+#include "zv_chord.h"
+
+namespace {
+
+bool g_ok = true;
+
+void seed(const QString &dir, const QString &name, const QByteArray &bytes) {
+    QDir().mkpath(dir);
+    QFile file(QDir(dir).filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+        g_ok = false;
+    }
+}
+
+std::unique_ptr<CChord> chord(int root, const char *rootName, const char *type, int position) {
+    auto c = std::make_unique<CChord>();
+    GetChord(root, type, &c->voicing);
+    c->typeName = QString::fromLatin1(type);
+    c->rootName = QString::fromLatin1(rootName);
+    c->patternLength = 8;
+    c->pattern[0][0] = c->pattern[5][7] = 1;
+    c->position = position;
+    return c;
+}
+
+QByteArray stored(const CQuorDoc &doc) {
+    ArchiveWriter ar;
+    doc.Serialize(ar);
+    return ar.take();
+}
+
+void sequences(const QString &dir) {
+    AppState state(dir);
+    CQuorDoc doc(state);
+    doc.OnNewDocument();
+    seed(dir, "new.cms", stored(doc));
+    doc.chords.push_back(chord(0, "C", "Major", 0));
+    seed(dir, "one-chord.cms", stored(doc));
+    doc.chords.push_back(chord(1, "C#\\Db", "Minor 7th (m7)", 1));
+    doc.chords.push_back(chord(11, "B", "13th #9th (13#9)", 7));
+    doc.comments = QString(300, QLatin1Char('c')); // the 16-bit length form
+    doc.selected = 2;
+    seed(dir, "three-chords.cms", stored(doc));
+
+    // A title in the 16-bit character form, which only other writers use.
+    ArchiveWriter wide;
+    wide.writeUInt8(0xFF);
+    wide.writeUInt16(0xFFFE);
+    wide.writeUInt8(2);
+    wide.writeUInt16(u'Q');
+    wide.writeUInt16(0x20AC);
+    QByteArray bytes = stored(doc);
+    const QByteArray title = [&] {
+        ArchiveWriter t;
+        t.writeCountedString(doc.title);
+        return t.take();
+    }();
+    seed(dir, "wide-title.cms", wide.data() + bytes.sliced(title.size()));
+}
+
+void patterns(const QString &dir) {
+    StrumPattern p;
+    seed(dir, "empty.ptn", writeStrumPatternBytes(p));
+    p.length = 64;
+    for (int r = 0; r < kPatternRows; ++r) {
+        for (int s = 0; s < kPatternSteps; ++s) {
+            p.cells[r][s] = (r + s) % 2;
+        }
+    }
+    seed(dir, "full.ptn", writeStrumPatternBytes(p));
+}
+
+void configurations(const QString &dir) {
+    FretboardConfiguration c;
+    seed(dir, "empty.frt", writeFretboardConfigurationBytes(c));
+    c.checked[0][3] = c.checked[5][24] = c.marked[0][3] = 1;
+    c.title = QStringLiteral("Blues");
+    c.comments = QStringLiteral("a\r\nb");
+    seed(dir, "blues.frt", writeFretboardConfigurationBytes(c));
+}
+
+void settings(const QString &dir) {
+    PersistedSettings s;
+    seed(dir, "first-run-ZV_lst.ptn", writeStartupSettings(s));
+    ArchiveWriter block;
+    writeFretboardSettingsBlock(block, s.fretboard);
+    seed(dir, "default.fst", block.data());
+    s.fretboard.backgroundImagePath.clear();
+    ArchiveWriter empty;
+    writeFretboardSettingsBlock(empty, s.fretboard);
+    seed(dir, "empty-path.fst", empty.data());
+}
+
+void bitmaps(const QString &dir) {
+    QImage rgb(5, 3, QImage::Format_RGB32);
+    rgb.fill(qRgb(200, 180, 0));
+    rgb.setPixel(1, 1, qRgb(0, 0, 200));
+    const QImage indexed = rgb.convertToFormat(QImage::Format_Indexed8);
+    const QImage mono = rgb.convertToFormat(QImage::Format_Mono);
+    const std::pair<const char *, QImage> images[] = {
+        {"rgb.bmp", rgb}, {"indexed.bmp", indexed}, {"mono.bmp", mono}};
+    for (const auto &[name, image] : images) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "BMP");
+        seed(dir, name, bytes);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_seeds DIR\n");
+        return 2;
+    }
+    const QDir root(QString::fromLocal8Bit(argv[1]));
+    sequences(root.filePath("cms"));
+    patterns(root.filePath("ptn"));
+    configurations(root.filePath("frt"));
+    settings(root.filePath("fst"));
+    bitmaps(root.filePath("bmp"));
+    return g_ok ? 0 : 1;
+}

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include "chord_fixtures.h"
+#include "data/quor_doc.h"
+#include "message_recorder.h"
+#include "shell/app_state.h"
+
+namespace {
+
+QByteArray int32Bytes(std::int32_t v) {
+    char b[4];
+    qToLittleEndian(v, b);
+    return QByteArray(b, 4);
+}
+
+QByteArray fileBytes(const QString &path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray stored(const CQuorDoc &doc) {
+    ArchiveWriter ar;
+    doc.Serialize(ar);
+    return ar.take();
+}
+
+// The bytes of a new sequence with the start-up defaults.
+QByteArray newSequenceBytes() {
+    QByteArray b;
+    b += QByteArray("\x18") + "Untitled  chord sequence";
+    b += QByteArray("\x17") + "Add here a subtitle... ";
+    b += QByteArray("\x23") + "Add here your name and copyright...";
+    b += QByteArray("\x00", 1);
+    b += int32Bytes(0);
+    for (std::int32_t v : {-1, 6, 0, 3, 2, 4, 1, 6, 7, 1, 1, 0, 1, 3, 1, 0, 0, 0, 0}) {
+        b += int32Bytes(v);
+    }
+    b += QByteArray("\x04\x01", 2);
+    b += int32Bytes(10);
+    b += int32Bytes(1);
+    return b;
+}
+
+class SequenceFile : public ::testing::Test {
+protected:
+    QString path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
+
+    QTemporaryDir m_dir;
+    AppState m_state{QDir::tempPath()};
+};
+
+} // namespace
+
+TEST_F(SequenceFile, NewSequenceSavedAtOnceIsThe176BytesOfItsDefaults) {
+    CQuorDoc doc(m_state);
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(doc.OnSaveDocument(path("new.cms")));
+    const QByteArray bytes = fileBytes(path("new.cms"));
+    EXPECT_EQ(bytes.size(), 176);
+    EXPECT_EQ(bytes, newSequenceBytes());
+    EXPECT_EQ(doc.pathName(), path("new.cms"));
+    EXPECT_EQ(doc.documentTitle(), "new.cms");
+}
+
+TEST_F(SequenceFile, NewSequenceTakesTheCurrentDefaults) {
+    m_state.sequenceDefaults.speed = 55;
+    m_state.sequenceDefaults.separation = 1;
+    CQuorDoc doc(m_state);
+    doc.OnNewDocument();
+    EXPECT_EQ(doc.settings.speed, 55);
+    EXPECT_EQ(doc.settings.separation, 1);
+    EXPECT_EQ(doc.selected, -1);
+}
+
+TEST_F(SequenceFile, OneChordSequenceHoldsTheRecordAtByte90) {
+    CQuorDoc doc(m_state);
+    doc.OnNewDocument();
+    const CChord chord = takeChord(0, "C", "Major", 0);
+    doc.chords.push_back(std::make_unique<CChord>(chord));
+    const QByteArray bytes = stored(doc);
+    ASSERT_EQ(bytes.size(), 1892);
+    EXPECT_EQ(bytes.sliced(86, 4), int32Bytes(1));
+    EXPECT_EQ(bytes.sliced(90, 1716), storedBytes(chord));
+    EXPECT_EQ(bytes.sliced(1806), newSequenceBytes().sliced(90));
+}
+
+TEST_F(SequenceFile, OpenSaveReopenGivesIdenticalBytesAndSequence) {
+    CQuorDoc doc(m_state);
+    doc.OnNewDocument();
+    doc.title = QString::fromUtf16(u"Caf\u00e9 \u20AC tunes");
+    doc.comments = QString(300, QLatin1Char('c'));
+    doc.chords.push_back(std::make_unique<CChord>(takeChord(0, "C", "Major", 0)));
+    doc.chords.push_back(std::make_unique<CChord>(takeChord(10, "A#\\Bb", "13th #9th (13#9)", 1)));
+    doc.chords.push_back(std::make_unique<CChord>(takeChord(4, "E", "Minor (m)", 4)));
+    doc.selected = 2;
+    doc.settings.noteDecay = 16;
+    doc.settings.instrument = 127;
+    doc.settings.trackCurrentChord = 1;
+    ASSERT_TRUE(doc.OnSaveDocument(path("a.cms")));
+
+    CQuorDoc reopened(m_state);
+    ASSERT_TRUE(reopened.OnOpenDocument(path("a.cms")));
+    EXPECT_EQ(reopened.title, doc.title);
+    EXPECT_EQ(reopened.comments, doc.comments);
+    ASSERT_EQ(reopened.chords.size(), 3u);
+    EXPECT_EQ(reopened.chords[1]->rootName, "A#\\Bb");
+    EXPECT_EQ(reopened.selected, 2);
+    EXPECT_EQ(reopened.settings.noteDecay, 16);
+    EXPECT_FALSE(reopened.isModified());
+    ASSERT_TRUE(reopened.OnSaveDocument(path("b.cms")));
+    EXPECT_EQ(fileBytes(path("b.cms")), fileBytes(path("a.cms")));
+}
+
+TEST_F(SequenceFile, CountOfZeroOrBelowOpensEmptyAndReadsTheSettingsAfterIt) {
+    for (std::int32_t count : {0, -1, INT32_MIN}) {
+        SCOPED_TRACE(count);
+        QByteArray bytes = newSequenceBytes();
+        bytes.replace(86, 4, int32Bytes(count));
+        bytes.replace(90 + 4 * 13, 4, int32Bytes(2));      // separation
+        bytes.replace(90 + 4 * 19 + 2, 4, int32Bytes(77)); // speed
+        writeBytes(path("n.cms"), bytes);
+        CQuorDoc doc(m_state);
+        ASSERT_TRUE(doc.OnOpenDocument(path("n.cms")));
+        EXPECT_TRUE(doc.chords.empty());
+        EXPECT_EQ(doc.settings.separation, 2);
+        EXPECT_EQ(doc.settings.speed, 77);
+        EXPECT_EQ(doc.settings.viewChordThumbnail, 1);
+    }
+}
+
+TEST_F(SequenceFile, AFileCutShortAnywhereIsRefusedAndChangesNothing) {
+    CQuorDoc source(m_state);
+    source.OnNewDocument();
+    source.chords.push_back(std::make_unique<CChord>(takeChord(0, "C", "Major", 0)));
+    const QByteArray bytes = stored(source);
+
+    CQuorDoc doc(m_state);
+    doc.OnNewDocument();
+    doc.title = "kept";
+    doc.chords.push_back(std::make_unique<CChord>(takeChord(2, "D", "Minor (m)", 0)));
+    doc.chords.push_back(std::make_unique<CChord>(takeChord(2, "D", "Minor (m)", 1)));
+    const QByteArray before = stored(doc);
+    for (qsizetype n = 0; n < bytes.size(); ++n) {
+        ArchiveReader in(QByteArrayView(bytes).first(n));
+        ASSERT_FALSE(doc.Serialize(in)) << n;
+    }
+    EXPECT_EQ(stored(doc), before);
+}
+
+TEST_F(SequenceFile, ABadFileIsNotOpenedAndSaysUnexpectedFileFormat) {
+    QByteArray bytes = newSequenceBytes();
+    bytes.replace(86, 4, int32Bytes(INT32_MAX)); // two billion chords in 90 bytes
+    writeBytes(path("bad.cms"), bytes);
+    MessageRecorder messages;
+    CQuorDoc doc(m_state);
+    EXPECT_FALSE(doc.OnOpenDocument(path("bad.cms")));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "Unexpected file format.");
+    EXPECT_TRUE(doc.pathName().isEmpty());
+}
+
+TEST_F(SequenceFile, AMissingFileSaysCanNotOpenWithItsPath) {
+    MessageRecorder messages;
+    CQuorDoc doc(m_state);
+    EXPECT_FALSE(doc.OnOpenDocument(path("none.cms")));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "Can not open " + path("none.cms"));
+    EXPECT_EQ(messages.messages[0].caption, "Quor Error!");
+}
+
+TEST_F(SequenceFile, SettingsThatIndexTablesAreBroughtIntoRange) {
+    QByteArray bytes = newSequenceBytes();
+    auto put = [&](int field, std::int32_t v) { bytes.replace(86 + 4 + 4 * field, 4, int32Bytes(v)); };
+    put(0, 5);                                        // selected, with no chords
+    put(1, -3);                                       // thumbnail colour
+    put(8, 8);                                        // title colour
+    put(13, 9);                                       // separation
+    bytes[90 + 4 * 19] = char(200);                   // instrument
+    bytes[90 + 4 * 19 + 1] = char(12);                // note decay
+    bytes.replace(90 + 4 * 19 + 2, 4, int32Bytes(0)); // speed
+    ArchiveReader in(bytes);
+    CQuorDoc doc(m_state);
+    ASSERT_TRUE(doc.Serialize(in));
+    EXPECT_EQ(doc.selected, -1);
+    EXPECT_EQ(doc.settings.thumbnailColour, 0);
+    EXPECT_EQ(doc.settings.titleColour, 7);
+    EXPECT_EQ(doc.settings.separation, 3);
+    EXPECT_EQ(doc.settings.instrument, 127);
+    EXPECT_EQ(doc.settings.noteDecay, 8);
+    EXPECT_EQ(doc.settings.speed, 1);
+
+    // Every decay comes out as one the player knows.
+    for (int v = 0; v < 256; ++v) {
+        const int d = validNoteDecay(static_cast<std::uint8_t>(v));
+        EXPECT_TRUE(d == 1 || d == 2 || d == 4 || d == 8 || d == 16) << v;
+        EXPECT_TRUE(d == v || (v != 1 && v != 2 && v != 4 && v != 8 && v != 16)) << v;
+    }
+}
+
+TEST_F(SequenceFile, RemoveAllChordsClearsTheActiveFlagButKeepsTheSelection) {
+    CQuorDoc doc(m_state);
+    doc.OnNewDocument();
+    m_state.ui.activeSequenceHasChords = 1;
+    doc.RemoveAllChords();
+    EXPECT_EQ(m_state.ui.activeSequenceHasChords, 1); // nothing removed
+
+    doc.chords.push_back(std::make_unique<CChord>(takeChord(0, "C", "Major", 0)));
+    doc.selected = 0;
+    doc.RemoveAllChords();
+    EXPECT_TRUE(doc.chords.empty());
+    EXPECT_EQ(doc.selected, 0);
+    EXPECT_EQ(m_state.ui.activeSequenceHasChords, 0);
+}
+
+TEST_F(SequenceFile, AFailedSaveReportsItAndKeepsTheDocumentsPath) {
+    CQuorDoc doc(m_state);
+    doc.OnNewDocument();
+    doc.setModified();
+    MessageRecorder messages;
+    EXPECT_FALSE(doc.OnSaveDocument(path("no such folder/x.cms")));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_FALSE(messages.messages[0].text.isEmpty());
+    EXPECT_TRUE(doc.pathName().isEmpty());
+    EXPECT_TRUE(doc.isModified());
+}

@@ -1,0 +1,245 @@
+#include "fretboard/fretboard_display.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include <memory>
+
+#include "fretboard/palette.h"
+#include "zv_scale.h"
+
+namespace {
+
+const QColor kBlack(0, 0, 0);
+const QColor kDarkGreen(0, 100, 0);
+const QColor kLightGreen(80, 200, 0);
+
+class QtApp : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "fretboard_display_test";
+        static char *argv[] = {name, nullptr};
+        m_app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    std::unique_ptr<QGuiApplication> m_app;
+};
+const auto *const kQtApp = ::testing::AddGlobalTestEnvironment(new QtApp);
+
+class FretboardDisplayTest : public ::testing::Test {
+protected:
+    QImage paint(const FretboardInput &in) {
+        QImage image(in.size, QImage::Format_RGB32);
+        image.fill(QColor(1, 2, 3)); // not a palette colour: shows what the board leaves unpainted
+        QPainter p(&image);
+        paintFretboard(p, in);
+        return image;
+    }
+
+    // The board in the normal state, filled for the chord or scale.
+    FretboardInput normal(const FretFillInput &fill) {
+        FretboardInput in;
+        in.mode = fill.mode;
+        fillFretboard(fill, in.notes, in.roots);
+        in.chord = fill.block.positions[fill.position];
+        in.octaveShift = fill.octaveShift;
+        return in;
+    }
+
+    static FretFillInput cMajor(int mode, bool octaveShift = false) {
+        FretFillInput f;
+        f.mode = mode;
+        f.root = 0;
+        GetChord(0, "Major", &f.block);
+        f.position = 0; // 8 10 10 9 8 8
+        f.octaveShift = octaveShift;
+        GetScale(f.scaleMask.data(), "Ionic (Major)");
+        return f;
+    }
+
+    // The centre of a cell's fill, inside its outline.
+    static QPoint fillPoint(int string, int fret) { return fretCellRect(string, fret).center(); }
+    static QPoint outlinePoint(int string, int fret) { return fretCellRect(string, fret).topLeft(); }
+};
+
+} // namespace
+
+TEST_F(FretboardDisplayTest, CellRectangles) {
+    EXPECT_EQ(fretCellRect(0, 0), QRect(QPoint(23, 80), QPoint(33, 89)));
+    EXPECT_EQ(fretCellRect(5, 24), QRect(QPoint(503, 5), QPoint(513, 14)));
+}
+
+TEST_F(FretboardDisplayTest, DefaultColoursLinesAndCells) {
+    const QImage image = paint(normal(cMajor(kModeCurrentChord)));
+    // Black background everywhere the board does not draw.
+    EXPECT_EQ(image.pixelColor(0, 0), kBlack);
+    EXPECT_EQ(image.pixelColor(539, 96), kBlack);
+    EXPECT_EQ(image.pixelColor(28, 84), kBlack); // an unlit cell
+    // Fret lines x = 38..518 from y 10 to 85, the end point left out.
+    for (int x : {38, 58, 278, 518}) {
+        EXPECT_EQ(image.pixelColor(x, 10), kDarkGreen) << x;
+        EXPECT_EQ(image.pixelColor(x, 47), kDarkGreen) << x;
+        EXPECT_EQ(image.pixelColor(x, 85), kDarkGreen) << x;
+        EXPECT_EQ(image.pixelColor(x, 86), kBlack) << x;
+        EXPECT_EQ(image.pixelColor(x, 9), kBlack) << x;
+    }
+    EXPECT_EQ(image.pixelColor(37, 47), kBlack);
+    EXPECT_EQ(image.pixelColor(538, 47), kBlack);
+    // String lines y = 10..85 from x 38 to 518.
+    for (int y : {10, 25, 40, 55, 70, 85}) {
+        EXPECT_EQ(image.pixelColor(38, y), kDarkGreen) << y;
+        EXPECT_EQ(image.pixelColor(100, y), kDarkGreen) << y;
+        EXPECT_EQ(image.pixelColor(518, y), kDarkGreen) << y;
+        EXPECT_EQ(image.pixelColor(519, y), kBlack) << y;
+        EXPECT_EQ(image.pixelColor(37, y), kBlack) << y;
+    }
+    EXPECT_EQ(image.pixelColor(100, 11), kBlack);
+
+    // C major position 1: the roots (low E 8, D 10, high E 8) light green,
+    // the others dark green, every cell outlined dark green.
+    EXPECT_EQ(image.pixelColor(fillPoint(0, 8)), kLightGreen);
+    EXPECT_EQ(image.pixelColor(fillPoint(2, 10)), kLightGreen);
+    EXPECT_EQ(image.pixelColor(fillPoint(5, 8)), kLightGreen);
+    EXPECT_EQ(image.pixelColor(outlinePoint(0, 8)), kDarkGreen);
+    EXPECT_EQ(image.pixelColor(fretCellRect(0, 8).bottomRight()), kDarkGreen);
+    EXPECT_EQ(image.pixelColor(fretCellRect(0, 8).bottomRight() + QPoint(1, 1)), kBlack);
+    EXPECT_EQ(image.pixelColor(fillPoint(1, 10)), kDarkGreen);
+    EXPECT_EQ(image.pixelColor(fillPoint(3, 9)), kDarkGreen);
+    EXPECT_EQ(image.pixelColor(fillPoint(1, 9)), kBlack);
+}
+
+TEST_F(FretboardDisplayTest, ColoursComeFromTheSettings) {
+    FretboardInput in = normal(cMajor(kModeCurrentChord));
+    FretboardSettings s;
+    s.fretboardColour = 7;
+    s.checkedNotesColour = 4;
+    s.markedNotesColour = 2;
+    s.fretboardBackgroundColour = 1;
+    applyFretboardSettings(in, s);
+    const QImage image = paint(in);
+    EXPECT_EQ(image.pixelColor(0, 0), paletteColour(1));
+    EXPECT_EQ(image.pixelColor(38, 47), paletteColour(7));
+    EXPECT_EQ(image.pixelColor(fillPoint(1, 10)), paletteColour(4));
+    EXPECT_EQ(image.pixelColor(fillPoint(0, 8)), paletteColour(2));
+    EXPECT_EQ(image.pixelColor(outlinePoint(0, 8)), paletteColour(7));
+    EXPECT_EQ(image.pixelColor(outlinePoint(1, 10)), paletteColour(7));
+
+    // Without root marks every lit cell has the normal fill.
+    s.markRootNote = 0;
+    applyFretboardSettings(in, s);
+    EXPECT_EQ(paint(in).pixelColor(fillPoint(0, 8)), paletteColour(4));
+}
+
+TEST_F(FretboardDisplayTest, ChordOverScaleMarksTheChordsFrets) {
+    FretboardInput in = normal(cMajor(kModeAllScales));
+    in.colours.checkedNotes = 4; // tell normal and marked cells apart from the lines
+    QImage image = paint(in);
+    // A string fret 10 (G) and 12 (A) are both in the scale; only 10 is the chord's.
+    EXPECT_EQ(image.pixelColor(fillPoint(1, 10)), kLightGreen);
+    EXPECT_EQ(image.pixelColor(fillPoint(1, 12)), paletteColour(4));
+    EXPECT_EQ(image.pixelColor(fillPoint(1, 22)), paletteColour(4));
+    // C is the key: a root cell.
+    EXPECT_EQ(image.pixelColor(fillPoint(1, 3)), kLightGreen);
+    // C# is not in the scale.
+    EXPECT_EQ(image.pixelColor(fillPoint(1, 4)), kBlack);
+
+    // The octave shift moves the marks 12 frets up.
+    in = normal(cMajor(kModeAllScales, true));
+    in.colours.checkedNotes = 4;
+    image = paint(in);
+    EXPECT_EQ(image.pixelColor(fillPoint(1, 10)), paletteColour(4));
+    EXPECT_EQ(image.pixelColor(fillPoint(1, 22)), kLightGreen);
+
+    // Switched off, and outside the scale modes, nothing is marked.
+    in = normal(cMajor(kModeAllScales));
+    in.colours.checkedNotes = 4;
+    in.markChordOverScale = false;
+    EXPECT_EQ(paint(in).pixelColor(fillPoint(1, 10)), paletteColour(4));
+    in = normal(cMajor(kModeAllNotes));
+    in.colours.checkedNotes = 4;
+    EXPECT_EQ(paint(in).pixelColor(fillPoint(1, 10)), paletteColour(4));
+}
+
+TEST_F(FretboardDisplayTest, ChordNotesOutsideTheScaleAreNotShown) {
+    FretFillInput f = cMajor(kModeAllScales);
+    GetChord(1, "Major", &f.block); // C# major over C major
+    const QImage image = paint(normal(f));
+    const ChordPosition &p = f.block.positions[0];
+    for (int s = 0; s < 6; ++s) {
+        if (p.frets[s] < 25 && fretNote(s, p.frets[s]) == 1) {
+            EXPECT_EQ(image.pixelColor(fillPoint(s, p.frets[s])), kBlack) << s;
+        }
+    }
+}
+
+TEST_F(FretboardDisplayTest, FreeConfigurationShowsCheckedCellsOnly) {
+    FretboardInput in;
+    in.freeMode = true;
+    in.colours.checkedNotes = 4;
+    // The note layer does not count in free configuration mode.
+    in.notes[0][0] = 1;
+    in.checked[3][5] = 1;
+    in.checked[2][7] = 1;
+    in.marked[2][7] = 1;
+    in.marked[4][4] = 1; // marked but not checked
+    QImage image = paint(in);
+    EXPECT_EQ(image.pixelColor(fillPoint(0, 0)), kBlack);
+    EXPECT_EQ(image.pixelColor(fillPoint(3, 5)), paletteColour(4));
+    EXPECT_EQ(image.pixelColor(fillPoint(2, 7)), kLightGreen);
+    EXPECT_EQ(image.pixelColor(fillPoint(4, 4)), kBlack);
+
+    // A marked cell that is unchecked disappears; checked again it is marked.
+    in.checked[2][7] = 0;
+    EXPECT_EQ(paint(in).pixelColor(fillPoint(2, 7)), kBlack);
+    in.checked[2][7] = 1;
+    EXPECT_EQ(paint(in).pixelColor(fillPoint(2, 7)), kLightGreen);
+}
+
+TEST_F(FretboardDisplayTest, BackgroundImageIsStretchedUnderTheBoard) {
+    QImage picture(4, 2, QImage::Format_RGB32);
+    picture.fill(QColor(10, 20, 30));
+    picture.setPixelColor(3, 1, QColor(200, 150, 100));
+    FretboardInput in = normal(cMajor(kModeCurrentChord));
+    in.background = picture;
+    in.showBackgroundImage = true;
+    QImage image = paint(in);
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(10, 20, 30));
+    EXPECT_EQ(image.pixelColor(539, 96), QColor(200, 150, 100)); // the corner pixel, stretched
+    EXPECT_EQ(image.pixelColor(410, 60), QColor(200, 150, 100));
+    EXPECT_EQ(image.pixelColor(38, 47), kDarkGreen);           // lines over the image
+    EXPECT_EQ(image.pixelColor(fillPoint(0, 8)), kLightGreen); // and cells
+
+    in.showBackgroundImage = false;
+    EXPECT_EQ(paint(in).pixelColor(0, 0), kBlack);
+    // Shown but nothing loaded: the background colour.
+    in.showBackgroundImage = true;
+    in.background = QImage();
+    EXPECT_EQ(paint(in).pixelColor(0, 0), kBlack);
+}
+
+TEST_F(FretboardDisplayTest, StringNamesLeftOfTheNut) {
+    FretboardInput in = normal(cMajor(kModeCurrentChord));
+    in.colours.stringNames = 4;
+    auto namePixels = [](const QImage &image, int top) {
+        int n = 0;
+        for (int y = top; y < top + 10; ++y) {
+            for (int x = 4; x < 16; ++x) {
+                n += image.pixelColor(x, y) == paletteColour(4) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    QImage image = paint(in);
+    EXPECT_EQ(namePixels(image, 5), 0);
+    in.showStringNames = true;
+    image = paint(in);
+    for (int top : {80, 65, 50, 35, 20, 5}) {
+        EXPECT_GT(namePixels(image, top), 3) << top;
+    }
+    // Nothing right of the nut's cells is written.
+    EXPECT_EQ(image.pixelColor(100, 84), kBlack);
+}

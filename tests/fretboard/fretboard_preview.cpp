@@ -1,0 +1,90 @@
+// Writes what the fretboard draws to PNG files, to look at: the board in
+// every mode, a free configuration, and (with "dialogs") the dialogs and the
+// settings sheet on screen, each saved as a grab of its window.
+//   fretboard_preview OUT_DIR [dialogs]
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "fretboard/chord_matches_dialog.h"
+#include "fretboard/fret_button.h"
+#include "fretboard/fret_info_dialog.h"
+#include "fretboard/fretboard_settings_sheet.h"
+#include "fretboard/scale_manager.h"
+#include "shell/app_state.h"
+
+namespace {
+
+void save(QWidget &w, const QString &path) {
+    w.grab().save(path);
+    std::printf("%s\n", qPrintable(path));
+}
+
+QImage board(AppState &state, FretboardModel &model, ScaleManager &scales) {
+    CFretButton button(state, model, scales);
+    return button.grab().toImage().scaled(1080, 194);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
+    const bool dialogs = argc > 2 && QString::fromLatin1(argv[2]) == QLatin1String("dialogs");
+    QDir().mkpath(out);
+
+    AppState state(out);
+    state.currentChord.typeName = QStringLiteral("Major");
+    state.currentChord.position = 0;
+    state.persisted.fretboard.showStringNames = 1;
+    FretboardModel model;
+    ScaleManager scales(state);
+
+    // Every mode on C major position 1; the scale modes in C "Ionic (Major)".
+    QImage sheet(1080, 194 * 7, QImage::Format_RGB32);
+    sheet.fill(Qt::gray);
+    QPainter p(&sheet);
+    for (int mode = 0; mode < kFretboardModeCount; ++mode) {
+        scales.changeMode(mode, currentFingering(state));
+        p.drawImage(0, 194 * mode, board(state, model, scales));
+    }
+    state.chordPanel.octaveShift = 1;
+    p.drawImage(0, 194 * 5, board(state, model, scales)); // mode 4 with the octave shift
+    state.chordPanel.octaveShift = 0;
+    model.toggleLock(currentFillInput(state, scales.scaleMask()));
+    model.moveRight();
+    model.setLastPointer({75, 50});
+    model.toggleCheckAtPointer();
+    model.toggleMarkAtPointer();
+    p.drawImage(0, 194 * 6, board(state, model, scales)); // frozen, moved right, one cell added
+    p.end();
+    sheet.save(out + QStringLiteral("/fretboard_modes.png"));
+    std::printf("%s\n", qPrintable(out + QStringLiteral("/fretboard_modes.png")));
+    if (!dialogs) {
+        return 0;
+    }
+
+    model.config.title = QStringLiteral("E minor pentatonic box 1");
+    model.config.comments = QStringLiteral("Start on the 12th fret.\r\nMarks are the roots.");
+    CFretInfoDlg info(model.config);
+    info.show();
+    CChordMatchesDlg matches(state, scales, [](int) {});
+    matches.show();
+    CFretSettingsSheet settings(state, nullptr);
+    settings.show();
+    QTimer::singleShot(500, [&] {
+        save(info, out + QStringLiteral("/fret_info.png"));
+        save(matches, out + QStringLiteral("/chord_matches.png"));
+        for (int tab = 0; tab < settings.tabs()->count(); ++tab) {
+            settings.tabs()->setCurrentIndex(tab);
+            save(settings, out + QStringLiteral("/fret_settings_%1.png").arg(tab));
+        }
+    });
+    QTimer::singleShot(1500, &app, &QApplication::quit);
+    return app.exec();
+}

@@ -1,0 +1,81 @@
+#include "shell/about_dialog.h"
+#include "shell/about_info.h"
+#include "shell/author_dialog.h"
+#include "shell/panel_templates.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AboutInfo, MemoryInKilobytesRoundedDown) {
+    EXPECT_EQ(physicalMemoryText(0), "0 KB");
+    EXPECT_EQ(physicalMemoryText(2048ull * 1024 + 1023), "2048 KB");
+    EXPECT_EQ(physicalMemoryText(16ull * 1024 * 1024 * 1024), "16777216 KB");
+    const QString actual = physicalMemoryText();
+    EXPECT_TRUE(QRegularExpression("^[1-9][0-9]* KB$").match(actual).hasMatch()) << qPrintable(actual);
+}
+
+TEST(AboutInfo, DiskSpaceNamesTheMountPointOfTheFolder) {
+    EXPECT_EQ(diskSpaceText(10ull * 1024 + 512, "/home"), "10 KB Free on /home");
+    QTemporaryDir dir;
+    const QString text = diskSpaceText(dir.path());
+    const QString mount = QStorageInfo(dir.path()).rootPath();
+    EXPECT_TRUE(QRegularExpression("^[0-9]+ KB Free on ").match(text).hasMatch()) << qPrintable(text);
+    EXPECT_TRUE(text.endsWith(" KB Free on " + mount)) << qPrintable(text);
+}
+
+TEST(AboutInfo, DiskSpaceThatCannotBeReadIsUnavailable) {
+    QTemporaryDir dir;
+    EXPECT_EQ(diskSpaceText(dir.filePath("no/such/folder")), "Unavailable");
+    EXPECT_EQ(diskSpaceText(QString()), "Unavailable");
+}
+
+TEST(AboutBox, ShowsNameVersionAndTheSystemLines) {
+    CAboutDlg box("123 KB", "Unavailable");
+    EXPECT_EQ(box.windowTitle(), "About Quor");
+    EXPECT_EQ(box.memoryText(), "123 KB");
+    EXPECT_EQ(box.diskText(), "Unavailable");
+    QStringList texts;
+    for (const QLabel *label : box.findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains("Quor"));
+    EXPECT_TRUE(texts.contains("Velisto Version 2.0 - 32 bit"));
+    EXPECT_EQ(box.size(), QSize(326, 224));
+    QPushButton *ok = box.findChild<QPushButton *>();
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), "OK");
+    box.show();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(box.result(), QDialog::Accepted);
+}
+
+TEST(AuthorBox, PictureFourLinesAndWow) {
+    CAuthorDlg box;
+    EXPECT_EQ(box.windowTitle(), "About the author...");
+    int lines = 0;
+    bool picture = false;
+    for (const QLabel *label : box.findChildren<QLabel *>()) {
+        if (!label->pixmap().isNull()) {
+            picture = true;
+            EXPECT_EQ(label->pixmap().size(), dialogUnitsToPixels({7, 7, 154, 106}).size());
+        } else if (!label->text().isEmpty()) {
+            ++lines;
+        }
+    }
+    EXPECT_TRUE(picture);
+    EXPECT_EQ(lines, 4);
+    QPushButton *wow = box.findChild<QPushButton *>();
+    ASSERT_NE(wow, nullptr);
+    EXPECT_EQ(wow->text(), "WOW!");
+    EXPECT_TRUE(wow->isDefault());
+}
+
+} // namespace
