@@ -7,7 +7,12 @@
 #include <QThread>
 
 #include "res/ids.h"
+#include "shell/about_dialog.h"
+#include "shell/about_info.h"
 #include "shell/app_state.h"
+#include "shell/author_dialog.h"
+#include "shell/help_window.h"
+#include "shell/tip_dialog.h"
 #include "shell/main_frame.h"
 #include "shell/profile.h"
 #include "shell/single_instance.h"
@@ -140,6 +145,8 @@ bool CQuorApp::InitInstance(const CommandLine &commandLine) {
     m_midiOut.ProgramChange(chordChannel, m_state->chordPanel.chordInstrument);
     CSplashWnd::ShowSplash(m_frame.get());
 
+    defineApplicationCommands();
+
     m_signals = std::make_unique<TerminationSignals>();
     connect(m_signals.get(), &TerminationSignals::terminationRequested, this, [this] { exitAsExit(); });
 
@@ -150,7 +157,38 @@ bool CQuorApp::InitInstance(const CommandLine &commandLine) {
     m_frame->showMaximized();
     m_frame->repaint();
     m_frame->RecalcLayout();
+
+    // The tip of the day, unless the user switched it off.
+    if (commandLine.splashAllowed) {
+        CTipDlg tip(*m_profile, QDir(m_state->startDirectory).filePath(QStringLiteral("tips.txt")), m_frame.get());
+        if (tip.showAtStartup())
+            tip.exec();
+    }
     return true;
+}
+
+void CQuorApp::defineApplicationCommands() {
+    CommandDispatcher &commands = m_frame->commands();
+    commands.setHandler(ID_TIP_OF_THE_DAY, [this] {
+        CTipDlg tip(*m_profile, QDir(m_state->startDirectory).filePath(QStringLiteral("tips.txt")), m_frame.get());
+        tip.exec();
+    });
+    commands.setHandler(ID_APP_ABOUT, [this] {
+        CAboutDlg about(physicalMemoryText(), diskSpaceText(QDir::currentPath()), m_frame.get());
+        about.exec();
+    });
+    commands.setHandler(ID_APP_ABOUT_AUTHOR, [this] {
+        CAuthorDlg author(m_frame.get());
+        author.exec();
+    });
+    const auto showHelp = [this] {
+        if (!m_help)
+            m_help = new CHelpWindow(m_frame.get());
+        m_help->show();
+        m_help->raise();
+    };
+    for (int id : {ID_HELP_TOPICS, ID_HELP, ID_DEFAULT_HELP, ID_CONTEXT_HELP})
+        commands.setHandler(id, showHelp);
 }
 
 void CQuorApp::exitAsExit() {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <QStringList>
 
 #include <memory>
@@ -50,6 +52,7 @@ public:
     Profile &profile() { return *m_profile; }
 
 private:
+    void defineApplicationCommands();
     void exitAsExit();
 
     CMidiOut &m_midiOut;
@@ -59,4 +62,5 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<TerminationSignals> m_signals;
+    QPointer<QWidget> m_help;
 };
