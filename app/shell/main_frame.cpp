@@ -22,6 +22,7 @@
 #include "sound/chord_players.h"
 #include "chordpanel/chord_bar.h"
 #include "chordpanel/chord_button.h"
+#include "fretboard/fret_bar.h"
 
 CMainFrame::CMainFrame(AppState &state, Profile &profile, CMidiOut &midiOut, TimerService &timers,
                        QWidget *parent)
@@ -194,6 +195,8 @@ void CMainFrame::createPanels() {
         return active != nullptr ? active->widget() : nullptr;
     });
     setChordPanel(m_chordBar);
+    m_fretBar = new CFretBar(m_state, m_commands, m_midiOut, m_timers, this);
+    setFretboardPanel(m_fretBar);
     m_commands.setHandler(ID_REFRESH_CHORD_PANEL, [this] { m_chordBar->model().applyCurrentChord(); });
 
     m_commands.setRule(ID_SHUT_UP, [this] { return CommandState{chordPanelVisible() || fretboardVisible(), {}}; });
@@ -206,11 +209,18 @@ void CMainFrame::redrawChordDiagram() {
 }
 
 void CMainFrame::redrawFretboard() {
-    if (m_fretDock != nullptr && m_fretDock->widget() != nullptr)
-        m_fretDock->widget()->update();
+    if (m_fretBar != nullptr)
+        m_fretBar->redraw();
 }
 
-void CMainFrame::followRootInScaleManager(ScaleKeyFollow) {}
+void CMainFrame::followRootInScaleManager(ScaleKeyFollow follow) {
+    if (m_fretBar == nullptr)
+        return;
+    if (follow == ScaleKeyFollow::AnyMode)
+        m_fretBar->chordApplied();
+    else
+        m_fretBar->chordChanged();
+}
 
 void CMainFrame::showListSelections() {
     if (m_chordBar != nullptr)

@@ -16,6 +16,7 @@
 
 class AppState;
 class CChordBar;
+class CFretBar;
 class ChordPlayer;
 class CMidiOut;
 class TimerService;
@@ -70,6 +71,7 @@ public:
     void setShutdownHook(std::function<void()> hook) { m_shutdown = std::move(hook); }
 
     CChordBar *chordBar() const { return m_chordBar; }
+    CFretBar *fretBar() const { return m_fretBar; }
     ChordPlayer &chordPlayer() { return *m_player; }
 
     // What the chord panel asks of the frame.
@@ -104,6 +106,7 @@ private:
     TimerService &m_timers;
     std::unique_ptr<ChordPlayer> m_player;
     CChordBar *m_chordBar = nullptr;
+    CFretBar *m_fretBar = nullptr;
     CommandDispatcher m_commands;
     QMdiArea *m_mdi = nullptr;
     QToolBar *m_mainToolBar = nullptr;

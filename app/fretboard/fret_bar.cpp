@@ -1,0 +1,242 @@
+#include "fret_bar.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+
+#include "fretboard/chord_matches_dialog.h"
+#include "fretboard/fret_button.h"
+#include "fretboard/fretboard_config_dialogs.h"
+#include "fretboard/fretboard_settings_sheet.h"
+#include "res/ids.h"
+#include "shell/app_state.h"
+#include "shell/command_dispatcher.h"
+#include "shell/command_table.h"
+
+CFretBar::CFretBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiOut, TimerService &timers,
+                   QWidget *parent)
+    : QWidget(parent), m_state(state), m_commands(commands), m_midiOut(midiOut), m_scales(state),
+      m_notePlayer(midiOut, timers) {
+    m_panel = buildPanel(fretPanelTemplate(), commands, this);
+    setFixedSize(m_panel.widget->size());
+
+    m_board = new CFretButton(state, m_model, m_scales, m_panel.widget);
+    m_board->setGeometry(fretDisplayButtonRect());
+    if (const CommandStrings *s = findCommandStrings(IDC_FRET_DISPLAY)) {
+        m_board->setStatusTip(s->prompt);
+        m_board->setToolTip(s->toolTip);
+    }
+
+    m_tracing = m_panel.control<QLineEdit>(IDC_MOUSE_TRACING_TEXT);
+    m_keyBox = m_panel.control<QLineEdit>(IDC_SCALE_KEY_BOX);
+    m_modeBox = m_panel.control<QComboBox>(IDC_FRET_MODE_BOX);
+    m_scaleBox = m_panel.control<QComboBox>(IDC_SCALE_BOX);
+    m_modeBox->addItems(sortedFretboardModeEntries());
+    m_modeBox->setCurrentIndex(m_state.fretboard.mode);
+    connect(m_modeBox, &QComboBox::activated, this, &CFretBar::modeChanged);
+    connect(m_scaleBox, &QComboBox::activated, this, [this](int index) {
+        m_scales.selectScale(index);
+        redraw();
+    });
+    m_scales.setDisabled();
+    showScaleGroup();
+
+    // The panel gets the board's mouse in its own coordinates.
+    m_panel.widget->setMouseTracking(true);
+    m_board->setMouseTracking(true);
+    m_panel.widget->installEventFilter(this);
+    setFocusPolicy(Qt::ClickFocus);
+    installEventFilter(this);
+
+    connectCommands();
+}
+
+CFretBar::~CFretBar() { m_notePlayer.stopAll(); }
+
+void CFretBar::redraw() {
+    m_board->repaint();
+    m_commands.scheduleUpdate();
+}
+
+bool CFretBar::boardVisible() const { return isVisible(); }
+
+void CFretBar::chordChanged() {
+    m_scales.chordChanged(currentFingering(m_state));
+    showScaleGroup();
+    redraw();
+}
+
+void CFretBar::chordApplied() {
+    m_scales.chordApplied(currentFingering(m_state));
+    showScaleGroup();
+    redraw();
+}
+
+void CFretBar::showScaleGroup() {
+    const QSignalBlocker block(m_scaleBox);
+    m_scaleBox->clear();
+    m_scaleBox->addItems(m_scales.entries());
+    m_scaleBox->setCurrentIndex(m_scales.selected());
+    m_scaleBox->setEnabled(m_scales.listEnabled() && !m_model.freeMode());
+    m_keyBox->setText(m_scales.keyText());
+    m_keyBox->setEnabled(m_scales.keyBoxEnabled());
+    m_modeBox->setEnabled(!m_model.freeMode());
+}
+
+void CFretBar::modeChanged(int index) {
+    m_scales.changeMode(index, currentFingering(m_state));
+    showScaleGroup();
+    redraw();
+}
+
+void CFretBar::trace(QPoint panelPoint) {
+    if (m_state.fretboard.mouseTracing != 0)
+        m_tracing->setText(tracingText(panelPoint));
+}
+
+bool CFretBar::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_panel.widget) {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            trace(static_cast<QMouseEvent *>(event)->position().toPoint());
+            break;
+        case QEvent::MouseButtonPress: {
+            auto *e = static_cast<QMouseEvent *>(event);
+            if (e->button() == Qt::LeftButton) {
+                const FretboardSettings &f = m_state.persisted.fretboard;
+                m_notePlayer.click(e->position().toPoint(), m_model, f.playOnlyCheckedNotes != 0,
+                                   f.playStaccatoNotes != 0);
+            }
+            break;
+        }
+        case QEvent::MouseButtonDblClick: {
+            auto *e = static_cast<QMouseEvent *>(event);
+            const QPoint p = e->position().toPoint();
+            if (e->button() == Qt::LeftButton && m_model.freeMode() && hitTest(p)) {
+                m_model.setLastPointer(p);
+                m_commands.sendCommand(ID_FRET_CHECK);
+            }
+            break;
+        }
+        case QEvent::ContextMenu: {
+            auto *e = static_cast<QContextMenuEvent *>(event);
+            showContextMenu(e->reason() == QContextMenuEvent::Keyboard ? kKeyboardMenuPoint : e->pos());
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier)) {
+            showContextMenu(kKeyboardMenuPoint);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CFretBar::showContextMenu(QPoint panelPoint) {
+    m_model.setLastPointer(panelPoint);
+    m_commands.updateCommands();
+    // Menu 121 has texts of its own, so its items are actions of their own
+    // that carry the shared commands out.
+    QMenu menu(this);
+    const auto item = [this](QMenu *to, const QString &text, int id) {
+        const CommandState state = m_commands.stateOf(id);
+        QAction *a = to->addAction(text);
+        a->setEnabled(state.enabled);
+        if (state.checked) {
+            a->setCheckable(true);
+            a->setChecked(*state.checked);
+        }
+        a->setStatusTip(m_commands.action(id)->statusTip());
+        connect(a, &QAction::triggered, this, [this, id] { m_commands.sendCommand(id); });
+    };
+    item(&menu, QStringLiteral("&Freeze configuration"), ID_FRET_LOCK_CONFIG);
+    menu.addSeparator();
+    item(&menu, QStringLiteral("&Check"), ID_FRET_CHECK);
+    QMenu *mark = menu.addMenu(QStringLiteral("&Mark"));
+    item(mark, QStringLiteral("&Mark this"), ID_FRET_MARK);
+    item(mark, QStringLiteral("&Remove All"), ID_FRET_REMOVE_MARKS);
+    menu.addSeparator();
+    QMenu *board = menu.addMenu(QStringLiteral("&Fretboard"));
+    item(board, QStringLiteral("&New"), ID_FRET_NEW_CONFIG);
+    item(board, QStringLiteral("&Open"), ID_FRET_OPEN_CONFIG);
+    item(board, QStringLiteral("&Save"), ID_FRET_SAVE_CONFIG);
+    board->addSeparator();
+    QMenu *move = board->addMenu(QStringLiteral("&Move"));
+    item(move, QStringLiteral("&Left"), ID_FRET_MOVE_LEFT);
+    item(move, QStringLiteral("&Right"), ID_FRET_MOVE_RIGHT);
+    board->addSeparator();
+    item(board, QStringLiteral("&View Comments"), ID_FRET_CONFIG_COMMENTS);
+    menu.exec(m_panel.widget->mapToGlobal(panelPoint));
+}
+
+void CFretBar::connectCommands() {
+    const auto boardRule = [this](int id) {
+        return [this, id] {
+            return fretboardCommandState(id, m_model, m_state.fretboard.mouseTracing != 0, boardVisible())
+                .value_or(CommandState{});
+        };
+    };
+    const auto scaleRule = [this](int id) {
+        return [this, id] { return m_scales.commandState(id).value_or(CommandState{}); };
+    };
+    for (int id : {ID_FRET_MOUSE_TRACING, ID_FRET_LOCK_CONFIG, ID_FRET_NEW_CONFIG, ID_FRET_OPEN_CONFIG,
+                   ID_FRET_SAVE_CONFIG, ID_FRET_CONFIG_COMMENTS, ID_FRET_MOVE_LEFT, ID_FRET_MOVE_RIGHT,
+                   ID_FRET_REMOVE_MARKS, ID_FRET_CHECK, ID_FRET_MARK, ID_FRET_SETTINGS})
+        m_commands.setRule(id, boardRule(id));
+    for (int id : {ID_SCALE_HOLD_KEY, ID_SCALE_CHORD_MATCHES, ID_SCALE_REFRESH_MATCHES, ID_SCALE_SHOW_COMMENTS})
+        m_commands.setRule(id, scaleRule(id));
+
+    m_commands.setHandler(ID_FRET_MOUSE_TRACING, [this] {
+        m_state.fretboard.mouseTracing = m_state.fretboard.mouseTracing != 0 ? 0 : 1;
+        m_tracing->setEnabled(m_state.fretboard.mouseTracing != 0);
+    });
+    m_commands.setHandler(ID_FRET_LOCK_CONFIG, [this] {
+        m_model.toggleLock(currentFillInput(m_state, m_scales.scaleMask()));
+        showScaleGroup();
+        redraw();
+    });
+    const auto edit = [this](int id, std::function<void()> change) {
+        m_commands.setHandler(id, [this, change = std::move(change)] {
+            change();
+            redraw();
+        });
+    };
+    edit(ID_FRET_NEW_CONFIG, [this] { m_model.newConfiguration(); });
+    edit(ID_FRET_MOVE_LEFT, [this] { m_model.moveLeft(); });
+    edit(ID_FRET_MOVE_RIGHT, [this] { m_model.moveRight(); });
+    edit(ID_FRET_REMOVE_MARKS, [this] { m_model.removeAllMarks(); });
+    edit(ID_FRET_CHECK, [this] { m_model.toggleCheckAtPointer(); });
+    edit(ID_FRET_MARK, [this] { m_model.toggleMarkAtPointer(); });
+    edit(ID_FRET_OPEN_CONFIG,
+         [this] { openFretboardConfiguration(window(), m_state.startDirectory, m_model.config); });
+    m_commands.setHandler(ID_FRET_SAVE_CONFIG,
+                          [this] { saveFretboardConfiguration(window(), m_state.startDirectory, m_model.config); });
+    m_commands.setHandler(ID_FRET_CONFIG_COMMENTS, [this] { editFretboardConfigurationInfo(window(), m_model.config); });
+    m_commands.setHandler(ID_FRET_SETTINGS, [this] { runFretboardSettings(m_state, m_board, &m_midiOut, window()); });
+    m_commands.setHandler(ID_REDRAW_FRETBOARD, [this] { redraw(); });
+
+    m_commands.setHandler(ID_SCALE_HOLD_KEY, [this] {
+        m_scales.toggleHoldKey();
+        showScaleGroup();
+    });
+    m_commands.setHandler(ID_SCALE_REFRESH_MATCHES, [this] {
+        m_scales.refreshMatches(currentFingering(m_state));
+        showScaleGroup();
+        redraw();
+    });
+    m_commands.setHandler(ID_SCALE_SHOW_COMMENTS, [this] { m_scales.showComments(); });
+    m_commands.setHandler(ID_SCALE_CHORD_MATCHES, [this] {
+        CChordMatchesDlg dialog(m_state, m_scales, [this](int id) { m_commands.sendCommand(id); }, window());
+        dialog.exec();
+    });
+}

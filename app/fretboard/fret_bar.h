@@ -1,0 +1,69 @@
+// The fretboard panel: the board, mouse tracing, the note player, the mode
+// list, the scale manager group and the configuration buttons, laid out as
+// its template says. It carries out its own commands through the
+// dispatcher.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "fretboard/fret_note_player.h"
+#include "fretboard/fretboard_model.h"
+#include "fretboard/scale_manager.h"
+#include "shell/panel_builder.h"
+
+class AppState;
+class CFretButton;
+class CMidiOut;
+class CommandDispatcher;
+class QComboBox;
+class QLineEdit;
+class TimerService;
+
+class CFretBar : public QWidget {
+    Q_OBJECT
+public:
+    CFretBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiOut, TimerService &timers,
+             QWidget *parent = nullptr);
+    ~CFretBar() override;
+
+    FretboardModel &model() { return m_model; }
+    ScaleManager &scales() { return m_scales; }
+    CFretButton *board() const { return m_board; }
+    FretNotePlayer &notePlayer() { return m_notePlayer; }
+
+    // Repaints the board at once.
+    void redraw();
+    // The chord panel's chord changed, or another window applied one.
+    void chordChanged();
+    void chordApplied();
+    // Called when fretboard visibility changes, so rules follow.
+    bool boardVisible() const;
+
+    // Opens the context menu at a panel point (Shift+F10 uses kKeyboardMenuPoint).
+    void showContextMenu(QPoint panelPoint);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void connectCommands();
+    void showScaleGroup();
+    void modeChanged(int index);
+    void trace(QPoint panelPoint);
+
+    AppState &m_state;
+    CommandDispatcher &m_commands;
+    CMidiOut &m_midiOut;
+    FretboardModel m_model;
+    ScaleManager m_scales;
+    FretNotePlayer m_notePlayer;
+    BuiltPanel m_panel;
+    CFretButton *m_board = nullptr;
+    QComboBox *m_modeBox = nullptr;
+    QComboBox *m_scaleBox = nullptr;
+    QLineEdit *m_keyBox = nullptr;
+    QLineEdit *m_tracing = nullptr;
+};
