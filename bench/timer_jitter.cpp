@@ -2,8 +2,17 @@
 // idle machine, then with every core kept busy. Prints the lateness of the
 // ticks against their absolute deadlines (p50, p99, max) and the drift.
 //
+// A plain clock_nanosleep loop on the same grid is measured first: the
+// floor the machine itself sets (on a virtual machine it is often the
+// larger part).
+//
 //   bench_timer_jitter [--ticks N] [--period-ms P] [--no-realtime]
 #include "sound/timer_service.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -38,6 +47,39 @@ void tick(TimerId, void *user) {
 
 double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+void printFigures(const char *title, std::vector<double> late, const char *extra) {
+    std::sort(late.begin(), late.end());
+    const auto at = [&](double q) {
+        return late[std::min(late.size() - 1,
+                             static_cast<std::size_t>(q * static_cast<double>(late.size())))];
+    };
+    std::printf("%-26s p50 %.3f ms  p99 %.3f ms  max %.3f ms  %s\n", title, at(0.50), at(0.99), late.back(),
+                extra);
+}
+
+// What a thread sleeping to absolute deadlines gets from this machine.
+void baseline(std::size_t ticks, Clock::duration period, bool realtime) {
+    std::vector<double> late(ticks);
+    std::thread sleeper([&] {
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+        if (realtime) {
+            sched_param param{};
+            param.sched_priority = 10;
+            pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+        }
+        Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(100);
+        for (std::size_t i = 0; i < ticks; ++i, deadline += period) {
+            const auto ns =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch()).count();
+            timespec at{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
+            late[i] = ms(Clock::now() - deadline);
+        }
+    });
+    sleeper.join();
+    printFigures("idle, clock_nanosleep:", late, "(the machine's floor)");
 }
 
 void measure(const char *title, std::size_t ticks, Clock::duration period, bool realtime,
@@ -88,14 +130,11 @@ void measure(const char *title, std::size_t ticks, Clock::duration period, bool 
     const double gridError =
         ms(run.deadlines.back() - first) - ms(period) * (n - 1 + static_cast<double>(dropped));
 
-    std::vector<double> sorted = late;
-    std::sort(sorted.begin(), sorted.end());
-    const auto at = [&](double q) { return sorted[std::min(ticks - 1, static_cast<std::size_t>(q * n))]; };
-    std::printf(
-        "%-22s p50 %.3f ms  p99 %.3f ms  max %.3f ms  drift %+.4f ms over %zu ticks  grid error %.3f ms"
-        "  dropped %zu  real-time class: %s\n",
-        title, at(0.50), at(0.99), sorted.back(), slope * (n - 1), ticks, gridError, dropped,
-        timers.isRealtime() ? "yes" : "no");
+    char extra[160];
+    std::snprintf(extra, sizeof extra,
+                  "drift %+.4f ms over %zu ticks  grid error %.3f ms  dropped %zu  real-time class: %s",
+                  slope * (n - 1), ticks, gridError, dropped, timers.isRealtime() ? "yes" : "no");
+    printFigures(title, late, extra);
 }
 
 } // namespace
@@ -116,9 +155,10 @@ int main(int argc, char **argv) {
     const auto period = std::chrono::milliseconds(periodMs);
     std::printf("timer service, %ld ms period, %zu ticks, lateness against absolute deadlines\n", periodMs,
                 ticks);
-    measure("idle:", ticks, period, realtime, 0);
+    baseline(ticks, period, realtime);
+    measure("idle, timer service:", ticks, period, realtime, 0);
     char title[64];
-    std::snprintf(title, sizeof title, "all %u cores busy:", cores);
+    std::snprintf(title, sizeof title, "%u cores busy, service:", cores);
     measure(title, ticks, period, realtime, cores);
     return 0;
 }

@@ -98,6 +98,10 @@ enum ResourceId : int {
     ID_FILE_PRINT_SETUP = 57606,
     ID_FILE_PRINT = 57607,
     ID_FILE_PRINT_DIRECT = 57608,
+    // Exports of the active sequence (ours, below Print Setup).
+    ID_FILE_EXPORT_PDF = 32900,
+    ID_FILE_EXPORT_MIDI = 32901,
+    ID_FILE_EXPORT_WAV = 32902,
     ID_FILE_PRINT_PREVIEW = 57609,
     ID_FILE_MRU_FILE1 = 57616,
     ID_FILE_MRU_FILE2 = 57617,

@@ -2,6 +2,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QUrl>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
@@ -23,6 +29,14 @@
 #include "chordpanel/chord_bar.h"
 #include "chordpanel/chord_button.h"
 #include "fretboard/fret_bar.h"
+#include "data/quor_doc.h"
+#include "sequence/child_frame.h"
+#include "sequence/midi_file_export.h"
+#include "sequence/sequence_documents.h"
+#include "sequence/sequence_export_dialog.h"
+#include "sequence/sequence_player.h"
+#include "sequence/sequence_player_commands.h"
+#include "sequence/test_melody.h"
 
 CMainFrame::CMainFrame(AppState &state, Profile &profile, CMidiOut &midiOut, TimerService &timers,
                        QWidget *parent)
@@ -47,7 +61,9 @@ CMainFrame::CMainFrame(AppState &state, Profile &profile, CMidiOut &midiOut, Tim
     createStatusBar();
     createDocks();
     createPanels();
+    createDocuments();
     defineFrameRules();
+    defineFileCommands();
     ArrangeBars();
 
     connect(&m_commands, &CommandDispatcher::commandDone, this, [this] { updateSequenceToolBars(); });
@@ -191,16 +207,85 @@ void CMainFrame::createDocks() {
 void CMainFrame::createPanels() {
     m_chordBar = new CChordBar(m_state, m_commands, m_midiOut, *m_player, this);
     m_chordBar->setActiveSequenceView([this]() -> QWidget * {
-        QMdiSubWindow *active = m_mdi->activeSubWindow();
-        return active != nullptr ? active->widget() : nullptr;
+        CQuorView *view = m_documents ? m_documents->activeView() : nullptr;
+        return view != nullptr ? view->dropTarget() : nullptr;
     });
     setChordPanel(m_chordBar);
     m_fretBar = new CFretBar(m_state, m_commands, m_midiOut, m_timers, this);
     setFretboardPanel(m_fretBar);
     m_commands.setHandler(ID_REFRESH_CHORD_PANEL, [this] { m_chordBar->model().applyCurrentChord(); });
 
-    m_commands.setRule(ID_SHUT_UP, [this] { return CommandState{chordPanelVisible() || fretboardVisible(), {}}; });
+    m_commands.setRule(ID_SHUT_UP, [this] { return CommandState{isChordPanelVisible() || fretboardVisible(), {}}; });
     m_commands.setHandler(ID_SHUT_UP, [this] { m_player->shutUp(); });
+}
+
+void CMainFrame::createDocuments() {
+    m_playerShared = std::make_unique<SequencePlayerShared>();
+    m_testMelody = std::make_unique<SequenceTestMelody>(m_midiOut, m_timers);
+    m_documents = std::make_unique<SequenceDocuments>(m_state, *m_mdi, this);
+    m_documents->setCommands(&m_commands);
+    m_documents->setProfile(&m_profile);
+    m_documents->setFrameSetup([this](CChildFrame &frame) {
+        attachSequencePlayer(frame, {m_state, m_midiOut, m_timers, *m_playerShared, *m_testMelody});
+    });
+    connect(m_documents.get(), &SequenceDocuments::recentFilesChanged, this, &CMainFrame::refreshRecentFiles);
+    setRecentFileOpener([this](const QString &path) { m_documents->openRecentSequence(path); });
+}
+
+void CMainFrame::defineFileCommands() {
+    m_commands.setHandler(ID_FILE_NEW, [this] { m_documents->newSequence(); });
+    m_commands.setHandler(ID_FILE_OPEN, [this] { m_documents->openWithDialog(this); });
+    m_commands.setHandler(ID_FILE_PRINT_SETUP, [this] {
+        QPageSetupDialog dialog(printer(), this);
+        dialog.exec();
+    });
+    // The exports work on the active sequence; without one they are disabled.
+    const auto activeRule = [this] { return CommandState{m_documents->activeView() != nullptr, std::nullopt}; };
+    m_commands.setRule(ID_FILE_EXPORT_PDF, activeRule);
+    m_commands.setHandler(ID_FILE_EXPORT_PDF, [this] { m_documents->activeView()->exportPdf(); });
+    const struct {
+        int id;
+        SequenceExportKind kind;
+    } exports[] = {{ID_FILE_EXPORT_MIDI, SequenceExportKind::Midi}, {ID_FILE_EXPORT_WAV, SequenceExportKind::Wav}};
+    for (const auto &e : exports) {
+        m_commands.setRule(e.id, activeRule);
+        m_commands.setHandler(e.id, [this, kind = e.kind] {
+            if (CChildFrame *frame = m_documents->activeFrame())
+                exportSequenceWithDialog(kind, frame->document(), this);
+        });
+    }
+}
+
+void CMainFrame::closeAllWithoutAsking() {
+    for (CChildFrame *frame : m_documents->frames())
+        frame->document().setModified(false);
+    m_mdi->closeAllSubWindows();
+}
+
+std::optional<bool> CMainFrame::chordPanelVisible() const { return isChordPanelVisible(); }
+
+std::unique_ptr<CChord> CMainFrame::takeCurrentChord() {
+    return m_chordBar != nullptr ? m_chordBar->model().takeCurrentChord() : nullptr;
+}
+
+QPrinter *CMainFrame::printer() {
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return m_printer.get();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent *event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent *event) {
+    // Files dropped from the desktop open as sequences, one after the other.
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            m_documents->openSequence(url.toLocalFile());
+    }
+    event->acceptProposedAction();
 }
 
 void CMainFrame::redrawChordDiagram() {
@@ -227,7 +312,10 @@ void CMainFrame::showListSelections() {
         m_chordBar->showListSelections();
 }
 
-void CMainFrame::redrawFretboardIfTracking() {}
+void CMainFrame::redrawFretboardIfTracking() {
+    if (m_state.sequenceDefaults.trackFretboard != 0)
+        redrawFretboard();
+}
 
 void CMainFrame::setChordPanel(QWidget *panel) { m_chordDock->setWidget(panel); }
 void CMainFrame::setFretboardPanel(QWidget *panel) { m_fretDock->setWidget(panel); }
@@ -259,7 +347,7 @@ void CMainFrame::ArrangeBars() {
     RecalcLayout();
 }
 
-bool CMainFrame::chordPanelVisible() const { return m_chordDock != nullptr && m_chordDock->isVisible(); }
+bool CMainFrame::isChordPanelVisible() const { return m_chordDock != nullptr && m_chordDock->isVisible(); }
 bool CMainFrame::fretboardVisible() const { return m_fretDock != nullptr && m_fretDock->isVisible(); }
 
 bool CMainFrame::sequenceWindowActive() const {
@@ -268,7 +356,7 @@ bool CMainFrame::sequenceWindowActive() const {
 }
 
 void CMainFrame::RecalcLayout() {
-    m_state.ui.chordPanelVisible = chordPanelVisible() ? 1 : 0;
+    m_state.ui.chordPanelVisible = isChordPanelVisible() ? 1 : 0;
     for (QToolBar *bar : {m_mainToolBar, static_cast<QToolBar *>(m_seqPlayer), static_cast<QToolBar *>(m_seqEdit)}) {
         if (bar != nullptr)
             bar->update();

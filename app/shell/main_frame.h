@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "chordpanel/current_chord.h"
+#include "sequence/quor_view.h"
 #include "shell/command_dispatcher.h"
 
 class AppState;
@@ -30,14 +31,19 @@ class QToolBar;
 class CSeqEditToolBar;
 class CSeqPlayerToolBar;
 
-class CMainFrame : public QMainWindow, public ChordPanelHost {
+class QPrinter;
+class SequenceDocuments;
+struct SequencePlayerShared;
+class SequenceTestMelody;
+
+class CMainFrame : public QMainWindow, public ChordPanelHost, public SequenceViewHost {
     Q_OBJECT
 public:
     CMainFrame(AppState &state, Profile &profile, CMidiOut &midiOut, TimerService &timers,
                QWidget *parent = nullptr);
     ~CMainFrame() override;
 
-    CommandDispatcher &commands() { return m_commands; }
+    CommandDispatcher &dispatcher() { return m_commands; }
     QMdiArea *mdiArea() const { return m_mdi; }
 
     // Puts the panels and toolbars back in their default places: the
@@ -52,7 +58,7 @@ public:
     void setChordPanel(QWidget *panel);
     void setFretboardPanel(QWidget *panel);
 
-    bool chordPanelVisible() const;
+    bool isChordPanelVisible() const;
     bool fretboardVisible() const;
     // Whether the active child window holds a sequence view.
     bool sequenceWindowActive() const;
@@ -81,6 +87,18 @@ public:
     void showListSelections() override;
     void redrawFretboardIfTracking() override;
 
+    // What the sequence views ask of the frame.
+    CommandDispatcher *commands() override { return &m_commands; }
+    void recalcLayout() override { RecalcLayout(); }
+    std::optional<bool> chordPanelVisible() const override;
+    std::unique_ptr<CChord> takeCurrentChord() override;
+    QPrinter *printer() override;
+
+    SequenceDocuments &documents() { return *m_documents; }
+    // Closes every sequence window without asking (the program is told to
+    // end): unsaved changes are dropped.
+    void closeAllWithoutAsking();
+
     CSeqPlayerToolBar *seqPlayerToolBar() const { return m_seqPlayer; }
     CSeqEditToolBar *seqEditToolBar() const { return m_seqEdit; }
     QToolBar *mainToolBar() const { return m_mainToolBar; }
@@ -96,6 +114,10 @@ private:
     void createStatusBar();
     void createDocks();
     void createPanels();
+    void createDocuments();
+    void defineFileCommands();
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void defineFrameRules();
     void updateSequenceToolBars();
     void toggleBar(QWidget *bar);
@@ -107,6 +129,10 @@ private:
     std::unique_ptr<ChordPlayer> m_player;
     CChordBar *m_chordBar = nullptr;
     CFretBar *m_fretBar = nullptr;
+    std::unique_ptr<SequencePlayerShared> m_playerShared;
+    std::unique_ptr<SequenceTestMelody> m_testMelody;
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<SequenceDocuments> m_documents;
     CommandDispatcher m_commands;
     QMdiArea *m_mdi = nullptr;
     QToolBar *m_mainToolBar = nullptr;

@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QPrinter>
 #include <QScreen>
 #include <QThread>
 
 #include "res/ids.h"
 #include "shell/about_dialog.h"
 #include "shell/about_info.h"
+#include "sequence/child_frame.h"
+#include "sequence/quor_view.h"
+#include "sequence/sequence_documents.h"
 #include "shell/app_state.h"
 #include "shell/author_dialog.h"
 #include "shell/help_window.h"
@@ -150,6 +154,17 @@ bool CQuorApp::InitInstance(const CommandLine &commandLine) {
     m_signals = std::make_unique<TerminationSignals>();
     connect(m_signals.get(), &TerminationSignals::terminationRequested, this, [this] { exitAsExit(); });
 
+    connect(m_instance.get(), &SingleInstance::filesReceived, this, [this](const QStringList &files) {
+        for (const QString &f : files)
+            m_frame->documents().openSequence(f);
+        m_frame->raise();
+        m_frame->activateWindow();
+    });
+
+    // The command line: a new sequence, files to open, or a file to print.
+    if (!carryOut(commandLine))
+        return false;
+
     // A short pause so the splash is seen before the main window.
     QThread::msleep(150);
     // Without a window manager "maximized" means nothing: take the screen.
@@ -167,8 +182,36 @@ bool CQuorApp::InitInstance(const CommandLine &commandLine) {
     return true;
 }
 
+bool CQuorApp::carryOut(const CommandLine &commandLine) {
+    SequenceDocuments &documents = m_frame->documents();
+    switch (commandLine.action) {
+    case CommandLine::Action::NewDocument:
+        return documents.newSequence() != nullptr;
+    case CommandLine::Action::Open: {
+        bool opened = false;
+        for (const QString &f : commandLine.files)
+            opened = documents.openSequence(f) != nullptr || opened;
+        return opened;
+    }
+    case CommandLine::Action::Print:
+    case CommandLine::Action::PrintTo: {
+        // Prints on the default (or the named) printer, then the program ends.
+        CChildFrame *frame = documents.openSequence(commandLine.files.value(0));
+        if (frame == nullptr)
+            return false;
+        QPrinter &printer = *m_frame->printer();
+        if (commandLine.action == CommandLine::Action::PrintTo)
+            printer.setPrinterName(commandLine.printer);
+        frame->view()->printDirect();
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
 void CQuorApp::defineApplicationCommands() {
-    CommandDispatcher &commands = m_frame->commands();
+    CommandDispatcher &commands = m_frame->dispatcher();
     commands.setHandler(ID_TIP_OF_THE_DAY, [this] {
         CTipDlg tip(*m_profile, QDir(m_state->startDirectory).filePath(QStringLiteral("tips.txt")), m_frame.get());
         tip.exec();
@@ -192,12 +235,9 @@ void CQuorApp::defineApplicationCommands() {
 }
 
 void CQuorApp::exitAsExit() {
-    // As Exit, without asking: the settings file is written, sequences close.
+    // As Exit, without asking: sequences close, the settings file is written.
     if (m_frame) {
-        m_frame->setShutdownHook([this] {
-            m_state->ui.clipboardChord.reset();
-            SaveStartupSettings(*m_state);
-        });
+        m_frame->closeAllWithoutAsking();
         m_frame->close();
     }
     QCoreApplication::quit();

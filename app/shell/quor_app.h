@@ -53,6 +53,9 @@ public:
 
 private:
     void defineApplicationCommands();
+    // Step 11 of the start: false when the program is to end (a file that
+    // does not open, or printing done).
+    bool carryOut(const CommandLine &commandLine);
     void exitAsExit();
 
     CMidiOut &m_midiOut;

@@ -33,6 +33,10 @@ const MenuRow kMenu[] = {
     {"&File", 57607, "&Print...\tCtrl+P", "Print the active sequence", "Print"},
     {"&File", 57609, "Print Pre&view", "Display full pages", "Print Preview"},
     {"&File", 57606, "P&rint Setup...", "Change the printer and printing options", "Print Setup"},
+    // Our exports, below Print Setup.
+    {"&File", 32900, "Export as P&DF...", "Write the active sequence as a PDF file", "Export as PDF"},
+    {"&File", 32901, "Export as &MIDI...", "Write the active sequence as a Standard MIDI File", "Export as MIDI"},
+    {"&File", 32902, "Export as &WAV...", "Render the active sequence to a WAV file", "Export as WAV"},
     {"&File", kSep, "", "", ""},
     {"&File", 57616, "Recent File", "Open this document", ""},
     {"&File", kSep, "", "", ""},

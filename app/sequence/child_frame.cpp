@@ -1,0 +1,89 @@
+#include "sequence/child_frame.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "data/quor_doc.h"
+#include "sequence/quor_view.h"
+#include "shell/app_state.h"
+#include "shell/message_box.h"
+
+QString askSequenceSaveName(QWidget *parent, const QString &suggested) {
+    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), suggested,
+                                                QStringLiteral("Chord Sequences (*.cms)"));
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".cms");
+    return path;
+}
+
+CChildFrame::CChildFrame(std::unique_ptr<CQuorDoc> doc, AppState &state, SequenceViewHost *host,
+                         QWidget *parent)
+    : QMdiSubWindow(parent), m_state(state), m_doc(std::move(doc)) {
+    m_state.ui.activeSequenceHasChords = 0;
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_view = new CQuorView(*m_doc, state, host, this);
+    setWidget(m_view);
+    m_view->setSaveHandler([this](bool askName) { return save(askName); });
+    connect(m_view, &CQuorView::documentChanged, this, &CChildFrame::refreshTitle);
+    refreshTitle();
+}
+
+CChildFrame::~CChildFrame() {
+    // The view and the companions refer to the document: they go first.
+    m_companions.clear();
+    delete m_view;
+    m_view = nullptr;
+}
+
+void CChildFrame::addCompanion(std::unique_ptr<QObject> companion) {
+    m_companions.push_back(std::move(companion));
+}
+
+void CChildFrame::refreshTitle() {
+    setWindowTitle(m_doc->documentTitle() + QStringLiteral("[*]"));
+    setWindowModified(m_doc->isModified());
+}
+
+bool CChildFrame::save(bool askName) {
+    QString path = m_doc->pathName();
+    if (askName || path.isEmpty()) {
+        const QString suggested = path.isEmpty() ? m_doc->documentTitle() + QStringLiteral(".cms") : path;
+        path = m_askSaveName ? m_askSaveName(this, suggested) : QString();
+        if (path.isEmpty())
+            return false;
+    }
+    const bool renamed = path != m_doc->pathName();
+    if (!m_doc->OnSaveDocument(path))
+        return false;
+    refreshTitle();
+    if (renamed || askName)
+        emit savedAs(path);
+    return true;
+}
+
+void CChildFrame::closeEvent(QCloseEvent *event) {
+    if (m_closed) {
+        event->accept();
+        return;
+    }
+    if (m_doc->isModified()) {
+        const MessageAnswer answer =
+            showMessage(QStringLiteral("Save changes to ") +
+                            (m_doc->pathName().isEmpty() ? m_doc->documentTitle() : m_doc->pathName()) +
+                            QStringLiteral("?"),
+                        QStringLiteral("Quor"), MessageIcon::Question, MessageButtons::SaveDiscardCancel);
+        if (answer == MessageAnswer::Cancel || (answer == MessageAnswer::Save && !save(false))) {
+            event->ignore();
+            return;
+        }
+    }
+    m_closed = true;
+    if (m_stopPlayback)
+        m_stopPlayback();
+    // With its window gone the active sequence is another one, or none.
+    if (m_view->isActive())
+        m_state.ui.activeSequenceHasChords = 0;
+    m_view->setActive(false);
+    QMdiSubWindow::closeEvent(event);
+}

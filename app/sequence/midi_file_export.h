@@ -1,0 +1,42 @@
+// The exports of a sequence: a Standard MIDI File and a WAV recording of one
+// pass, built from the same timed events the player sends (the program
+// change, then a step every speed x 10 ms on the sequence channel), so a
+// file plays as the sequence does. Neither needs a display or a sound device.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <span>
+
+#include "data/file_io.h"
+#include "sound/midi_event.h"
+
+class CQuorDoc;
+
+// Ticks per quarter note of the exported files; with their tempo of
+// 500,000 us per quarter note one tick is one millisecond.
+inline constexpr int kMidiFileDivision = 500;
+inline constexpr int kMidiFileTempo = 500000;
+
+// A format 0 Standard MIDI File of the events: the tempo, every short
+// message at its time (to the millisecond), and at a reset a note-off for
+// every note still sounding, then the end of the track at the last event.
+QByteArray standardMidiFile(std::span<const TimedMidiEvent> events);
+
+// Writes one pass of the sequence as a Standard MIDI File. Fails, with the
+// reason, for a sequence without chords or a file that cannot be written;
+// the old file then stays whole.
+FileResult exportSequenceMidi(const CQuorDoc &doc, const QString &path);
+
+// Renders one pass of the sequence through FluidSynth with the General
+// MIDI SoundFont (soundFont, else $QUOR_SOUNDFONT, else the system's) into
+// a 16-bit stereo WAV file: the pass up to its closing reset, which cuts
+// every sound as it does in the player, then a quarter second of silence.
+FileResult exportSequenceWav(const CQuorDoc &doc, const QString &path, const QString &soundFont = {});
+
+enum class SequenceExportKind { Midi, Wav };
+
+// Reads the sequence file at input and exports it to output: what
+// "Quor --export-midi IN OUT" and "Quor --export-wav IN OUT" do.
+FileResult exportSequenceFile(SequenceExportKind kind, const QString &input, const QString &output);

@@ -1,0 +1,599 @@
+#include "sequence/quor_view.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QStyle>
+
+#include "chordpanel/pattern_dialog.h"
+#include "data/quor_doc.h"
+#include "fretboard/palette.h"
+#include "res/ids.h"
+#include "res/pictures.h"
+#include "sequence/sequence_editing.h"
+#include "sequence/sequence_menu.h"
+#include "sequence/sequence_painter.h"
+#include "sequence/sequence_printing.h"
+#include "shell/app_state.h"
+#include "shell/command_table.h"
+#include "shell/message_box.h"
+
+namespace {
+
+// One auto-scroll step per frame: a step per turn of the event loop would
+// race through a long sequence in an instant.
+constexpr int kAutoScrollIntervalMs = 16;
+constexpr int kLineStep = 20;
+
+QCursor dragCursor() {
+    initQuorResources();
+    const QPixmap picture(cursorPicture(IDCUR_DRAG_CHORD));
+    if (picture.isNull())
+        return QCursor(Qt::DragCopyCursor);
+    const QPoint hotSpot = cursorHotSpot(IDCUR_DRAG_CHORD);
+    return QCursor(picture, hotSpot.x(), hotSpot.y());
+}
+
+CommandState enabledIf(bool enabled) {
+    return CommandState{enabled, std::nullopt};
+}
+
+} // namespace
+
+void SequenceViewHost::editPattern(StrumPattern &pattern, QWidget *parent) {
+    editStrumPattern(pattern, parent);
+}
+
+CQuorView::CQuorView(CQuorDoc &doc, AppState &state, SequenceViewHost *host, QWidget *parent)
+    : QAbstractScrollArea(parent), m_doc(doc), m_state(state), m_host(host) {
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAutoFillBackground(false);
+    m_autoScroll.setSingleShot(true);
+    m_autoScroll.setInterval(kAutoScrollIntervalMs);
+    connect(&m_autoScroll, &QTimer::timeout, this, &CQuorView::autoScrollStep);
+    updateScrollSizes();
+}
+
+CQuorView::~CQuorView() {
+    if (dragInProgress() && m_dragOrigin >= 0) {
+        // The window goes while its own chord is on the move: the chord goes too.
+        m_state.ui.chordInTransit.reset();
+        m_state.ui.chordDragInProgress = 0;
+    }
+}
+
+void CQuorView::OnInitialUpdate() {
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Window, paletteColour(m_doc.settings.backgroundColour));
+    viewport()->setPalette(palette);
+    updateScrollSizes();
+    repaintAll();
+}
+
+Bounds CQuorView::outerRect() const {
+    const QPoint origin = viewport()->geometry().topLeft();
+    return Bounds{-origin.x(), -origin.y(), width() - origin.x(), height() - origin.y()};
+}
+
+SequenceLayout CQuorView::layout() const {
+    return SequenceLayout::fromOuterWidth(width());
+}
+
+QPoint CQuorView::scrollPosition() const {
+    return QPoint(0, verticalScrollBar()->value());
+}
+
+int CQuorView::scrollHeight() const {
+    return layout().scrollHeight(chordCount(m_doc));
+}
+
+Bounds CQuorView::ThumbnailRect(int columnOffset, int rowOffset) const {
+    return layout().thumbnailRect(columnOffset, rowOffset, scrollPosition());
+}
+
+int CQuorView::ThumbnailAt(QPoint point) const {
+    return layout().thumbnailAt(point, scrollPosition(), chordCount(m_doc));
+}
+
+Bounds CQuorView::ScrollChordIntoView(int index) {
+    const SequenceLayout l = layout();
+    verticalScrollBar()->setValue(scrollYForChord(l, index, scrollPosition(), outerRect()));
+    return l.chordRect(index, scrollPosition());
+}
+
+void CQuorView::scrollToStart() {
+    verticalScrollBar()->setValue(0);
+}
+
+void CQuorView::updateScrollSizes() {
+    const int page = viewport()->height();
+    QScrollBar *bar = verticalScrollBar();
+    bar->setRange(0, std::max(0, scrollHeight() - page));
+    bar->setPageStep(std::max(1, page));
+    bar->setSingleStep(kLineStep);
+}
+
+bool CQuorView::isActive() const {
+    return m_active || hasFocus();
+}
+
+void CQuorView::setActive(bool active) {
+    m_active = active;
+    if (active) {
+        m_state.ui.activeSequenceHasChords = m_doc.chords.empty() ? 0 : 1;
+        if (m_host != nullptr)
+            m_host->recalcLayout();
+    }
+}
+
+void CQuorView::updateChordsFlag() {
+    if (isActive())
+        m_state.ui.activeSequenceHasChords = !m_doc.chords.empty() && isEnabled() ? 1 : 0;
+}
+
+void CQuorView::focusInEvent(QFocusEvent *event) {
+    QAbstractScrollArea::focusInEvent(event);
+    setActive(true);
+}
+
+void CQuorView::repaintAll() {
+    viewport()->repaint();
+}
+
+void CQuorView::afterEdit() {
+    updateScrollSizes();
+    updateChordsFlag();
+    repaintAll();
+    emit documentChanged();
+    if (m_host != nullptr)
+        m_host->recalcLayout();
+}
+
+QRect CQuorView::thumbnailExtent(int index) const {
+    // The box, the chord number above it and the separator line one pixel
+    // right of and below it.
+    const Bounds box = layout().chordRect(index, scrollPosition());
+    return QRect(box.left, box.top - kThumbnailReachAbove, box.width() + 1,
+                 box.height() + kThumbnailReachAbove + 1);
+}
+
+void CQuorView::DrawThumbnail(int index) {
+    if (index >= 0 && index < chordCount(m_doc))
+        viewport()->repaint(thumbnailExtent(index));
+}
+
+void CQuorView::repaintSelection(int unselected, int selected) {
+    QRegion region;
+    for (int index : {unselected, selected}) {
+        if (index >= 0 && index < chordCount(m_doc))
+            region += thumbnailExtent(index);
+    }
+    if (!region.isEmpty())
+        viewport()->repaint(region);
+}
+
+void CQuorView::paintEvent(QPaintEvent *event) {
+    // An empty selection shows (and becomes) the first chord.
+    if (m_doc.selected < 0 && !m_doc.chords.empty())
+        m_doc.selected = 0;
+    updateChordsFlag();
+
+    QPainter painter(viewport());
+    const QColor background = paletteColour(m_doc.settings.backgroundColour);
+    const QPoint scroll = scrollPosition();
+    SequenceViewInput input;
+    input.doc = &m_doc;
+    input.outer = outerRect();
+    for (const QRect &rect : event->region()) {
+        painter.setClipRect(rect);
+        painter.fillRect(rect, background);
+        painter.save();
+        painter.translate(-scroll);
+        input.exposedTop = rect.top() + scroll.y();
+        input.exposedBottom = rect.top() + rect.height() + scroll.y();
+        paintSequenceView(painter, input);
+        painter.restore();
+    }
+}
+
+void CQuorView::resizeEvent(QResizeEvent *event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollSizes();
+}
+
+void CQuorView::SelectAt(QPoint point) {
+    const int index = ThumbnailAt(point);
+    if (index < 0)
+        return;
+    SelectionChange change;
+    if (selectChord(m_doc, index, change))
+        repaintSelection(change.unselected, change.selected);
+}
+
+bool CQuorView::dragInProgress() const {
+    return m_state.ui.chordDragInProgress != 0;
+}
+
+bool CQuorView::event(QEvent *event) {
+    // A drag from the chord panel may have handed the mouse to the view
+    // itself rather than to its viewport.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) &&
+        QWidget::mouseGrabber() == this) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint point = viewport()->mapFrom(this, mouse->position().toPoint());
+        if (type == QEvent::MouseMove)
+            dragMove(point, mouse->buttons());
+        else if (mouse->button() == Qt::LeftButton)
+            leftButtonUp(point);
+        return true;
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void CQuorView::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
+        SelectAt(event->position().toPoint());
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void CQuorView::mouseMoveEvent(QMouseEvent *event) {
+    dragMove(event->position().toPoint(), event->buttons());
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void CQuorView::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton)
+        leftButtonUp(event->position().toPoint());
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void CQuorView::dragMove(QPoint point, Qt::MouseButtons buttons) {
+    if (!(buttons & Qt::LeftButton))
+        return;
+    const int index = ThumbnailAt(point);
+    if (index >= 0) {
+        // During a drag the selection follows the pointer: it marks where
+        // the chord lands.
+        SelectionChange change;
+        if (selectChord(m_doc, index, change))
+            repaintSelection(change.unselected, change.selected);
+        if (!dragInProgress())
+            startDrag(index);
+    }
+    if (dragInProgress() &&
+        autoScrollZone(outerRect(), point, style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)) !=
+            AutoScrollZone::None &&
+        !m_autoScroll.isActive())
+        m_autoScroll.start();
+}
+
+void CQuorView::startDrag(int index) {
+    m_modifiedBeforeDrag = m_doc.isModified();
+    m_dragOrigin = index;
+    m_state.ui.chordInTransit = takeChordForDrag(m_doc, index);
+    m_state.ui.chordDragInProgress = 1;
+    viewport()->grabMouse(dragCursor());
+    afterEdit();
+}
+
+void CQuorView::leftButtonUp(QPoint point) {
+    if (!dragInProgress())
+        return;
+    dropChordAt(point, std::move(m_state.ui.chordInTransit));
+}
+
+void CQuorView::dropChordAt(QPoint point, std::unique_ptr<CChord> chord) {
+    const int origin = m_dragOrigin;
+    const bool modifiedBefore = m_modifiedBeforeDrag;
+    endDrag();
+    if (chord != nullptr && outerRect().contains(point)) {
+        const int at = dropChord(m_doc, std::move(chord), point.x() + scrollPosition().x(), layout());
+        // Put back where it came from: nothing changed.
+        if (at == origin && !modifiedBefore)
+            m_doc.setModified(false);
+    }
+    // Anywhere else the chord is gone; when it came from this sequence the
+    // sequence has lost it.
+    afterEdit();
+}
+
+void CQuorView::endDrag() {
+    m_autoScroll.stop();
+    m_state.ui.chordDragInProgress = 0;
+    m_state.ui.chordInTransit.reset();
+    m_dragOrigin = -1;
+    QWidget *grabber = QWidget::mouseGrabber();
+    if (grabber == viewport() || grabber == this)
+        grabber->releaseMouse();
+}
+
+void CQuorView::autoScrollStep() {
+    if (!dragInProgress())
+        return;
+    const Bounds outer = outerRect();
+    const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+    const AutoScrollZone zone =
+        autoScrollZone(outer, pointer, style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
+    QScrollBar *bar = verticalScrollBar();
+    if (zone == AutoScrollZone::Top) {
+        bar->setValue(bar->value() - kAutoScrollStep);
+        viewport()->repaint(Bounds{outer.left, outer.top, outer.right, outer.top + 7}.toRect());
+    } else if (zone == AutoScrollZone::Bottom) {
+        bar->setValue(bar->value() + kAutoScrollStep);
+        viewport()->repaint(Bounds{outer.left, outer.bottom - 7, outer.right, outer.bottom}.toRect());
+    } else {
+        return;
+    }
+    m_autoScroll.start();
+}
+
+void CQuorView::SendChordToPanel(int index) {
+    if (!sendChordToPanel(m_doc, index, m_state))
+        return;
+    if (CommandDispatcher *commands = m_host != nullptr ? m_host->commands() : nullptr)
+        commands->postCommand(ID_REFRESH_CHORD_PANEL);
+}
+
+bool CQuorView::chordPanelVisible() const {
+    if (m_host != nullptr) {
+        if (const std::optional<bool> visible = m_host->chordPanelVisible())
+            m_state.ui.chordPanelVisible = *visible ? 1 : 0;
+    }
+    return m_state.ui.chordPanelVisible != 0;
+}
+
+std::unique_ptr<CChord> CQuorView::takeCurrentChord() {
+    return m_host != nullptr ? m_host->takeCurrentChord() : nullptr;
+}
+
+std::optional<CommandState> CQuorView::commandState(int id) const {
+    const bool hasChords = m_state.ui.activeSequenceHasChords != 0;
+    switch (id) {
+    case ID_SEQ_INSERT_AT_BEGINNING:
+        return enabledIf(chordPanelVisible());
+    case ID_SEQ_INSERT_AFTER:
+    case ID_SEQ_INSERT_BEFORE:
+    case ID_SEQ_REMOVE_ALL:
+    case ID_SEQ_REPLACE:
+    case ID_SEQ_SEND_TO_CHORD_PANEL:
+        return enabledIf(hasChords && chordPanelVisible());
+    case ID_EDIT_CUT:
+    case ID_EDIT_COPY:
+    case ID_SEQ_MODIFY_PATTERN:
+        return enabledIf(hasChords);
+    case ID_SEQ_PASTE_BEFORE:
+    case ID_SEQ_PASTE_AFTER:
+        return enabledIf(m_state.ui.clipboardHoldsChord != 0);
+    case ID_SEQ_INVERT:
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_DIRECT:
+    case ID_FILE_PRINT_PREVIEW:
+        return enabledIf(true);
+    default:
+        return m_extension != nullptr ? m_extension->commandState(id) : std::nullopt;
+    }
+}
+
+void CQuorView::onCommand(int id) {
+    const std::optional<CommandState> state = commandState(id);
+    if (!state || !state->enabled)
+        return;
+    switch (id) {
+    case ID_SEQ_INSERT_AT_BEGINNING:
+        if (auto chord = takeCurrentChord()) {
+            insertAtBeginning(m_doc, std::move(chord));
+            afterEdit();
+        }
+        return;
+    case ID_SEQ_INSERT_AFTER:
+        if (auto chord = takeCurrentChord()) {
+            insertAfterSelection(m_doc, std::move(chord));
+            afterEdit();
+        }
+        return;
+    case ID_SEQ_INSERT_BEFORE:
+        if (auto chord = takeCurrentChord()) {
+            insertBeforeSelection(m_doc, std::move(chord));
+            afterEdit();
+        }
+        return;
+    case ID_SEQ_REPLACE:
+        if (hasSelectedChord(m_doc)) {
+            replaceSelection(m_doc, takeCurrentChord());
+            afterEdit();
+        }
+        return;
+    case ID_SEQ_REMOVE_ALL:
+        if (removeAllChords(m_doc))
+            afterEdit();
+        return;
+    case ID_EDIT_CUT:
+        cutSelection(m_doc, m_state.ui);
+        afterEdit();
+        return;
+    case ID_EDIT_COPY:
+        copySelection(m_doc, m_state.ui);
+        afterEdit();
+        return;
+    case ID_SEQ_PASTE_BEFORE:
+        pasteBeforeSelection(m_doc, m_state.ui);
+        afterEdit();
+        return;
+    case ID_SEQ_PASTE_AFTER:
+        pasteAfterSelection(m_doc, m_state.ui);
+        afterEdit();
+        return;
+    case ID_SEQ_INVERT:
+        if (invertSequence(m_doc))
+            afterEdit();
+        return;
+    case ID_SEQ_MODIFY_PATTERN: {
+        // The pattern does not show in a thumbnail: no repaint.
+        const auto edit = [this](StrumPattern &pattern) {
+            if (m_host != nullptr)
+                m_host->editPattern(pattern, window());
+            else
+                editStrumPattern(pattern, window());
+        };
+        if (modifySelectedPattern(m_doc, edit))
+            emit documentChanged();
+        return;
+    }
+    case ID_SEQ_SEND_TO_CHORD_PANEL:
+        if (m_doc.selected != -1 && hasSelectedChord(m_doc))
+            SendChordToPanel(m_doc.selected);
+        return;
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
+        if (m_save && m_save(id == ID_FILE_SAVE_AS))
+            emit documentChanged();
+        return;
+    case ID_FILE_PRINT:
+        print();
+        return;
+    case ID_FILE_PRINT_DIRECT:
+        printDirect();
+        return;
+    case ID_FILE_PRINT_PREVIEW:
+        printPreview();
+        return;
+    default:
+        if (m_extension != nullptr)
+            m_extension->onCommand(id);
+        return;
+    }
+}
+
+QPrinter &CQuorView::printerToUse() {
+    if (QPrinter *shared = m_host != nullptr ? m_host->printer() : nullptr)
+        return *shared;
+    if (!m_ownPrinter)
+        m_ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_ownPrinter;
+}
+
+void CQuorView::print() {
+    QPrinter &printer = printerToUse();
+    const int pages = static_cast<int>(
+        planPrintedPages(chordCount(m_doc), pageImageHeight(printer.width(), printer.height())).size());
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, pages);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printSequence(printer, m_doc, printer.fromPage(), printer.toPage());
+}
+
+void CQuorView::printDirect() {
+    printSequence(printerToUse(), m_doc);
+}
+
+void CQuorView::printPreview() {
+    QPrintPreviewDialog dialog(&printerToUse(), this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter *printer) { printSequence(*printer, m_doc); });
+    dialog.exec();
+}
+
+void CQuorView::exportPdf() {
+    const QFileInfo source(m_doc.pathName());
+    const QString suggested = m_doc.pathName().isEmpty()
+                                  ? m_doc.documentTitle() + QStringLiteral(".pdf")
+                                  : source.dir().filePath(source.completeBaseName() + QStringLiteral(".pdf"));
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export as PDF"), suggested,
+                                                QStringLiteral("PDF Files (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    if (const FileResult result = exportSequencePdf(m_doc, path); !result)
+        showMessage(result.message, QStringLiteral("Quor Error!"));
+}
+
+CommandState CQuorView::stateForMenu(int id) const {
+    if (m_host != nullptr) {
+        if (CommandDispatcher *commands = m_host->commands())
+            return commands->stateOf(id);
+    }
+    return commandState(id).value_or(CommandState{false, std::nullopt});
+}
+
+void CQuorView::sendFromMenu(int id) {
+    if (m_host != nullptr) {
+        if (CommandDispatcher *commands = m_host->commands()) {
+            commands->sendCommand(id);
+            commands->updateCommands();
+            return;
+        }
+    }
+    onCommand(id);
+}
+
+QMenu *CQuorView::buildContextMenu() {
+    // The context menu's own texts on actions that follow the commands'
+    // rules and carry them out the normal way.
+    auto *menu = new QMenu(this);
+    const std::function<void(QMenu *, const std::vector<MenuItem> &)> fill =
+        [&](QMenu *into, const std::vector<MenuItem> &items) {
+            for (const MenuItem &item : items) {
+                switch (item.kind) {
+                case MenuItemKind::Separator:
+                    into->addSeparator();
+                    break;
+                case MenuItemKind::Submenu:
+                    fill(into->addMenu(item.text), item.children);
+                    break;
+                case MenuItemKind::Command:
+                case MenuItemKind::RecentFiles: {
+                    QAction *action = into->addAction(item.text);
+                    action->setData(item.id);
+                    action->setEnabled(stateForMenu(item.id).enabled);
+                    const int id = item.id;
+                    connect(action, &QAction::triggered, this, [this, id] { sendFromMenu(id); });
+                    break;
+                }
+                }
+            }
+        };
+    fill(menu, sequenceContextMenu());
+    return menu;
+}
+
+void CQuorView::showContextMenu(QPoint globalPos) {
+    std::unique_ptr<QMenu> menu(buildContextMenu());
+    menu->exec(globalPos);
+}
+
+QPoint CQuorView::keyboardMenuPosition() const {
+    return viewport()->mapToGlobal(QPoint(5, 5));
+}
+
+void CQuorView::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier)) {
+        showContextMenu(keyboardMenuPosition());
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CQuorView::contextMenuEvent(QContextMenuEvent *event) {
+    showContextMenu(event->reason() == QContextMenuEvent::Keyboard ? keyboardMenuPosition()
+                                                                   : event->globalPos());
+    event->accept();
+}

@@ -1,0 +1,171 @@
+// The sequence view: one chord sequence in its window, the title lines at
+// the top and the chords' thumbnails row by row below them. It selects
+// chords by mouse, drags them inside the sequence, takes chords dragged in
+// from the chord panel, scrolls by itself while a drag rests at the top or
+// the bottom of its scroll bar, prints, and carries out the sequence
+// editing commands as the dispatcher's first target.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "data/strum_pattern.h"
+#include "sequence/sequence_layout.h"
+#include "shell/command_dispatcher.h"
+
+class AppState;
+class CChord;
+class CQuorDoc;
+class QMenu;
+class QPrinter;
+
+// What the view needs of the main window. Every function has a default
+// that does without it.
+class SequenceViewHost {
+public:
+    virtual ~SequenceViewHost() = default;
+    // The program's commands: the context menu shows and sends them, and
+    // the view posts 61448 through them.
+    virtual CommandDispatcher *commands() { return nullptr; }
+    // The toolbars follow a change of the active sequence's chords.
+    virtual void recalcLayout() {}
+    // The chord panel's visibility, when the host knows it better than the
+    // shared flag does.
+    virtual std::optional<bool> chordPanelVisible() const { return std::nullopt; }
+    // A new record of the chord panel's current chord, or null.
+    virtual std::unique_ptr<CChord> takeCurrentChord() { return nullptr; }
+    // The printer that Print Setup configures; null lets the view keep one.
+    virtual QPrinter *printer() { return nullptr; }
+    // Edits one chord's pattern in the pattern dialog, leaving the result in
+    // pattern whichever button closes it.
+    virtual void editPattern(StrumPattern &pattern, QWidget *parent);
+};
+
+class CQuorView : public QAbstractScrollArea, public CommandTarget {
+    Q_OBJECT
+public:
+    CQuorView(CQuorDoc &doc, AppState &state, SequenceViewHost *host = nullptr, QWidget *parent = nullptr);
+    ~CQuorView() override;
+
+    CQuorDoc &document() const { return m_doc; }
+    void setHost(SequenceViewHost *host) { m_host = host; }
+    // Commands the view does not handle itself (the player's, the
+    // properties sheet) go to extension first.
+    void setCommandExtension(CommandTarget *extension) { m_extension = extension; }
+    // How Save (false) and Save As (true) are carried out: the window's.
+    void setSaveHandler(std::function<bool(bool askName)> save) { m_save = std::move(save); }
+
+    // The background follows the document, the scroll height its chords;
+    // the whole view is repainted at once. Called again after the
+    // properties sheet closes.
+    void OnInitialUpdate();
+
+    // The window's outer rectangle (frame and scroll bars included) in
+    // client coordinates, and the layout of its width.
+    Bounds outerRect() const;
+    SequenceLayout layout() const;
+    QPoint scrollPosition() const;
+    int scrollHeight() const;
+
+    Bounds ThumbnailRect(int columnOffset, int rowOffset) const;
+    // The chord under a client point, -1 for none.
+    int ThumbnailAt(QPoint point) const;
+    // Scrolls chord index into view; returns its box in client coordinates.
+    Bounds ScrollChordIntoView(int index);
+    void scrollToStart();
+
+    // Left or right button down: selects the chord under point, repainting
+    // only the two thumbnails concerned.
+    void SelectAt(QPoint point);
+    // Repaints chord index's thumbnail now.
+    void DrawThumbnail(int index);
+    // The whole view, now.
+    void repaintAll();
+
+    // Takes a chord dropped at point (client coordinates): inside the
+    // window it goes before or after the selected chord, outside it is
+    // discarded. Ends a running drag.
+    void dropChordAt(QPoint point, std::unique_ptr<CChord> chord);
+    // Where a chord dragged from the chord panel drops: the widget the
+    // panel hands the mouse to.
+    QWidget *dropTarget() const { return viewport(); }
+    bool dragInProgress() const;
+
+    // Sets the chord panel's current chord from chord index and posts 61448.
+    void SendChordToPanel(int index);
+
+    // The auto-scroll step (command 32788): while a drag rests over the top
+    // 10 or the bottom 14 pixels of the scroll bar's column, scrolls 6 pixels
+    // and repeats.
+    void autoScrollStep();
+
+    // The view became (or stopped being) the active sequence view: the
+    // active sequence has chords flag follows its chords.
+    void setActive(bool active);
+    bool isActive() const;
+
+    // Printing: the print dialog, straight to the printer, the preview, and
+    // the PDF export with a file dialog.
+    void print();
+    void printDirect();
+    void printPreview();
+    void exportPdf();
+
+    // The context menu (menu 124) at a global position, and where the
+    // keyboard opens it: 5 pixels into the client area.
+    void showContextMenu(QPoint globalPos);
+    QPoint keyboardMenuPosition() const;
+    QMenu *buildContextMenu();
+
+    std::optional<CommandState> commandState(int id) const override;
+    void onCommand(int id) override;
+
+signals:
+    // The chords or the document's modified flag may have changed.
+    void documentChanged();
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    void updateScrollSizes();
+    void updateChordsFlag();
+    void afterEdit();
+    void repaintSelection(int unselected, int selected);
+    QRect thumbnailExtent(int index) const;
+    void startDrag(int index);
+    void endDrag();
+    void leftButtonUp(QPoint point);
+    void dragMove(QPoint point, Qt::MouseButtons buttons);
+    bool chordPanelVisible() const;
+    std::unique_ptr<CChord> takeCurrentChord();
+    QPrinter &printerToUse();
+    CommandState stateForMenu(int id) const;
+    void sendFromMenu(int id);
+
+    CQuorDoc &m_doc;
+    AppState &m_state;
+    SequenceViewHost *m_host;
+    CommandTarget *m_extension = nullptr;
+    std::function<bool(bool)> m_save;
+    bool m_active = false;
+    // A drag started here: where the chord came from, and whether the
+    // document was modified before it.
+    int m_dragOrigin = -1;
+    bool m_modifiedBeforeDrag = false;
+    QTimer m_autoScroll;
+    std::unique_ptr<QPrinter> m_ownPrinter;
+};

@@ -1,0 +1,137 @@
+#include "sequence/sequence_documents.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+
+#include "data/quor_doc.h"
+#include "res/ids.h"
+#include "sequence/quor_view.h"
+#include "shell/app_state.h"
+#include "shell/command_dispatcher.h"
+#include "shell/profile.h"
+
+namespace {
+
+bool sameFile(const QString &a, const QString &b) {
+    const QFileInfo fa(a);
+    const QFileInfo fb(b);
+    return fa.exists() && fb.exists() ? fa.canonicalFilePath() == fb.canonicalFilePath()
+                                      : fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+
+} // namespace
+
+QString askSequenceOpenName(QWidget *parent) {
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), QString(),
+                                        QStringLiteral("Chord Sequences (*.cms)"));
+}
+
+SequenceDocuments::SequenceDocuments(AppState &state, QMdiArea &area, SequenceViewHost *host, QObject *parent)
+    : QObject(parent), m_state(state), m_area(area), m_host(host) {
+    connect(&m_area, &QMdiArea::subWindowActivated, this, &SequenceDocuments::windowActivated);
+}
+
+void SequenceDocuments::setCommands(CommandDispatcher *commands) {
+    m_commands = commands;
+    windowActivated(m_area.activeSubWindow());
+}
+
+CChildFrame *SequenceDocuments::newSequence() {
+    auto doc = std::make_unique<CQuorDoc>(m_state);
+    if (!doc->OnNewDocument())
+        return nullptr;
+    doc->setDocumentTitle(QStringLiteral("Quor") + QString::number(++m_untitled));
+    if (m_commands != nullptr)
+        m_commands->sendCommand(ID_REDRAW_FRETBOARD);
+    return addFrame(std::move(doc));
+}
+
+CChildFrame *SequenceDocuments::openSequence(const QString &path) {
+    for (CChildFrame *frame : frames()) {
+        if (!frame->document().pathName().isEmpty() && sameFile(frame->document().pathName(), path)) {
+            m_area.setActiveSubWindow(frame);
+            return frame;
+        }
+    }
+    auto doc = std::make_unique<CQuorDoc>(m_state);
+    if (!doc->OnOpenDocument(path))
+        return nullptr;
+    CChildFrame *frame = addFrame(std::move(doc));
+    remember(path);
+    return frame;
+}
+
+CChildFrame *SequenceDocuments::openRecentSequence(const QString &path) {
+    CChildFrame *frame = openSequence(path);
+    if (frame == nullptr && m_profile != nullptr) {
+        m_profile->removeRecentFile(path);
+        emit recentFilesChanged();
+    }
+    return frame;
+}
+
+CChildFrame *SequenceDocuments::openWithDialog(QWidget *parent) {
+    const QString path = m_askOpenName ? m_askOpenName(parent) : QString();
+    return path.isEmpty() ? nullptr : openSequence(path);
+}
+
+CChildFrame *SequenceDocuments::addFrame(std::unique_ptr<CQuorDoc> doc) {
+    auto *frame = new CChildFrame(std::move(doc), m_state, m_host);
+    frame->setSaveNameAsker(m_askSaveName);
+    connect(frame, &CChildFrame::savedAs, this, &SequenceDocuments::remember);
+    CommandTarget *target = frame->view();
+    connect(frame, &QObject::destroyed, this, [this, target] {
+        if (m_commands != nullptr && m_commands->firstTarget() == target)
+            m_commands->setFirstTarget(nullptr);
+    });
+    if (m_setup)
+        m_setup(*frame);
+    m_area.addSubWindow(frame);
+    // Before the main window shows, the area has no size of its own yet.
+    const QSize room = m_area.isVisible() ? m_area.viewport()->size() : QSize(860, 700);
+    frame->resize(std::min(640, std::max(320, room.width() * 3 / 4)),
+                  std::min(560, std::max(300, room.height() * 3 / 4)));
+    frame->show();
+    frame->view()->OnInitialUpdate();
+    m_area.setActiveSubWindow(frame);
+    return frame;
+}
+
+void SequenceDocuments::remember(const QString &path) {
+    if (m_profile == nullptr)
+        return;
+    m_profile->addRecentFile(QFileInfo(path).absoluteFilePath());
+    emit recentFilesChanged();
+}
+
+QList<CChildFrame *> SequenceDocuments::frames() const {
+    QList<CChildFrame *> result;
+    for (QMdiSubWindow *window : m_area.subWindowList()) {
+        if (auto *frame = qobject_cast<CChildFrame *>(window))
+            result << frame;
+    }
+    return result;
+}
+
+CChildFrame *SequenceDocuments::activeFrame() const {
+    return qobject_cast<CChildFrame *>(m_area.activeSubWindow());
+}
+
+CQuorView *SequenceDocuments::activeView() const {
+    CChildFrame *frame = activeFrame();
+    return frame != nullptr ? frame->view() : nullptr;
+}
+
+void SequenceDocuments::windowActivated(QMdiSubWindow *window) {
+    auto *frame = qobject_cast<CChildFrame *>(window);
+    if (m_active != nullptr && m_active != frame && m_active->view() != nullptr)
+        m_active->view()->setActive(false);
+    m_active = frame;
+    if (frame != nullptr)
+        frame->view()->setActive(true);
+    else if (m_area.subWindowList().isEmpty())
+        m_state.ui.activeSequenceHasChords = 0;
+    if (m_commands != nullptr)
+        m_commands->setFirstTarget(frame != nullptr ? frame->view() : nullptr);
+}

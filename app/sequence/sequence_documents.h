@@ -1,0 +1,77 @@
+// The sequence windows of the main window's MDI area: File New (titles
+// "Quor1", "Quor2", ...), File Open (no window is left open when the file
+// cannot be read), the recent-file list, and the dispatcher's first target
+// following the active window.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+#include "sequence/child_frame.h"
+
+class AppState;
+class CommandDispatcher;
+class CQuorView;
+class Profile;
+class QMdiArea;
+class QMdiSubWindow;
+class SequenceViewHost;
+
+// Asks for a sequence to open; empty when the user cancels.
+using OpenNameAsker = std::function<QString(QWidget *parent)>;
+// The standard file dialog with the filter "Chord Sequences (*.cms)".
+QString askSequenceOpenName(QWidget *parent);
+
+class SequenceDocuments : public QObject {
+    Q_OBJECT
+public:
+    SequenceDocuments(AppState &state, QMdiArea &area, SequenceViewHost *host = nullptr,
+                      QObject *parent = nullptr);
+
+    // The active sequence view becomes the dispatcher's first target; a new
+    // sequence sends it command 32788.
+    void setCommands(CommandDispatcher *commands);
+    // Where the recent-file list is kept.
+    void setProfile(Profile *profile) { m_profile = profile; }
+    // Runs for every new window before it shows (the player joins it here).
+    void setFrameSetup(std::function<void(CChildFrame &)> setup) { m_setup = std::move(setup); }
+    void setOpenNameAsker(OpenNameAsker asker) { m_askOpenName = std::move(asker); }
+    void setSaveNameAsker(SaveNameAsker asker) { m_askSaveName = std::move(asker); }
+
+    // File New: a sequence with the texts and settings of new sequences.
+    CChildFrame *newSequence();
+    // Opens path, or shows the window that has it open already. On failure
+    // the reason is shown and no window opens: nullptr.
+    CChildFrame *openSequence(const QString &path);
+    // A recent-file entry: one that no longer opens leaves the list.
+    CChildFrame *openRecentSequence(const QString &path);
+    // File Open with the file dialog.
+    CChildFrame *openWithDialog(QWidget *parent = nullptr);
+
+    QList<CChildFrame *> frames() const;
+    CChildFrame *activeFrame() const;
+    CQuorView *activeView() const;
+
+signals:
+    // The recent-file list changed.
+    void recentFilesChanged();
+
+private:
+    CChildFrame *addFrame(std::unique_ptr<CQuorDoc> doc);
+    void windowActivated(QMdiSubWindow *window);
+    void remember(const QString &path);
+
+    AppState &m_state;
+    QMdiArea &m_area;
+    SequenceViewHost *m_host;
+    CommandDispatcher *m_commands = nullptr;
+    Profile *m_profile = nullptr;
+    std::function<void(CChildFrame &)> m_setup;
+    OpenNameAsker m_askOpenName = askSequenceOpenName;
+    SaveNameAsker m_askSaveName = askSequenceSaveName;
+    QPointer<CChildFrame> m_active;
+    int m_untitled = 0;
+};

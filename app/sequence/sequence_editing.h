@@ -1,0 +1,93 @@
+// Editing a sequence: selecting, dragging and dropping chords, inserting
+// the chord panel's current chord, replacing, the clipboard shared by every
+// sequence (cut, copy, paste), removing all chords, inverting the order,
+// editing one chord's strum pattern and sending a chord to the chord panel.
+// Every operation that changes the sequence marks the document modified.
+// No widgets: the view repaints after each call.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "data/strum_pattern.h"
+#include "sequence/sequence_layout.h"
+
+class AppState;
+class CChord;
+class CQuorDoc;
+struct SharedUiState;
+
+// Messages of the operations that refuse or ask.
+inline const QString kStopPlayingMessage = QStringLiteral("You must stop playing before removing chords!");
+inline const QString kStopPlayingCaption = QStringLiteral("Invalid request : Remove all chords");
+inline const QString kConfirmRemoveMessage =
+    QStringLiteral("Please confirm that you want to delete\n all chords in this sequence.");
+inline const QString kConfirmRemoveCaption = QStringLiteral("Remove all chords...");
+inline const QString kNothingToInvertMessage = QStringLiteral("There is nothing to invert!");
+inline const QString kNothingToInvertCaption = QStringLiteral("Quor Error");
+
+int chordCount(const CQuorDoc &doc);
+// Whether the selected index names a chord.
+bool hasSelectedChord(const CQuorDoc &doc);
+
+// A selection that moved: the chord to repaint unselected (-1 for none) and
+// the chord to repaint selected.
+struct SelectionChange {
+    int unselected = -1;
+    int selected = -1;
+};
+
+// Selects chord index when it is not the selected one. The previously
+// selected chord needs repainting only when it names a chord and the
+// sequence has more than one. Returns false when nothing changed.
+bool selectChord(CQuorDoc &doc, int index, SelectionChange &change);
+
+// Starts a drag of chord index: takes its record out of the list. The
+// selection then names the chord that took its place (one less past the
+// end, -1 when the list is empty).
+std::unique_ptr<CChord> takeChordForDrag(CQuorDoc &doc, int index);
+
+// Drops chord at the horizontal document position x. With a selected
+// chord, it goes before it when x lies left of the centre of the selected
+// chord's column, else after it, and the selection follows the dropped
+// chord; without one it goes first. Returns the chord's new index.
+int dropChord(CQuorDoc &doc, std::unique_ptr<CChord> chord, int x, const SequenceLayout &layout);
+
+// The current chord into the sequence; each returns the new chord's index,
+// which is then the selected one.
+int insertAtBeginning(CQuorDoc &doc, std::unique_ptr<CChord> chord);
+int insertAfterSelection(CQuorDoc &doc, std::unique_ptr<CChord> chord);
+int insertBeforeSelection(CQuorDoc &doc, std::unique_ptr<CChord> chord);
+// The chord takes the selected chord's place; false (and chord dropped)
+// when there is no selected chord.
+bool replaceSelection(CQuorDoc &doc, std::unique_ptr<CChord> chord);
+
+// The selected chord moves into the clipboard, the selection one back
+// (cutting the first chord leaves none selected).
+bool cutSelection(CQuorDoc &doc, SharedUiState &ui);
+// A copy of the selected chord into the clipboard.
+bool copySelection(const CQuorDoc &doc, SharedUiState &ui);
+// A new copy of the clipboard chord before or after the selected chord
+// (first when nothing is selected); the clipboard keeps its chord.
+bool pasteBeforeSelection(CQuorDoc &doc, const SharedUiState &ui);
+bool pasteAfterSelection(CQuorDoc &doc, const SharedUiState &ui);
+
+// Refuses while the sequence plays, else asks to confirm; on OK deletes
+// every chord. Returns whether chords were removed.
+bool removeAllChords(CQuorDoc &doc);
+
+// Reverses the order of the chords; the selected index stays. An empty
+// sequence gets a message instead.
+bool invertSequence(CQuorDoc &doc);
+
+// Runs editor on a copy of the selected chord's pattern and stores what it
+// leaves there, whichever way it ended. Returns whether the pattern changed.
+using PatternEditor = std::function<void(StrumPattern &pattern)>;
+bool modifySelectedPattern(CQuorDoc &doc, const PatternEditor &editor);
+
+// The chord panel takes chord index's root name, type name, position and
+// octave shift into the current chord; the caller then posts command 61448.
+// Returns false when index names no chord.
+bool sendChordToPanel(const CQuorDoc &doc, int index, AppState &state);

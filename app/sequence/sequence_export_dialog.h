@@ -1,0 +1,29 @@
+// File > "Export as MIDI..." and "Export as WAV...": asks where to write the
+// export of the active sequence, writes it and shows a failure.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+#include "sequence/midi_file_export.h"
+
+class CQuorDoc;
+class QWidget;
+
+inline const QString kExportMidiMenuText = QStringLiteral("Export as MIDI...");
+inline const QString kExportWavMenuText = QStringLiteral("Export as WAV...");
+
+// Asks for a file name to save under (caption, suggested path, filter);
+// empty when the user cancels.
+using ExportNameAsker = std::function<QString(QWidget *parent, const QString &caption,
+                                              const QString &suggested, const QString &filter)>;
+// The standard save dialog.
+QString askExportName(QWidget *parent, const QString &caption, const QString &suggested,
+                      const QString &filter);
+
+// Suggests the sequence's own name with ".mid" or ".wav", adds the suffix to
+// a name without one, exports, and shows the reason in a "Quor Error!" box
+// when it fails. Returns whether a file was written.
+bool exportSequenceWithDialog(SequenceExportKind kind, const CQuorDoc &doc, QWidget *parent,
+                              const ExportNameAsker &ask = askExportName);

@@ -1,0 +1,66 @@
+// Joins a sequence window to its player: the player's commands (Play, Stop,
+// Go to start, Go to end) and the Properties command reach it from the
+// view, the player's tracking goes back to the view, and closing the window
+// stops the playback.
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+#include "sequence/sequence_player.h"
+#include "shell/command_dispatcher.h"
+
+class AppState;
+class CChildFrame;
+class CMidiOut;
+class CQuorView;
+class SequenceTestMelody;
+class TimerService;
+
+// The program-wide services every sequence window's player uses.
+struct SequencePlayerServices {
+    AppState &state;
+    CMidiOut &midi;
+    TimerService &timers;
+    SequencePlayerShared &shared;
+    SequenceTestMelody &melody;
+};
+
+class SequencePlayerCommands : public QObject, public CommandTarget, public SequencePlayerHost {
+    Q_OBJECT
+public:
+    SequencePlayerCommands(CQuorView &view, const SequencePlayerServices &services,
+                           QObject *parent = nullptr);
+    ~SequencePlayerCommands() override;
+
+    CSequencePlayer &player() { return *m_player; }
+
+    // Play, Stop, Go to start and Go to end while the active sequence has
+    // chords; Properties always.
+    std::optional<CommandState> commandState(int id) const override;
+    void onCommand(int id) override;
+
+    // The Properties command; the view then refreshes.
+    void properties();
+
+    void showPlayingChord(int chord, int previous) override;
+    void sendChordToPanel(int chord) override;
+    void scrollToStart() override;
+    void scrollChordIntoView(int chord) override;
+    void repaintAll() override;
+    void playingChanged(bool playing) override;
+
+signals:
+    void playbackChanged(bool playing);
+
+private:
+    CQuorView &m_view;
+    SequencePlayerServices m_services;
+    std::unique_ptr<CSequencePlayer> m_player;
+};
+
+// Gives the window its player: the view sends it the player's commands and
+// Properties, the window stops it when it closes, and it goes with the
+// window. Returns the joined commands (owned by the window).
+SequencePlayerCommands *attachSequencePlayer(CChildFrame &frame, const SequencePlayerServices &services);

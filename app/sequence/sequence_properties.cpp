@@ -1,0 +1,128 @@
+#include "sequence/sequence_properties.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "data/quor_doc.h"
+#include "res/ids.h"
+#include "shell/app_state.h"
+
+CSequenceSheet::CSequenceSheet(SequenceSettings &working, SequenceTexts &texts, CMidiOut &midi,
+                               SequenceTestMelody &melody, QWidget *owner)
+    : QDialog(owner) {
+    setWindowTitle(QStringLiteral("Sequence properties..."));
+    m_tabs = new QTabWidget;
+    m_title = new SeqSetTitle(texts);
+    m_player = new SeqSetPlay(working, midi, melody);
+    m_aspect = new SeqSetView(working);
+    m_colours = new SeqSetColor(working);
+    m_tabs->addTab(m_title, QStringLiteral("Title"));
+    m_tabs->addTab(m_player, QStringLiteral("Sequence player"));
+    m_tabs->addTab(m_aspect, QStringLiteral("Chord aspect"));
+    m_tabs->addTab(m_colours, QStringLiteral("Colors"));
+    m_tabs->setCurrentIndex(TitlePage);
+    pageActivated(TitlePage);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &CSequenceSheet::pageActivated);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(IDOK));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(IDCANCEL));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+SequencePage *CSequenceSheet::page(int index) const {
+    switch (index) {
+    case TitlePage:
+        return m_title;
+    case PlayerPage:
+        return m_player;
+    case AspectPage:
+        return m_aspect;
+    case ColoursPage:
+        return m_colours;
+    default:
+        return nullptr;
+    }
+}
+
+void CSequenceSheet::setCurrentPage(Page p) {
+    m_tabs->setCurrentIndex(p);
+}
+
+void CSequenceSheet::pageActivated(int index) {
+    // A page is set up the first time it is shown, as a property page is
+    // created only when its tab is first chosen.
+    if (index < 0 || index >= static_cast<int>(m_shown.size()) || m_shown[static_cast<std::size_t>(index)])
+        return;
+    m_shown[static_cast<std::size_t>(index)] = true;
+    page(index)->initialise();
+}
+
+void CSequenceSheet::accept() {
+    for (int index = TitlePage; index <= ColoursPage; ++index) {
+        if (m_shown[static_cast<std::size_t>(index)])
+            page(index)->ok();
+    }
+    QDialog::accept();
+}
+
+bool sameSequenceSettings(const SequenceSettings &a, const SequenceSettings &b) {
+    return a.thumbnailColour == b.thumbnailColour && a.backgroundColour == b.backgroundColour &&
+           a.selectionColour == b.selectionColour && a.separatorsColour == b.separatorsColour &&
+           a.normalTextColour == b.normalTextColour && a.chordNamesColour == b.chordNamesColour &&
+           a.commentsColour == b.commentsColour && a.titleColour == b.titleColour &&
+           a.viewChordType == b.viewChordType && a.viewChordPitch == b.viewChordPitch &&
+           a.viewPosition == b.viewPosition && a.viewChordNumber == b.viewChordNumber &&
+           a.separation == b.separation && a.repeat.load() == b.repeat.load() &&
+           a.trackChordPanel.load() == b.trackChordPanel.load() &&
+           a.trackFretboard.load() == b.trackFretboard.load() &&
+           a.trackCurrentChord.load() == b.trackCurrentChord.load() &&
+           a.autorewind.load() == b.autorewind.load() && a.instrument.load() == b.instrument.load() &&
+           a.noteDecay.load() == b.noteDecay.load() && a.speed.load() == b.speed.load() &&
+           a.viewChordThumbnail == b.viewChordThumbnail;
+}
+
+void loadSequenceWorkingCopy(const CQuorDoc &doc, SequenceSettings &working, SequenceTexts &texts) {
+    texts = {doc.title, doc.subtitle, doc.author, doc.comments};
+    working = doc.settings;
+}
+
+bool storeSequenceWorkingCopy(CQuorDoc &doc, const SequenceSettings &working, const SequenceTexts &texts) {
+    const SequenceTexts before{doc.title, doc.subtitle, doc.author, doc.comments};
+    const bool changed = !(before == texts) || !sameSequenceSettings(doc.settings, working);
+    doc.title = texts.title;
+    doc.subtitle = texts.subtitle;
+    doc.author = texts.author;
+    doc.comments = texts.comments;
+    // Field by field: a playback of this sequence reads the player's
+    // settings at every tick.
+    doc.settings = working;
+    if (changed)
+        doc.setModified();
+    return changed;
+}
+
+bool runSequenceProperties(CQuorDoc &doc, AppState &state, CMidiOut &midi, SequenceTestMelody &melody,
+                           QWidget *owner, const std::function<void(CSequenceSheet &)> &run) {
+    SequenceTexts texts;
+    loadSequenceWorkingCopy(doc, state.sequenceDefaults, texts);
+    {
+        CSequenceSheet sheet(state.sequenceDefaults, texts, midi, melody, owner);
+        if (run)
+            run(sheet);
+        else
+            sheet.exec();
+    }
+    // Whatever closed the sheet: Cancel left the working copy as loaded.
+    return storeSequenceWorkingCopy(doc, state.sequenceDefaults, texts);
+}

@@ -1,0 +1,45 @@
+// One chord of a sequence as a 100 x 70 thumbnail: the box in the
+// sequence's separation style, the small fretboard of the chord's stored
+// fingering with its fret label, the root and type names, the position line
+// and the chord's number above the box, all in the sequence's colours.
+#pragma once
+
+#include <QFont>
+
+#include "sequence/sequence_layout.h"
+
+class CChord;
+class QPainter;
+struct SequenceSettings;
+
+// The view's three fonts: 38, 20 and 14 pixels high, thin.
+struct SequenceFonts {
+    QFont large;
+    QFont medium;
+    QFont small;
+};
+// Needs a QGuiApplication; made on the first call.
+const SequenceFonts &sequenceFonts();
+
+struct ThumbnailInput {
+    // The chord's index; its number is index + 1.
+    int index = 0;
+    // The box, normally 100 x 70.
+    Bounds box;
+    const CChord *chord = nullptr;
+    const SequenceSettings *settings = nullptr;
+    bool selected = false;
+};
+
+// The label of the fretboard: the first fret shown for the stored position,
+// 12 more when the chord was taken an octave up.
+int thumbnailFretLabel(const CChord &chord);
+
+// How far below its box's top a thumbnail of chord draws: the box and the
+// separator line below it, or a stored fret far above the lowest one.
+int thumbnailReachBelow(const CChord &chord);
+
+// Paints one thumbnail over whatever lies below it; nothing is erased
+// first and nothing is clipped (a stored fret far above the first one
+// lands below the box).
+void paintThumbnail(QPainter &painter, const ThumbnailInput &input);

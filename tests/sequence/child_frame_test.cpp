@@ -1,0 +1,225 @@
+// Sequence windows: new titles, opening (and failing to), saving, the
+// recent-file list, and what closing a window asks and stops.
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QMdiArea>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "message_recorder.h"
+#include "res/ids.h"
+#include "sequence/child_frame.h"
+#include "sequence/quor_view.h"
+#include "sequence/sequence_documents.h"
+#include "shell/command_dispatcher.h"
+#include "shell/profile.h"
+#include "view_fixtures.h"
+
+namespace {
+
+// Points the user profile at a scratch folder while it lives.
+class ScratchProfile {
+public:
+    ScratchProfile() {
+        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, m_dir.path());
+    }
+    ~ScratchProfile() {
+        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, m_dir.path() + QStringLiteral("/gone"));
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The application comes before the fixture's widgets.
+struct WithApp {
+    WithApp() { viewTestApp(); }
+};
+
+class WindowsTest : public ::testing::Test, private WithApp {
+protected:
+    void SetUp() override {
+        area.resize(900, 700);
+        area.show();
+        documents.setCommands(&commands);
+        documents.setProfile(&profile);
+        documents.setSaveNameAsker([this](QWidget *, const QString &suggested) {
+            asked << suggested;
+            return saveAs;
+        });
+        commands.setHandler(ID_REDRAW_FRETBOARD, [this] { ++fretboardRedraws; });
+    }
+
+    QString writeSequence(const QString &name, int chords) {
+        CQuorDoc doc(state);
+        fillDoc(doc, chords);
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(doc.save(path).ok);
+        return path;
+    }
+
+    ScratchProfile scratch;
+    Profile profile;
+    QTemporaryDir dir;
+    AppState state;
+    CommandDispatcher commands;
+    QMdiArea area;
+    SequenceDocuments documents{state, area};
+    QStringList asked;
+    QString saveAs;
+    int fretboardRedraws = 0;
+};
+
+TEST_F(WindowsTest, NewSequencesAreNumbered) {
+    CChildFrame *first = documents.newSequence();
+    CChildFrame *second = documents.newSequence();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->document().documentTitle(), QStringLiteral("Quor1"));
+    EXPECT_EQ(second->document().documentTitle(), QStringLiteral("Quor2"));
+    EXPECT_EQ(second->document().title, QStringLiteral("Untitled  chord sequence"));
+    EXPECT_EQ(second->document().selected, -1);
+    EXPECT_EQ(fretboardRedraws, 2);
+    EXPECT_EQ(documents.activeFrame(), second);
+    EXPECT_EQ(commands.firstTarget(), static_cast<CommandTarget *>(second->view()));
+    EXPECT_EQ(area.subWindowList().size(), 2);
+}
+
+TEST_F(WindowsTest, OpenFailuresLeaveNoWindow) {
+    {
+        MessageRecorder recorder;
+        const QString missing = dir.filePath(QStringLiteral("missing.cms"));
+        EXPECT_EQ(documents.openSequence(missing), nullptr);
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_EQ(recorder.messages[0].text, QStringLiteral("Can not open ") + missing);
+        EXPECT_EQ(recorder.messages[0].caption, QStringLiteral("Quor Error!"));
+    }
+    {
+        QFile broken(dir.filePath(QStringLiteral("broken.cms")));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("\x03"
+                     "abc");
+        broken.close();
+        MessageRecorder recorder;
+        EXPECT_EQ(documents.openSequence(broken.fileName()), nullptr);
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_EQ(recorder.messages[0].text, QStringLiteral("Unexpected file format."));
+    }
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    EXPECT_TRUE(profile.recentFiles().isEmpty());
+}
+
+TEST_F(WindowsTest, OpenTwiceShowsTheSameWindowAndRemembersTheFile) {
+    const QString path = writeSequence(QStringLiteral("song.cms"), 3);
+    CChildFrame *frame = documents.openSequence(path);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->document().chords.size(), 3u);
+    EXPECT_EQ(frame->document().documentTitle(), QStringLiteral("song.cms"));
+    documents.newSequence();
+    EXPECT_EQ(documents.openSequence(path), frame);
+    EXPECT_EQ(documents.activeFrame(), frame);
+    EXPECT_EQ(area.subWindowList().size(), 2);
+    EXPECT_EQ(profile.recentFiles(), QStringList({path}));
+    EXPECT_EQ(state.ui.activeSequenceHasChords, 1);
+}
+
+TEST_F(WindowsTest, RecentEntryThatNoLongerOpensLeavesTheList) {
+    const QString path = writeSequence(QStringLiteral("gone.cms"), 1);
+    ASSERT_NE(documents.openSequence(path), nullptr);
+    ASSERT_TRUE(documents.activeFrame()->close());
+    QFile::remove(path);
+    MessageRecorder recorder;
+    EXPECT_EQ(documents.openRecentSequence(path), nullptr);
+    EXPECT_TRUE(profile.recentFiles().isEmpty());
+}
+
+TEST_F(WindowsTest, ClosingAModifiedSequenceAsks) {
+    CChildFrame *frame = documents.newSequence();
+    QPointer<CChildFrame> alive(frame);
+    frame->document().chords.push_back(makeChord(QStringLiteral("A")));
+    frame->document().setModified();
+    frame->refreshTitle();
+    EXPECT_TRUE(frame->isWindowModified());
+    int stops = 0;
+    frame->setStopPlayback([&] { ++stops; });
+
+    {
+        MessageRecorder recorder(MessageAnswer::Cancel);
+        EXPECT_FALSE(frame->close());
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_EQ(recorder.messages[0].text, QStringLiteral("Save changes to Quor1?"));
+        EXPECT_EQ(recorder.messages[0].buttons, MessageButtons::SaveDiscardCancel);
+        EXPECT_EQ(stops, 0);
+    }
+    {
+        // Save, but the user cancels the file dialog: the window stays.
+        MessageRecorder recorder(MessageAnswer::Save);
+        saveAs.clear();
+        EXPECT_FALSE(frame->close());
+        EXPECT_EQ(asked, QStringList({QStringLiteral("Quor1.cms")}));
+    }
+    {
+        MessageRecorder recorder(MessageAnswer::Save);
+        saveAs = dir.filePath(QStringLiteral("saved.cms"));
+        EXPECT_TRUE(frame->close());
+        EXPECT_EQ(stops, 1);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    CQuorDoc reread(state);
+    ASSERT_TRUE(reread.load(saveAs).ok);
+    EXPECT_EQ(tagsOf(reread), QStringList({"A"}));
+    EXPECT_EQ(profile.recentFiles(), QStringList({saveAs}));
+    EXPECT_EQ(commands.firstTarget(), nullptr);
+}
+
+TEST_F(WindowsTest, DiscardAndUnmodifiedCloseWithoutSaving) {
+    CChildFrame *modified = documents.newSequence();
+    modified->document().setModified();
+    CChildFrame *clean = documents.newSequence();
+    MessageRecorder recorder(MessageAnswer::Discard);
+    EXPECT_TRUE(clean->close());
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_TRUE(modified->close());
+    EXPECT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(WindowsTest, EditsMarkTheWindowModifiedAndSaveKeepsTheName) {
+    const QString path = writeSequence(QStringLiteral("keep.cms"), 2);
+    CChildFrame *frame = documents.openSequence(path);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->isWindowModified());
+    commands.sendCommand(ID_SEQ_INVERT);
+    EXPECT_TRUE(frame->document().isModified());
+    EXPECT_TRUE(frame->isWindowModified());
+    EXPECT_TRUE(commands.sendCommand(ID_FILE_SAVE));
+    EXPECT_TRUE(asked.isEmpty()); // it has a name
+    EXPECT_FALSE(frame->isWindowModified());
+    saveAs = dir.filePath(QStringLiteral("copy.cms"));
+    EXPECT_TRUE(commands.sendCommand(ID_FILE_SAVE_AS));
+    EXPECT_EQ(frame->document().documentTitle(), QStringLiteral("copy.cms"));
+    EXPECT_EQ(profile.recentFiles(), QStringList({saveAs, path}));
+}
+
+TEST_F(WindowsTest, CreatingAWindowClearsTheChordsFlagAndTheLastCloseToo) {
+    const QString path = writeSequence(QStringLiteral("flag.cms"), 2);
+    CChildFrame *frame = documents.openSequence(path);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(state.ui.activeSequenceHasChords, 1);
+    CQuorDoc *doc = new CQuorDoc(state);
+    doc->OnNewDocument();
+    CChildFrame extra(std::unique_ptr<CQuorDoc>(doc), state);
+    EXPECT_EQ(state.ui.activeSequenceHasChords, 0);
+    documents.activeFrame()->view()->setActive(true);
+    EXPECT_EQ(state.ui.activeSequenceHasChords, 1);
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(state.ui.activeSequenceHasChords, 0);
+}
+
+} // namespace

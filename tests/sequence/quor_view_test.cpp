@@ -1,0 +1,438 @@
+// The view widget: clicks, drags inside the view and from the chord panel,
+// auto-scroll, scrolling to the last row, the context menu and the
+// commands' rules.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTest>
+#include <QTimer>
+
+#include "chordpanel/chord_button.h"
+#include "chordpanel/current_chord.h"
+#include "message_recorder.h"
+#include "res/ids.h"
+#include "sequence/quor_view.h"
+#include "view_fixtures.h"
+
+namespace {
+
+class TestHost : public SequenceViewHost {
+public:
+    CommandDispatcher *commands() override { return &dispatcher; }
+    void recalcLayout() override { ++layouts; }
+    std::optional<bool> chordPanelVisible() const override { return panelVisible; }
+    std::unique_ptr<CChord> takeCurrentChord() override { return makeChord(QStringLiteral("N")); }
+    void editPattern(StrumPattern &pattern, QWidget *) override { pattern.length = 12; }
+
+    CommandDispatcher dispatcher;
+    bool panelVisible = true;
+    int layouts = 0;
+};
+
+// Records the regions the viewport paints.
+class PaintSpy : public QObject {
+public:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent *>(event)->region());
+        return false;
+    }
+    std::vector<QRegion> regions;
+};
+
+class ViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        viewTestApp();
+        view = std::make_unique<CQuorView>(doc, state, &host);
+        view->resize(560, 400);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        view->setActive(true);
+        host.dispatcher.setFirstTarget(view.get());
+    }
+    void TearDown() override {
+        host.dispatcher.setFirstTarget(nullptr);
+        view.reset();
+    }
+
+    void load(const QStringList &tags) {
+        fillDoc(doc, tags);
+        doc.setModified(false);
+        view->OnInitialUpdate();
+        view->setActive(true);
+    }
+
+    // The centre of chord index's box, or a point in its left or right half.
+    QPoint centreOf(int index) const {
+        const Bounds b = view->layout().chordRect(index, view->scrollPosition());
+        return QPoint(b.left + 50, b.top + 35);
+    }
+    QPoint leftHalfOf(int index) const { return centreOf(index) - QPoint(30, 0); }
+    QPoint rightHalfOf(int index) const { return centreOf(index) + QPoint(30, 0); }
+
+    void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QWidget *target = QWidget::mouseGrabber() != nullptr ? QWidget::mouseGrabber() : view->viewport();
+        const QPoint global = view->viewport()->mapToGlobal(p);
+        QMouseEvent event(type, target->mapFromGlobal(global), global, button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+    void press(QPoint p) { mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton); }
+    void moveHeld(QPoint p) { mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
+    void release(QPoint p) { mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton); }
+
+    void drag(int from, QPoint to) {
+        press(centreOf(from));
+        moveHeld(centreOf(from) + QPoint(1, 0));
+        moveHeld(to);
+        release(to);
+    }
+
+    AppState state;
+    CQuorDoc doc{state};
+    TestHost host;
+    std::unique_ptr<CQuorView> view;
+};
+
+TEST_F(ViewTest, ClickSelectsRepaintingOnlyTheTwoThumbnails) {
+    load({"A", "B", "C", "D", "E", "F", "G"});
+    doc.selected = 0;
+    PaintSpy spy;
+    view->viewport()->installEventFilter(&spy);
+    press(centreOf(6));
+    release(centreOf(6));
+    view->viewport()->removeEventFilter(&spy);
+    EXPECT_EQ(doc.selected, 6);
+    ASSERT_EQ(spy.regions.size(), 1u);
+    const QRegion &painted = spy.regions.front();
+    const Bounds b0 = view->layout().chordRect(0, view->scrollPosition());
+    const Bounds b6 = view->layout().chordRect(6, view->scrollPosition());
+    EXPECT_TRUE(painted.contains(b0.toRect()));
+    EXPECT_TRUE(painted.contains(b6.toRect()));
+    EXPECT_FALSE(painted.contains(centreOf(3)));
+    EXPECT_FALSE(painted.contains(QPoint(280, 30))); // the title
+    EXPECT_FALSE(doc.isModified());
+
+    // The gap between rows and the margin hit no chord.
+    press(QPoint(60, 195));
+    press(QPoint(10, 150));
+    EXPECT_EQ(doc.selected, 6);
+}
+
+TEST_F(ViewTest, DragInsideTheView) {
+    const struct {
+        const char *name;
+        bool rightHalf;
+        QStringList after;
+        int selected;
+    } cases[] = {
+        {"left half: back in place", false, {"A", "B", "C", "D", "E"}, 2},
+        {"right half: one to the right", true, {"A", "B", "D", "C", "E"}, 3},
+    };
+    for (const auto &c : cases) {
+        load({"A", "B", "C", "D", "E"});
+        press(centreOf(2));
+        moveHeld(centreOf(2) + QPoint(1, 1));
+        EXPECT_TRUE(view->dragInProgress()) << c.name;
+        EXPECT_EQ(QWidget::mouseGrabber(), view->viewport()) << c.name;
+        EXPECT_EQ(tagsOf(doc), QStringList({"A", "B", "D", "E"})) << c.name;
+        const QPoint to = c.rightHalf ? rightHalfOf(2) : leftHalfOf(2);
+        moveHeld(to);
+        release(to);
+        EXPECT_FALSE(view->dragInProgress()) << c.name;
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << c.name;
+        EXPECT_EQ(tagsOf(doc), c.after) << c.name;
+        EXPECT_EQ(doc.selected, c.selected) << c.name;
+        EXPECT_EQ(doc.isModified(), c.rightHalf) << c.name; // put back: unchanged
+    }
+}
+
+TEST_F(ViewTest, DraggingTheOnlyChordKeepsIt) {
+    load({"A"});
+    drag(0, QPoint(400, 300));
+    EXPECT_EQ(tagsOf(doc), QStringList({"A"}));
+    EXPECT_EQ(doc.selected, 0);
+}
+
+TEST_F(ViewTest, ReleasingOutsideTheViewRemovesTheChord) {
+    load({"A", "B", "C"});
+    drag(1, QPoint(700, 100));
+    EXPECT_EQ(tagsOf(doc), QStringList({"A", "C"}));
+    EXPECT_EQ(state.ui.chordInTransit, nullptr);
+    EXPECT_TRUE(doc.isModified());
+}
+
+TEST_F(ViewTest, DragFromTheChordPanelIntoAnEmptySequence) {
+    load({});
+    // What the chord panel does when its drag starts.
+    state.ui.chordDragInProgress = 1;
+    state.ui.chordInTransit = makeChord(QStringLiteral("P"));
+    view->dropTarget()->grabMouse();
+    moveHeld(QPoint(300, 250));
+    release(QPoint(300, 250));
+    EXPECT_EQ(tagsOf(doc), QStringList({"P"}));
+    EXPECT_EQ(doc.selected, 0);
+    EXPECT_EQ(state.ui.chordDragInProgress, 0);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_TRUE(doc.isModified());
+    EXPECT_EQ(state.ui.activeSequenceHasChords, 1);
+
+    // Onto the right half of chord 0 of a sequence, with the mouse handed to
+    // the view itself rather than its viewport.
+    state.ui.chordDragInProgress = 1;
+    state.ui.chordInTransit = makeChord(QStringLiteral("Q"));
+    view->grabMouse();
+    moveHeld(rightHalfOf(0));
+    release(rightHalfOf(0));
+    EXPECT_EQ(tagsOf(doc), QStringList({"P", "Q"}));
+    EXPECT_EQ(doc.selected, 1);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+TEST_F(ViewTest, ChordPanelsDragHandsTheCurrentChordToTheView) {
+    load({"A", "B"});
+    CurrentChordModel model(state);
+    CChordButton button(model);
+    button.setDropTarget([this] { return view->dropTarget(); });
+    ASSERT_TRUE(button.startDrag(true));
+    EXPECT_EQ(QWidget::mouseGrabber(), view->viewport());
+    moveHeld(leftHalfOf(1));
+    release(leftHalfOf(1));
+    ASSERT_EQ(doc.chords.size(), 3u);
+    EXPECT_EQ(doc.chords[1]->rootName, state.currentChord.rootName);
+    EXPECT_EQ(doc.chords[1]->typeName, state.currentChord.typeName);
+    EXPECT_EQ(doc.selected, 1);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(state.ui.chordDragInProgress, 0);
+}
+
+TEST_F(ViewTest, DropChordAtOutsideDiscardsIt) {
+    load({"A"});
+    view->dropChordAt(QPoint(-50, 10), makeChord(QStringLiteral("X")));
+    EXPECT_EQ(tagsOf(doc), QStringList({"A"}));
+    view->dropChordAt(leftHalfOf(0), makeChord(QStringLiteral("X")));
+    EXPECT_EQ(tagsOf(doc), QStringList({"X", "A"}));
+}
+
+TEST_F(ViewTest, ThirtyRowsScrollToTheLastRow) {
+    QStringList tags;
+    for (int i = 0; i < 150; ++i)
+        tags << QString::number(i);
+    load(tags);
+    QScrollBar *bar = view->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const Bounds last = view->layout().chordRect(149, view->scrollPosition());
+    EXPECT_GE(last.top, 0);
+    EXPECT_LE(last.bottom, view->viewport()->height());
+    EXPECT_EQ(view->ThumbnailAt(centreOf(149)), 149);
+
+    // Scrolling a chord into view from the top.
+    bar->setValue(0);
+    const Bounds shown = view->ScrollChordIntoView(120);
+    EXPECT_EQ(shown.bottom, view->outerRect().bottom - 20);
+    EXPECT_EQ(view->ThumbnailAt(QPoint(shown.left + 5, shown.top + 5)), 120);
+}
+
+TEST_F(ViewTest, AutoScrollWhileADragRestsOverTheScrollBar) {
+    QStringList tags;
+    for (int i = 0; i < 100; ++i)
+        tags << QString::number(i);
+    load(tags);
+    view->verticalScrollBar()->setValue(300);
+    const Bounds outer = view->outerRect();
+    const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view.get());
+    const QPoint topZone(outer.right - bar / 2, outer.top + 5);
+    QCursor::setPos(view->viewport()->mapToGlobal(topZone));
+    if (view->viewport()->mapFromGlobal(QCursor::pos()) != topZone)
+        GTEST_SKIP() << "the platform does not move the pointer";
+
+    // No step without a drag.
+    view->autoScrollStep();
+    EXPECT_EQ(view->scrollPosition().y(), 300);
+
+    state.ui.chordDragInProgress = 1;
+    view->autoScrollStep();
+    EXPECT_EQ(view->scrollPosition().y(), 294);
+    QTest::qWait(100); // the steps go on by themselves
+    const int after = view->scrollPosition().y();
+    EXPECT_LT(after, 294);
+    EXPECT_EQ((300 - after) % 6, 0);
+
+    QCursor::setPos(view->viewport()->mapToGlobal(QPoint(200, 200)));
+    QTest::qWait(40);
+    const int stopped = view->scrollPosition().y();
+    QTest::qWait(60);
+    EXPECT_EQ(view->scrollPosition().y(), stopped);
+    state.ui.chordDragInProgress = 0;
+}
+
+TEST_F(ViewTest, ShiftF10OpensTheContextMenuAtTheTopLeftCorner) {
+    load({"A", "B"});
+    QPoint shownAt(-1, -1);
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            shownAt = menu->pos();
+            for (QAction *a : menu->actions())
+                texts << a->text();
+            menu->close();
+        }
+    });
+    QTest::keyClick(view.get(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(shownAt, view->viewport()->mapToGlobal(QPoint(5, 5)));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Cu&t (Remove this chord)")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Send this chord to Velisto")));
+}
+
+TEST_F(ViewTest, ContextMenuItemsFollowTheRules) {
+    load({});
+    std::unique_ptr<QMenu> menu(view->buildContextMenu());
+    const auto enabled = [&](int id) {
+        std::function<std::optional<bool>(QMenu *)> find = [&](QMenu *m) -> std::optional<bool> {
+            for (QAction *a : m->actions()) {
+                if (a->menu() != nullptr) {
+                    if (auto found = find(a->menu()))
+                        return found;
+                } else if (a->data().toInt() == id) {
+                    return a->isEnabled();
+                }
+            }
+            return std::nullopt;
+        };
+        return find(menu.get());
+    };
+    EXPECT_EQ(enabled(ID_SEQ_INSERT_AT_BEGINNING), std::optional<bool>(true));
+    EXPECT_EQ(enabled(ID_SEQ_INSERT_BEFORE), std::optional<bool>(false));
+    EXPECT_EQ(enabled(ID_EDIT_CUT), std::optional<bool>(false));
+    EXPECT_EQ(enabled(ID_SEQ_PASTE_AFTER), std::optional<bool>(false));
+    EXPECT_EQ(enabled(ID_SEQ_REMOVE_ALL), std::optional<bool>(false));
+    EXPECT_TRUE(enabled(ID_SEQ_PROPERTIES).has_value());
+
+    // Carrying a command out from the menu goes through the dispatcher.
+    for (QAction *a : menu->actions())
+        if (a->menu() != nullptr)
+            for (QAction *sub : a->menu()->actions())
+                if (sub->data().toInt() == ID_SEQ_INSERT_AT_BEGINNING)
+                    sub->trigger();
+    EXPECT_EQ(tagsOf(doc), QStringList({"N"}));
+}
+
+TEST_F(ViewTest, CommandRules) {
+    CommandDispatcher &c = host.dispatcher;
+    load({});
+    EXPECT_TRUE(c.stateOf(ID_SEQ_INSERT_AT_BEGINNING).enabled);
+    for (int id : {ID_SEQ_INSERT_AFTER, ID_SEQ_INSERT_BEFORE, ID_SEQ_REMOVE_ALL, ID_SEQ_REPLACE,
+                   ID_SEQ_SEND_TO_CHORD_PANEL, ID_EDIT_CUT, ID_EDIT_COPY, ID_SEQ_MODIFY_PATTERN,
+                   ID_SEQ_PASTE_BEFORE, ID_SEQ_PASTE_AFTER})
+        EXPECT_FALSE(c.stateOf(id).enabled) << id;
+    EXPECT_TRUE(c.stateOf(ID_SEQ_INVERT).enabled);
+
+    // A disabled command is not carried out, however it arrives.
+    EXPECT_FALSE(c.sendCommand(ID_SEQ_INSERT_AFTER));
+    EXPECT_TRUE(doc.chords.empty());
+
+    EXPECT_TRUE(c.sendCommand(ID_SEQ_INSERT_AT_BEGINNING));
+    EXPECT_EQ(state.ui.activeSequenceHasChords, 1);
+    for (int id : {ID_SEQ_INSERT_AFTER, ID_SEQ_REPLACE, ID_EDIT_CUT, ID_EDIT_COPY, ID_SEQ_MODIFY_PATTERN})
+        EXPECT_TRUE(c.stateOf(id).enabled) << id;
+    EXPECT_FALSE(c.stateOf(ID_SEQ_PASTE_AFTER).enabled);
+
+    // Hiding the chord panel disables the insert commands, not the clipboard.
+    host.panelVisible = false;
+    for (int id : {ID_SEQ_INSERT_AT_BEGINNING, ID_SEQ_INSERT_AFTER, ID_SEQ_INSERT_BEFORE, ID_SEQ_REPLACE,
+                   ID_SEQ_REMOVE_ALL, ID_SEQ_SEND_TO_CHORD_PANEL})
+        EXPECT_FALSE(c.stateOf(id).enabled) << id;
+    EXPECT_EQ(state.ui.chordPanelVisible, 0);
+    EXPECT_TRUE(c.stateOf(ID_EDIT_COPY).enabled);
+    host.panelVisible = true;
+
+    EXPECT_TRUE(c.sendCommand(ID_EDIT_COPY));
+    EXPECT_TRUE(c.stateOf(ID_SEQ_PASTE_AFTER).enabled);
+    EXPECT_TRUE(c.sendCommand(ID_SEQ_PASTE_AFTER));
+    EXPECT_TRUE(c.sendCommand(ID_SEQ_INSERT_AFTER));
+    EXPECT_EQ(tagsOf(doc), QStringList({"N", "N", "N"}));
+    EXPECT_EQ(doc.selected, 2);
+
+    EXPECT_TRUE(c.sendCommand(ID_SEQ_MODIFY_PATTERN));
+    EXPECT_EQ(doc.chords[2]->patternLength, 12);
+
+    // Cutting every chord: the flag follows once the view repaints.
+    doc.selected = 0;
+    for (int i = 0; i < 3; ++i) {
+        doc.selected = 0;
+        EXPECT_TRUE(c.sendCommand(ID_EDIT_CUT));
+    }
+    EXPECT_TRUE(doc.chords.empty());
+    EXPECT_EQ(state.ui.activeSequenceHasChords, 0);
+    EXPECT_FALSE(c.stateOf(ID_EDIT_CUT).enabled);
+}
+
+TEST_F(ViewTest, SendToTheChordPanelPostsTheRefresh) {
+    load({"A", "B"});
+    int refreshed = 0;
+    host.dispatcher.setHandler(ID_REFRESH_CHORD_PANEL, [&] { ++refreshed; });
+    doc.chords[1]->octaveShift = 1;
+    doc.selected = 1;
+    EXPECT_TRUE(host.dispatcher.sendCommand(ID_SEQ_SEND_TO_CHORD_PANEL));
+    EXPECT_EQ(state.currentChord.rootName, QStringLiteral("B"));
+    EXPECT_EQ(state.chordPanel.octaveShift, 1);
+    EXPECT_EQ(refreshed, 0); // posted, not sent
+    QCoreApplication::processEvents();
+    EXPECT_EQ(refreshed, 1);
+}
+
+TEST_F(ViewTest, RemoveAllAndInvertThroughTheView) {
+    load({"A", "B", "C"});
+    doc.selected = 0;
+    {
+        MessageRecorder recorder(MessageAnswer::Cancel);
+        host.dispatcher.sendCommand(ID_SEQ_REMOVE_ALL);
+        EXPECT_EQ(recorder.messages.size(), 1u);
+        EXPECT_EQ(doc.chords.size(), 3u);
+    }
+    host.dispatcher.sendCommand(ID_SEQ_INVERT);
+    EXPECT_EQ(tagsOf(doc), QStringList({"C", "B", "A"}));
+    EXPECT_EQ(doc.chords[0]->rootName, QStringLiteral("C"));
+    {
+        MessageRecorder recorder(MessageAnswer::Ok);
+        host.dispatcher.sendCommand(ID_SEQ_REMOVE_ALL);
+        EXPECT_TRUE(doc.chords.empty());
+    }
+    MessageRecorder recorder;
+    host.dispatcher.sendCommand(ID_SEQ_INVERT);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, QStringLiteral("There is nothing to invert!"));
+}
+
+TEST_F(ViewTest, CutOfChordZeroSelectsItAgainAtTheNextPaint) {
+    load({"A", "B", "C"});
+    doc.selected = 0;
+    host.dispatcher.sendCommand(ID_EDIT_CUT);
+    // The cut repaints at once, and the paint selects the first chord.
+    EXPECT_EQ(doc.selected, 0);
+    EXPECT_EQ(tagsOf(doc), QStringList({"B", "C"}));
+}
+
+TEST_F(ViewTest, FocusFollowsTheSequencesChords) {
+    load({"A"});
+    view->setActive(false);
+    state.ui.activeSequenceHasChords = 0;
+    const int before = host.layouts;
+    view->setActive(true);
+    EXPECT_EQ(state.ui.activeSequenceHasChords, 1);
+    EXPECT_GT(host.layouts, before);
+
+    CQuorDoc empty(state);
+    fillDoc(empty, 0);
+    CQuorView other(empty, state, &host);
+    other.setActive(true);
+    EXPECT_EQ(state.ui.activeSequenceHasChords, 0);
+}
+
+} // namespace

@@ -1,0 +1,286 @@
+// Editing operations on a document: drags, drops, inserts, the shared
+// clipboard, remove all, invert, pattern edits and sending to the panel.
+#include <gtest/gtest.h>
+
+#include "message_recorder.h"
+#include "sequence/sequence_editing.h"
+#include "view_fixtures.h"
+
+namespace {
+
+class EditingTest : public ::testing::Test {
+protected:
+    AppState state;
+    CQuorDoc doc{state};
+    const SequenceLayout layout = SequenceLayout::fromOuterWidth(560); // 5 columns, margin 30
+};
+
+// The horizontal document position of the left or right half of a column.
+int leftHalf(int column) {
+    return 30 + 100 * column + 20;
+}
+int rightHalf(int column) {
+    return 30 + 100 * column + 70;
+}
+
+TEST_F(EditingTest, DraggingTheThirdOfFiveBackInPlaceOrOneToTheRight) {
+    for (const bool right : {false, true}) {
+        fillDoc(doc, {"A", "B", "C", "D", "E"});
+        doc.setModified(false);
+        SelectionChange change;
+        ASSERT_TRUE(selectChord(doc, 2, change));
+        std::unique_ptr<CChord> dragged = takeChordForDrag(doc, 2);
+        ASSERT_NE(dragged, nullptr);
+        EXPECT_EQ(tagsOf(doc), QStringList({"A", "B", "D", "E"}));
+        EXPECT_EQ(doc.selected, 2); // now D, where the chord will land
+        const int at = dropChord(doc, std::move(dragged), right ? rightHalf(2) : leftHalf(2), layout);
+        EXPECT_EQ(tagsOf(doc),
+                  right ? QStringList({"A", "B", "D", "C", "E"}) : QStringList({"A", "B", "C", "D", "E"}));
+        EXPECT_EQ(at, right ? 3 : 2);
+        EXPECT_EQ(doc.selected, at); // the dragged chord ends up selected
+        EXPECT_TRUE(doc.isModified());
+    }
+}
+
+TEST_F(EditingTest, DraggingTheLastChordSelectsTheOneBeforeIt) {
+    fillDoc(doc, {"A", "B", "C"});
+    SelectionChange change;
+    selectChord(doc, 2, change);
+    auto dragged = takeChordForDrag(doc, 2);
+    EXPECT_EQ(doc.selected, 1);
+    // Only the anchor's column counts, not its row.
+    dropChord(doc, std::move(dragged), rightHalf(1), layout);
+    EXPECT_EQ(tagsOf(doc), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(doc.selected, 2);
+}
+
+TEST_F(EditingTest, DraggingTheOnlyChordPutsItBackFirst) {
+    fillDoc(doc, {"A"});
+    SelectionChange change;
+    selectChord(doc, 0, change);
+    auto dragged = takeChordForDrag(doc, 0);
+    EXPECT_TRUE(doc.chords.empty());
+    EXPECT_EQ(doc.selected, -1);
+    EXPECT_EQ(dropChord(doc, std::move(dragged), rightHalf(3), layout), 0);
+    EXPECT_EQ(tagsOf(doc), QStringList({"A"}));
+    EXPECT_EQ(doc.selected, 0);
+}
+
+TEST_F(EditingTest, DropIntoAnEmptySequenceGoesFirst) {
+    fillDoc(doc, 0);
+    EXPECT_EQ(dropChord(doc, makeChord("N"), rightHalf(4), layout), 0);
+    EXPECT_EQ(doc.selected, 0);
+    EXPECT_EQ(tagsOf(doc), QStringList({"N"}));
+    EXPECT_TRUE(doc.isModified());
+}
+
+TEST_F(EditingTest, SelectionChangeRepaintsThePreviousChordOnlyWhenThereIsOne) {
+    fillDoc(doc, {"A", "B", "C"});
+    doc.selected = 0;
+    SelectionChange change;
+    EXPECT_FALSE(selectChord(doc, 0, change)); // already selected
+    EXPECT_FALSE(selectChord(doc, 3, change)); // no such chord
+    ASSERT_TRUE(selectChord(doc, 2, change));
+    EXPECT_EQ(change.unselected, 0);
+    EXPECT_EQ(change.selected, 2);
+    doc.selected = -1;
+    ASSERT_TRUE(selectChord(doc, 1, change));
+    EXPECT_EQ(change.unselected, -1);
+    EXPECT_FALSE(doc.isModified()); // selecting is no edit
+}
+
+TEST_F(EditingTest, InsertAfterAndBeforeTheSelectedChord) {
+    fillDoc(doc, {"A", "B", "C", "D"});
+    doc.selected = 2;
+    EXPECT_EQ(insertAfterSelection(doc, makeChord("N")), 3);
+    EXPECT_EQ(tagsOf(doc), QStringList({"A", "B", "C", "N", "D"}));
+    EXPECT_EQ(doc.selected, 3);
+
+    fillDoc(doc, {"A", "B", "C", "D"});
+    doc.selected = 2;
+    EXPECT_EQ(insertBeforeSelection(doc, makeChord("N")), 2);
+    EXPECT_EQ(tagsOf(doc), QStringList({"A", "B", "N", "C", "D"}));
+    EXPECT_EQ(doc.selected, 2);
+
+    fillDoc(doc, {"A", "B"});
+    doc.selected = -1; // nothing selected: first
+    insertAfterSelection(doc, makeChord("N"));
+    EXPECT_EQ(tagsOf(doc), QStringList({"N", "A", "B"}));
+    EXPECT_EQ(doc.selected, 0);
+
+    fillDoc(doc, {"A", "B"});
+    doc.selected = 1;
+    insertAtBeginning(doc, makeChord("N"));
+    EXPECT_EQ(tagsOf(doc), QStringList({"N", "A", "B"}));
+    EXPECT_EQ(doc.selected, 0);
+    EXPECT_TRUE(doc.isModified());
+}
+
+TEST_F(EditingTest, ReplaceNeedsASelectedChord) {
+    fillDoc(doc, {"A", "B"});
+    doc.selected = 1;
+    EXPECT_TRUE(replaceSelection(doc, makeChord("N")));
+    EXPECT_EQ(tagsOf(doc), QStringList({"A", "N"}));
+    doc.setModified(false);
+    doc.selected = 5;
+    EXPECT_FALSE(replaceSelection(doc, makeChord("M")));
+    EXPECT_EQ(tagsOf(doc), QStringList({"A", "N"}));
+    EXPECT_FALSE(doc.isModified());
+}
+
+TEST_F(EditingTest, CutOfChordZeroLeavesNoSelection) {
+    fillDoc(doc, {"A", "B", "C"});
+    doc.selected = 0;
+    ASSERT_TRUE(cutSelection(doc, state.ui));
+    EXPECT_EQ(tagsOf(doc), QStringList({"B", "C"}));
+    EXPECT_EQ(doc.selected, -1);
+    EXPECT_EQ(state.ui.clipboardHoldsChord, 1);
+    ASSERT_NE(state.ui.clipboardChord, nullptr);
+    EXPECT_EQ(state.ui.clipboardChord->rootName, QStringLiteral("A"));
+    EXPECT_TRUE(doc.isModified());
+    // Without a selected chord, cut and copy do nothing.
+    EXPECT_FALSE(cutSelection(doc, state.ui));
+    EXPECT_FALSE(copySelection(doc, state.ui));
+    EXPECT_EQ(state.ui.clipboardChord->rootName, QStringLiteral("A"));
+}
+
+TEST_F(EditingTest, CopyThenPasteAfterThreeTimesMakesIndependentCopies) {
+    fillDoc(doc, {"A", "B"});
+    doc.selected = 0;
+    ASSERT_TRUE(copySelection(doc, state.ui));
+    EXPECT_FALSE(doc.isModified()); // copying changes nothing
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(pasteAfterSelection(doc, state.ui));
+    EXPECT_EQ(tagsOf(doc), QStringList({"A", "A", "A", "A", "B"}));
+    EXPECT_EQ(doc.selected, 3);
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
+            EXPECT_NE(doc.chords[i].get(), doc.chords[j].get());
+    doc.chords[1]->patternLength = 9;
+    EXPECT_EQ(doc.chords[2]->patternLength, 4);
+    EXPECT_EQ(state.ui.clipboardChord->patternLength, 4);
+
+    ASSERT_TRUE(pasteBeforeSelection(doc, state.ui));
+    EXPECT_EQ(doc.selected, 3);
+    EXPECT_EQ(doc.chords.size(), 6u);
+}
+
+TEST_F(EditingTest, PasteWithAnEmptyClipboardDoesNothing) {
+    fillDoc(doc, {"A"});
+    EXPECT_FALSE(pasteBeforeSelection(doc, state.ui));
+    EXPECT_FALSE(pasteAfterSelection(doc, state.ui));
+    EXPECT_EQ(doc.chords.size(), 1u);
+}
+
+TEST_F(EditingTest, CutInOneSequencePasteInAnother) {
+    CQuorDoc other(state);
+    fillDoc(doc, {"A", "B"});
+    fillDoc(other, {"X", "Y"});
+    doc.selected = 1;
+    ASSERT_TRUE(cutSelection(doc, state.ui));
+    other.selected = 0;
+    ASSERT_TRUE(pasteAfterSelection(other, state.ui));
+    EXPECT_EQ(tagsOf(doc), QStringList({"A"}));
+    EXPECT_EQ(tagsOf(other), QStringList({"X", "B", "Y"}));
+    EXPECT_TRUE(other.isModified());
+}
+
+TEST_F(EditingTest, RemoveAllRefusesWhilePlayingAndAsksOtherwise) {
+    fillDoc(doc, {"A", "B"});
+    doc.selected = 1;
+    state.ui.activeSequenceHasChords = 1;
+    {
+        MessageRecorder recorder;
+        doc.playing = 1;
+        EXPECT_FALSE(removeAllChords(doc));
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_EQ(recorder.messages[0].text, kStopPlayingMessage);
+        EXPECT_EQ(recorder.messages[0].caption, QStringLiteral("Invalid request : Remove all chords"));
+        EXPECT_EQ(doc.chords.size(), 2u);
+        doc.playing = 0;
+    }
+    {
+        MessageRecorder recorder(MessageAnswer::Cancel);
+        EXPECT_FALSE(removeAllChords(doc));
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_EQ(recorder.messages[0].text,
+                  QStringLiteral("Please confirm that you want to delete\n all chords in this sequence."));
+        EXPECT_EQ(recorder.messages[0].caption, QStringLiteral("Remove all chords..."));
+        EXPECT_EQ(recorder.messages[0].buttons, MessageButtons::OkCancel);
+        EXPECT_EQ(recorder.messages[0].icon, MessageIcon::Question);
+        EXPECT_EQ(doc.chords.size(), 2u);
+        EXPECT_FALSE(doc.isModified());
+    }
+    {
+        MessageRecorder recorder(MessageAnswer::Ok);
+        EXPECT_TRUE(removeAllChords(doc));
+        EXPECT_TRUE(doc.chords.empty());
+        EXPECT_EQ(doc.selected, 1); // left as it was
+        EXPECT_EQ(state.ui.activeSequenceHasChords, 0);
+        EXPECT_TRUE(doc.isModified());
+    }
+}
+
+TEST_F(EditingTest, InvertKeepsTheSelectedIndex) {
+    const struct {
+        int selected;
+        QString selectedAfter;
+    } cases[] = {{1, "B"}, {0, "C"}};
+    for (const auto &c : cases) {
+        fillDoc(doc, {"A", "B", "C"});
+        doc.selected = c.selected;
+        ASSERT_TRUE(invertSequence(doc));
+        EXPECT_EQ(tagsOf(doc), QStringList({"C", "B", "A"}));
+        EXPECT_EQ(doc.selected, c.selected);
+        EXPECT_EQ(doc.chords[static_cast<std::size_t>(c.selected)]->rootName, c.selectedAfter);
+        EXPECT_TRUE(doc.isModified());
+    }
+    fillDoc(doc, 0);
+    MessageRecorder recorder;
+    EXPECT_FALSE(invertSequence(doc));
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, QStringLiteral("There is nothing to invert!"));
+    EXPECT_EQ(recorder.messages[0].caption, QStringLiteral("Quor Error"));
+}
+
+TEST_F(EditingTest, ModifyPatternStoresWhatTheDialogLeaves) {
+    fillDoc(doc, {"A", "B"});
+    doc.selected = 1;
+    StrumPattern seen;
+    EXPECT_TRUE(modifySelectedPattern(doc, [&](StrumPattern &p) {
+        seen = p;
+        p.length = 8;
+        p.cells[5][7] = 1;
+    }));
+    EXPECT_EQ(seen.length, 4);
+    EXPECT_EQ(seen.cells[0][0], 1);
+    EXPECT_EQ(doc.chords[1]->patternLength, 8);
+    EXPECT_EQ(doc.chords[1]->pattern[5][7], 1);
+    EXPECT_EQ(doc.chords[0]->patternLength, 4);
+    EXPECT_TRUE(doc.isModified());
+
+    // A dialog closed without a change leaves the sequence unmodified.
+    doc.setModified(false);
+    EXPECT_FALSE(modifySelectedPattern(doc, [](StrumPattern &) {}));
+    EXPECT_FALSE(doc.isModified());
+    doc.selected = -1;
+    bool ran = false;
+    EXPECT_FALSE(modifySelectedPattern(doc, [&](StrumPattern &) { ran = true; }));
+    EXPECT_FALSE(ran);
+}
+
+TEST_F(EditingTest, SendingAChordStoredAnOctaveUpSwitchesThePanelsShiftOn) {
+    fillDoc(doc, 0);
+    doc.chords.push_back(makeChord(QStringLiteral("G#\\Ab"), 3, 1));
+    doc.chords[0]->typeName = QStringLiteral("Minor (m)");
+    state.chordPanel.octaveShift = 0;
+    ASSERT_TRUE(sendChordToPanel(doc, 0, state));
+    EXPECT_EQ(state.currentChord.rootName, QStringLiteral("G#\\Ab"));
+    EXPECT_EQ(state.currentChord.typeName, QStringLiteral("Minor (m)"));
+    EXPECT_EQ(state.currentChord.position, 3);
+    EXPECT_EQ(state.chordPanel.octaveShift, 1);
+    EXPECT_FALSE(sendChordToPanel(doc, 1, state));
+    EXPECT_FALSE(doc.isModified());
+}
+
+} // namespace
