@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,6 +24,7 @@
 #include "res/pictures.h"
 #include "shell/app_state.h"
 #include "shell/command_table.h"
+#include "shell/lock_keys.h"
 #include "shell/profile.h"
 #include "shell/seq_toolbars.h"
 #include "sound/chord_players.h"
@@ -183,11 +185,38 @@ void CMainFrame::createStatusBar() {
         statusBar()->addPermanentWidget(label);
         m_indicators << label;
     }
+    refreshLockKeys();
     // Back to the idle text when a prompt goes away.
     connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString &message) {
         if (message.isEmpty())
             statusBar()->showMessage(statusIdleMessage());
     });
+}
+
+void CMainFrame::refreshLockKeys() {
+    const std::optional<LockKeys> keys = readLockKeys();
+    const bool on[] = {keys && keys->caps, keys && keys->num, keys && keys->scroll};
+    for (int i = 0; i < m_indicators.size() && i < 3; ++i)
+        m_indicators[i]->setEnabled(on[i]);
+}
+
+bool CMainFrame::event(QEvent *event) {
+    if (event->type() == QEvent::WindowActivate)
+        refreshLockKeys();
+    return QMainWindow::event(event);
+}
+
+void CMainFrame::keyReleaseEvent(QKeyEvent *event) {
+    switch (event->key()) {
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+        refreshLockKeys();
+        break;
+    default:
+        break;
+    }
+    QMainWindow::keyReleaseEvent(event);
 }
 
 void CMainFrame::createDocks() {

@@ -105,6 +105,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
     void defineCommands();
@@ -112,6 +114,8 @@ private:
     QMenu *buildMenu(const QString &title, const std::vector<struct MenuItem> &items);
     void createToolBars();
     void createStatusBar();
+    // The CAP, NUM and SCRL panes show while their lock is on.
+    void refreshLockKeys();
     void createDocks();
     void createPanels();
     void createDocuments();
