@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <thread>
 
 OfflineRenderer::OfflineRenderer(const OfflineRenderOptions &options) : m_sampleRate(options.sampleRate) {
     quietSoundLibraries();
@@ -28,7 +29,13 @@ OfflineRenderer::OfflineRenderer(const OfflineRenderOptions &options) : m_sample
     fluid_settings_setnum(m_settings, "synth.gain", fullVolumeGain);
     fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
     fluid_settings_setint(m_settings, "synth.threadsafe-api", 0);
-    fluid_settings_setint(m_settings, "synth.cpu-cores", std::max(1, options.cpuCores));
+    // Voices render in parallel; the helper threads must not take real-time
+    // priority from the audio and timer threads.
+    const int cores = options.cpuCores > 0
+                          ? options.cpuCores
+                          : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    fluid_settings_setint(m_settings, "synth.cpu-cores", cores);
+    fluid_settings_setint(m_settings, "audio.realtime-prio", 0);
     fluid_synth_t *synth = new_fluid_synth(m_settings);
     if (synth == nullptr) {
         m_error = QStringLiteral("Out of memory.");

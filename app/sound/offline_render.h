@@ -22,7 +22,7 @@ struct RenderedAudio {
 struct OfflineRenderOptions {
     int sampleRate = 44100;
     QString soundFont; // the user's setting; see findSoundFont
-    int cpuCores = 1;  // synth threads; more pay off only with many voices
+    int cpuCores = 0;  // synth threads; 0: as many as the machine has, at most 4
 };
 
 class OfflineRenderer {
