@@ -2,9 +2,12 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "chord_text.h"
+#include "fretboard/chord_namer.h"
 #include "zv_chord.h"
 
 namespace {
@@ -14,8 +17,11 @@ constexpr int kUsageError = 2;
 void printUsage(FILE *to) {
     std::fputs("usage: quor-chords ROOT TYPE\n"
                "       quor-chords --list\n"
+               "       quor-chords --name FRETS\n"
                "ROOT is a note name (C, C#, Db, ... B) or a number 0..11 (C = 0).\n"
-               "TYPE is a chord type as --list shows it, in any letter case, e.g. \"Minor 7th (m7)\".\n",
+               "TYPE is a chord type as --list shows it, in any letter case, e.g. \"Minor 7th (m7)\".\n"
+               "FRETS are six frets low E first, x for a muted string: x32010, or x,10,12,12,11,x.\n"
+               "--name prints every chord the shape spells, best first.\n",
                to);
 }
 
@@ -38,6 +44,31 @@ std::string catalogueName(const char *typeName) {
     return typeName;
 }
 
+// The readings of a shape, best first, after a line with its frets and notes.
+int nameShape(const char *frets) {
+    const std::optional<chordnamer::Shape> shape = chordnamer::parseShape(frets);
+    if (!shape) {
+        std::fprintf(stderr,
+                     "quor-chords: cannot read the frets \"%s\"; give six frets 0..24 low E first, x for a "
+                     "muted string, e.g. x32010 or x,10,12,12,11,x\n",
+                     frets);
+        return kUsageError;
+    }
+    std::string notes;
+    for (int pitch : chordnamer::shapePitches(*shape)) {
+        if (pitch != 0)
+            notes += std::string(notes.empty() ? "" : " ") + quorchords::noteName(pitch % 12);
+    }
+    std::printf("%s: %s\n", chordnamer::shapeText(*shape).c_str(), notes.empty() ? "no note" : notes.c_str());
+    const chordnamer::ChordNamer namer;
+    const std::vector<chordnamer::Reading> readings = namer.name(*shape);
+    if (readings.empty())
+        std::printf("No chord reading: it takes two different notes or more.\n");
+    for (const chordnamer::Reading &r : readings)
+        std::printf("%s\n", namer.readingLine(r, chordnamer::sharpNoteNames()).c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -49,6 +80,8 @@ int main(int argc, char **argv) {
         printUsage(stdout);
         return 0;
     }
+    if (argc == 3 && std::strcmp(argv[1], "--name") == 0)
+        return nameShape(argv[2]);
     if (argc != 3) {
         printUsage(stderr);
         return kUsageError;

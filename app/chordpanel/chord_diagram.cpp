@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 
 #include "chordpanel/gdi.h"
 
@@ -80,9 +81,57 @@ void drawTextAt(QPainter &painter, int x, int y, const QString &text) {
     painter.drawText(x, y + metrics.ascent(), text);
 }
 
+void HorizontalMirror::line(QPainter &painter, int x1, int y1, int x2, int y2) const {
+    // The end point is left out on both sides of the mirror.
+    gdiLine(painter, column(x1), y1, column(x2), y2);
+}
+
+void HorizontalMirror::rectangle(QPainter &painter, int left, int top, int right, int bottom) const {
+    if (m_on)
+        gdiRectangle(painter, m_sum - right, top, m_sum - left, bottom);
+    else
+        gdiRectangle(painter, left, top, right, bottom);
+}
+
+void HorizontalMirror::fill(QPainter &painter, int x, int y, int width, int height, const QColor &colour) const {
+    painter.fillRect(runStart(x, width), y, width, height, colour);
+}
+
+void HorizontalMirror::text(QPainter &painter, int x, int y, const QString &text) const {
+    if (m_on)
+        drawTextAt(painter, runStart(x, QFontMetrics(painter.font()).horizontalAdvance(text)), y, text);
+    else
+        drawTextAt(painter, x, y, text);
+}
+
+namespace {
+
+// The string names, one letter over each string. Mirrored, the letters
+// change places with their strings but each still reads the right way: its
+// ink lands where the mirror puts the plain letter's ink.
+void drawStringNames(QPainter &painter, bool mirrored) {
+    const QString names = QStringLiteral("E  A  D  G  B  E");
+    if (!mirrored) {
+        drawTextAt(painter, 30, 2, names);
+        return;
+    }
+    const QFontMetricsF metrics(painter.font());
+    const qreal baseline = 2 + QFontMetrics(painter.font()).ascent();
+    for (int i = 0; i < names.size(); i += 3) {
+        const QString letter = names.mid(i, 1);
+        const qreal left = 30 + metrics.horizontalAdvance(names.left(i));
+        const QRectF ink = metrics.boundingRect(letter);
+        const qreal mirroredLeft = kChordDiagramSize.width() - left - ink.left() - ink.right();
+        painter.drawText(QPointF(std::round(mirroredLeft), baseline), letter);
+    }
+}
+
+} // namespace
+
 void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input) {
     const ChordDiagramStyle &style = chordDiagramStyle();
     const ChordPosition &p = input.position;
+    const HorizontalMirror mirror(input.mirrored, 0, kChordDiagramSize.width());
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -92,16 +141,16 @@ void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input) {
     // The grid: six strings and seven frets.
     painter.setPen(style.gridPen);
     for (int i = 0; i < 6; ++i)
-        gdiLine(painter, stringX(i), 30, stringX(i), 142);
+        mirror.line(painter, stringX(i), 30, stringX(i), 142);
     for (int k = 0; k <= 6; ++k)
-        gdiLine(painter, 28, 30 + 18 * k, 104, 30 + 18 * k);
+        mirror.line(painter, 28, 30 + 18 * k, 104, 30 + 18 * k);
 
     // String names, opaque on black.
     painter.setFont(style.labelFont);
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(style.background);
     painter.setPen(style.gridColour);
-    drawTextAt(painter, 30, 2, QStringLiteral("E  A  D  G  B  E"));
+    drawStringNames(painter, input.mirrored);
 
     // Fret numbers of the six rows; above the 24th fret they turn red.
     const int lowest = GetLowestFret(p);
@@ -109,7 +158,7 @@ void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input) {
         const int n = lowest + r - 1 + (input.octaveShift != 0 ? 12 : 0);
         if (n > kHighestFret)
             painter.setPen(style.highFretColour);
-        drawTextAt(painter, 4, 16 + 18 * r, QString::number(n));
+        mirror.text(painter, 4, 16 + 18 * r, QString::number(n));
     }
 
     painter.setBackgroundMode(Qt::TransparentMode);
@@ -121,24 +170,24 @@ void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input) {
         painter.setBrush(marked ? style.rootBrush : style.dotBrush);
         if (fret == 0) {
             painter.setPen(style.gridPen);
-            gdiRectangle(painter, 23 + s, 16, 34 + s, 27);
+            mirror.rectangle(painter, 23 + s, 16, 34 + s, 27);
             // Twice, one pixel apart, to look bold.
             painter.setPen(style.fingerTextColour);
-            drawTextAt(painter, 24 + s, 18, QStringLiteral("0"));
-            drawTextAt(painter, 25 + s, 18, QStringLiteral("0"));
+            mirror.text(painter, 24 + s, 18, QStringLiteral("0"));
+            mirror.text(painter, 25 + s, 18, QStringLiteral("0"));
         } else if (fret >= kMutedFrom) {
             painter.setPen(style.gridPen);
-            gdiLine(painter, 23 + s, 16, 34 + s, 27);
-            gdiLine(painter, 23 + s, 26, 34 + s, 15);
+            mirror.line(painter, 23 + s, 16, 34 + s, 27);
+            mirror.line(painter, 23 + s, 26, 34 + s, 15);
         } else {
             const int r = fret - lowest + 1;
             painter.setPen(style.gridPen);
-            gdiRectangle(painter, 23 + s, 16 + 18 * r, 34 + s, 27 + 18 * r);
+            mirror.rectangle(painter, 23 + s, 16 + 18 * r, 34 + s, 27 + 18 * r);
             const int finger = p.fingers[i];
             if (input.showFingering != 0 && finger < ZV_NO_FINGER) {
                 painter.setPen(style.fingerTextColour);
-                drawTextAt(painter, 25 + s, 18 + 18 * r, QString::number(finger));
-                drawTextAt(painter, 24 + s, 18 + 18 * r, QString::number(finger));
+                mirror.text(painter, 25 + s, 18 + 18 * r, QString::number(finger));
+                mirror.text(painter, 24 + s, 18 + 18 * r, QString::number(finger));
             }
         }
     }
@@ -150,12 +199,27 @@ void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input) {
         const int y = 18 * r;
         const int xa = stringX(first);
         const int xb = stringX(last);
-        painter.setPen(style.barrePen);
-        painter.setBrush(Qt::NoBrush);
         // The upper halves of two ellipses, the second flatter, thicken the
         // arc. The bounding boxes exclude their right and bottom edges.
-        painter.drawArc(QRect(xa, y + 10, xb - xa - 1, 9), 0, 180 * 16);
-        painter.drawArc(QRect(xa, y + 11, xb - xa - 1, 7), 0, 180 * 16);
+        const auto drawArcs = [&](QPainter &on) {
+            on.setPen(style.barrePen);
+            on.setBrush(Qt::NoBrush);
+            on.drawArc(QRect(xa, y + 10, xb - xa - 1, 9), 0, 180 * 16);
+            on.drawArc(QRect(xa, y + 11, xb - xa - 1, 7), 0, 180 * 16);
+        };
+        if (input.mirrored) {
+            // Qt's arcs are not symmetric in themselves, nor under a
+            // mirroring transform: draw them plain and flip the pixels.
+            QImage arcs(kChordDiagramSize, QImage::Format_ARGB32_Premultiplied);
+            arcs.fill(Qt::transparent);
+            QPainter on(&arcs);
+            on.setRenderHint(QPainter::Antialiasing, false);
+            drawArcs(on);
+            on.end();
+            painter.drawImage(0, 0, arcs.mirrored(true, false));
+        } else {
+            drawArcs(painter);
+        }
     }
     painter.restore();
 }

@@ -16,6 +16,7 @@
 
 #include "res/ids.h"
 #include "sound/midi_out.h"
+#include "shell/dialog_buttons.h"
 
 namespace {
 
@@ -85,13 +86,7 @@ CChordSettingsDlg::CChordSettingsDlg(ChordPanelSettings &settings, QWidget *pare
     playerLayout->addRow(QStringLiteral("Arpeggio speed :"), m_speed);
     playerLayout->addRow(m_staccato);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(IDOK));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(IDCANCEL));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = makeOkCancelButtons(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(view);

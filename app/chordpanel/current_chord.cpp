@@ -166,6 +166,7 @@ ChordDiagramInput CurrentChordModel::diagramInput() {
     input.showFingering = settings.showFingering;
     input.showBarre = settings.showBarre;
     input.markRootNote = settings.chordMarkRootNote;
+    input.mirrored = m_state.ui.leftHanded != 0;
     m_tonicMissing = false;
     if (settings.chordMarkRootNote != 0) {
         if (GetTonicPositions(input.position, m_rootFlags.data(), m_state.currentChord.root) == 0) {

@@ -17,6 +17,7 @@
 #include "res/ids.h"
 #include "shell/message_box.h"
 #include "sound/strum_pattern_file.h"
+#include "shell/dialog_buttons.h"
 
 namespace {
 
@@ -121,13 +122,7 @@ CPatternDlg::CPatternDlg(const StrumPattern &pattern, QWidget *parent)
     connect(loadButton, &QPushButton::clicked, this, &CPatternDlg::loadPattern);
     connect(saveButton, &QPushButton::clicked, this, &CPatternDlg::savePattern);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(IDOK));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(IDCANCEL));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = makeOkCancelButtons(this);
 
     auto *controls = new QHBoxLayout;
     controls->addWidget(name, 1);

@@ -1,10 +1,14 @@
-# Board model, display, note player, scale manager, chord matches, the
-# configuration dialogs and the fretboard settings sheet.
+# Board model, display, note player, scale manager, chord matches, the chord
+# namer, the configuration dialogs and the fretboard settings sheet.
 target_sources(quor_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/chord_matches.cpp
   ${CMAKE_CURRENT_LIST_DIR}/chord_matches.h
   ${CMAKE_CURRENT_LIST_DIR}/chord_matches_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/chord_matches_dialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/chord_namer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/chord_namer.h
+  ${CMAKE_CURRENT_LIST_DIR}/chord_namer_dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/chord_namer_dialog.h
   ${CMAKE_CURRENT_LIST_DIR}/fret_button.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fret_button.h
   ${CMAKE_CURRENT_LIST_DIR}/fret_colors_preview.cpp

@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 
 #include "fretboard/chord_matches_dialog.h"
+#include "fretboard/chord_namer_dialog.h"
 #include "fretboard/fret_button.h"
 #include "fretboard/fretboard_config_dialogs.h"
 #include "fretboard/fretboard_settings_sheet.h"
@@ -60,6 +61,8 @@ CFretBar::~CFretBar() { m_notePlayer.stopAll(); }
 
 void CFretBar::redraw() {
     m_board->repaint();
+    if (m_namer != nullptr)
+        m_namer->refresh();
     m_commands.scheduleUpdate();
 }
 
@@ -96,7 +99,26 @@ void CFretBar::modeChanged(int index) {
 
 void CFretBar::trace(QPoint panelPoint) {
     if (m_state.fretboard.mouseTracing != 0)
-        m_tracing->setText(tracingText(panelPoint));
+        m_tracing->setText(tracingText(boardPointAt(panelPoint)));
+}
+
+QPoint CFretBar::boardPointAt(QPoint panelPoint) const {
+    return boardPoint(panelPoint, m_state.ui.leftHanded != 0);
+}
+
+CChordNamerDlg *CFretBar::chordNamer() const {
+    return m_namer;
+}
+
+void CFretBar::openChordNamer() {
+    if (m_namer == nullptr) {
+        m_namer = new CChordNamerDlg(m_state, m_model, [this](int id) { m_commands.sendCommand(id); }, window());
+        m_namer->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_namer->refresh();
+    m_namer->show();
+    m_namer->raise();
+    m_namer->activateWindow();
 }
 
 bool CFretBar::eventFilter(QObject *watched, QEvent *event) {
@@ -109,14 +131,14 @@ bool CFretBar::eventFilter(QObject *watched, QEvent *event) {
             auto *e = static_cast<QMouseEvent *>(event);
             if (e->button() == Qt::LeftButton) {
                 const FretboardSettings &f = m_state.persisted.fretboard;
-                m_notePlayer.click(e->position().toPoint(), m_model, f.playOnlyCheckedNotes != 0,
+                m_notePlayer.click(boardPointAt(e->position().toPoint()), m_model, f.playOnlyCheckedNotes != 0,
                                    f.playStaccatoNotes != 0);
             }
             break;
         }
         case QEvent::MouseButtonDblClick: {
             auto *e = static_cast<QMouseEvent *>(event);
-            const QPoint p = e->position().toPoint();
+            const QPoint p = boardPointAt(e->position().toPoint());
             if (e->button() == Qt::LeftButton && m_model.freeMode() && hitTest(p)) {
                 m_model.setLastPointer(p);
                 m_commands.sendCommand(ID_FRET_CHECK);
@@ -143,7 +165,8 @@ bool CFretBar::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void CFretBar::showContextMenu(QPoint panelPoint) {
-    m_model.setLastPointer(panelPoint);
+    // The menu opens at the pointer; Check and Mark act on the cell it shows.
+    m_model.setLastPointer(boardPointAt(panelPoint));
     m_commands.updateCommands();
     // Menu 121 has texts of its own, so its items are actions of their own
     // that carry the shared commands out.
@@ -165,6 +188,7 @@ void CFretBar::showContextMenu(QPoint panelPoint) {
     QMenu *mark = menu.addMenu(QStringLiteral("&Mark"));
     item(mark, QStringLiteral("&Mark this"), ID_FRET_MARK);
     item(mark, QStringLiteral("&Remove All"), ID_FRET_REMOVE_MARKS);
+    item(&menu, QStringLiteral("&Name this chord..."), ID_FRET_NAME_CHORD);
     menu.addSeparator();
     QMenu *board = menu.addMenu(QStringLiteral("&Fretboard"));
     item(board, QStringLiteral("&New"), ID_FRET_NEW_CONFIG);
@@ -191,7 +215,7 @@ void CFretBar::connectCommands() {
     };
     for (int id : {ID_FRET_MOUSE_TRACING, ID_FRET_LOCK_CONFIG, ID_FRET_NEW_CONFIG, ID_FRET_OPEN_CONFIG,
                    ID_FRET_SAVE_CONFIG, ID_FRET_CONFIG_COMMENTS, ID_FRET_MOVE_LEFT, ID_FRET_MOVE_RIGHT,
-                   ID_FRET_REMOVE_MARKS, ID_FRET_CHECK, ID_FRET_MARK, ID_FRET_SETTINGS})
+                   ID_FRET_REMOVE_MARKS, ID_FRET_CHECK, ID_FRET_MARK, ID_FRET_NAME_CHORD, ID_FRET_SETTINGS})
         m_commands.setRule(id, boardRule(id));
     for (int id : {ID_SCALE_HOLD_KEY, ID_SCALE_CHORD_MATCHES, ID_SCALE_REFRESH_MATCHES, ID_SCALE_SHOW_COMMENTS})
         m_commands.setRule(id, scaleRule(id));
@@ -224,6 +248,7 @@ void CFretBar::connectCommands() {
     m_commands.setHandler(ID_FRET_CONFIG_COMMENTS, [this] { editFretboardConfigurationInfo(window(), m_model.config); });
     m_commands.setHandler(ID_FRET_SETTINGS, [this] { runFretboardSettings(m_state, m_board, &m_midiOut, window()); });
     m_commands.setHandler(ID_REDRAW_FRETBOARD, [this] { redraw(); });
+    m_commands.setHandler(ID_FRET_NAME_CHORD, [this] { openChordNamer(); });
 
     m_commands.setHandler(ID_SCALE_HOLD_KEY, [this] {
         m_scales.toggleHoldKey();

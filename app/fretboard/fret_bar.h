@@ -4,6 +4,7 @@
 // dispatcher.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -15,6 +16,7 @@
 #include "shell/panel_builder.h"
 
 class AppState;
+class CChordNamerDlg;
 class CFretButton;
 class CMidiOut;
 class CommandDispatcher;
@@ -34,7 +36,7 @@ public:
     CFretButton *board() const { return m_board; }
     FretNotePlayer &notePlayer() { return m_notePlayer; }
 
-    // Repaints the board at once.
+    // Repaints the board at once; an open chord namer reads the board again.
     void redraw();
     // The chord panel's chord changed, or another window applied one.
     void chordChanged();
@@ -44,6 +46,8 @@ public:
 
     // Opens the context menu at a panel point (Shift+F10 uses kKeyboardMenuPoint).
     void showContextMenu(QPoint panelPoint);
+    // The chord namer while it is open.
+    CChordNamerDlg *chordNamer() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,6 +57,9 @@ private:
     void showScaleGroup();
     void modeChanged(int index);
     void trace(QPoint panelPoint);
+    // What a pointer at a panel point points at on the plain board.
+    QPoint boardPointAt(QPoint panelPoint) const;
+    void openChordNamer();
 
     AppState &m_state;
     CommandDispatcher &m_commands;
@@ -66,4 +73,5 @@ private:
     QComboBox *m_scaleBox = nullptr;
     QLineEdit *m_keyBox = nullptr;
     QLineEdit *m_tracing = nullptr;
+    QPointer<CChordNamerDlg> m_namer;
 };

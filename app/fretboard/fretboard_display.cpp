@@ -11,10 +11,10 @@ constexpr int kMutedFret = 30;
 constexpr std::array<const char *, 6> kStringNames = {"E", "A", "D", "G", "B", "E"};
 
 // With the pen of the fretboard colour selected, so every cell is outlined in it.
-void drawCell(QPainter &p, int string, int fret, const QColor &fill) {
+void drawCell(QPainter &p, const HorizontalMirror &mirror, int string, int fret, const QColor &fill) {
     const QRect r = fretCellRect(string, fret);
     p.setBrush(fill);
-    gdiRectangle(p, r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    mirror.rectangle(p, r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
 }
 
 // Whether the chord's fingering puts a finger on cell (s, f), as drawn over a scale.
@@ -46,16 +46,34 @@ QRect fretCellRect(int string, int fret) {
     return QRect(left, top, 11, 10);
 }
 
+QRect mirroredFretCellRect(int string, int fret) {
+    const QRect plain = fretCellRect(string, fret);
+    const HorizontalMirror mirror(true, 0, kBoardWidth);
+    return QRect(mirror.runStart(plain.left(), plain.width()), plain.top(), plain.width(), plain.height());
+}
+
 void paintFretboard(QPainter &p, const FretboardInput &in) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const int width = in.size.width();
     const int height = in.size.height();
+    const HorizontalMirror mirror(in.mirrored, 0, width);
 
     p.fillRect(0, 0, width, height, paletteColour(in.colours.background));
     if (in.showBackgroundImage && !in.background.isNull()) {
-        p.drawImage(QRect(0, 0, width, height), in.background, in.background.rect());
+        if (in.mirrored) {
+            // Stretched first, then flipped: a flipped stretch would sample
+            // the image at other points than the plain one.
+            QImage stretched(width, height, QImage::Format_RGB32);
+            {
+                QPainter s(&stretched);
+                s.drawImage(QRect(0, 0, width, height), in.background, in.background.rect());
+            }
+            p.drawImage(0, 0, stretched.mirrored(true, false));
+        } else {
+            p.drawImage(QRect(0, 0, width, height), in.background, in.background.rect());
+        }
     }
 
     if (in.showStringNames) {
@@ -63,17 +81,17 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
         p.setPen(paletteColour(in.colours.stringNames));
         p.setBackgroundMode(Qt::TransparentMode);
         for (int s = 0; s < 6; ++s) {
-            drawTextAt(p, 4, 80 - 15 * s, QString::fromLatin1(kStringNames[s]));
+            mirror.text(p, 4, 80 - 15 * s, QString::fromLatin1(kStringNames[s]));
         }
     }
 
     QPen lines(paletteColour(in.colours.fretboard), 0);
     p.setPen(lines);
     for (int x = 38; x <= 518; x += 20) {
-        gdiLine(p, x, 10, x, 86);
+        mirror.line(p, x, 10, x, 86);
     }
     for (int y = 10; y <= 85; y += 15) {
-        gdiLine(p, 38, y, 519, y);
+        mirror.line(p, 38, y, 519, y);
     }
 
     const QColor normal = paletteColour(in.colours.checkedNotes);
@@ -83,7 +101,7 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
         for (int f = 0; f < kFretboardFrets; ++f) {
             if (in.freeMode) {
                 if (in.checked[s][f] != 0) {
-                    drawCell(p, s, f, in.marked[s][f] != 0 ? marked : normal);
+                    drawCell(p, mirror, s, f, in.marked[s][f] != 0 ? marked : normal);
                 }
                 continue;
             }
@@ -91,9 +109,9 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
                 continue;
             }
             const bool root = in.markRootNote && in.roots[s][f] != 0;
-            drawCell(p, s, f, root ? marked : normal);
+            drawCell(p, mirror, s, f, root ? marked : normal);
             if (chordOverScale && chordOnCell(in, s, f)) {
-                drawCell(p, s, f, marked);
+                drawCell(p, mirror, s, f, marked);
             }
         }
     }

@@ -41,6 +41,9 @@ struct FretboardInput {
     // The current chord's fingering, marked over a scale in the scale modes.
     ChordPosition chord{};
     bool octaveShift = false;
+    // The left-handed view: the whole board mirrored left to right, the nut
+    // on the right; the string names still read the right way.
+    bool mirrored = false;
 };
 
 // The look of the board from the fretboard settings (flags and colours).
@@ -48,5 +51,7 @@ void applyFretboardSettings(FretboardInput &input, const FretboardSettings &sett
 
 // The box of cell (s, f) in board pixels, right and bottom exclusive.
 QRect fretCellRect(int string, int fret);
+// The same box on the mirrored board of the left-handed view.
+QRect mirroredFretCellRect(int string, int fret);
 
 void paintFretboard(QPainter &painter, const FretboardInput &input);

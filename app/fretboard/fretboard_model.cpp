@@ -250,6 +250,14 @@ void FretboardModel::removeAllMarks() {
     clearLayer(config.marked);
 }
 
+int FretboardModel::checkedCellCount() const {
+    int count = 0;
+    for (const auto &string : config.checked) {
+        count += static_cast<int>(std::count_if(string.begin(), string.end(), [](std::int32_t v) { return v != 0; }));
+    }
+    return count;
+}
+
 std::optional<BoardCell> FretboardModel::pointerCell() const {
     if (!m_freeMode) {
         return std::nullopt;
@@ -308,6 +316,9 @@ std::optional<CommandState> fretboardCommandState(int commandId, const Fretboard
         return CommandState{model.pointerCell().has_value(), model.pointerChecked()};
     case ID_FRET_MARK:
         return CommandState{model.pointerCell().has_value(), model.pointerMarked()};
+    case ID_FRET_NAME_CHORD:
+        // A chord takes two notes at least.
+        return CommandState{fretboardVisible && free && model.checkedCellCount() >= 2, std::nullopt};
     case ID_REDRAW_FRETBOARD:
         return CommandState{true, std::nullopt};
     case ID_FRET_SETTINGS:

@@ -49,6 +49,18 @@ QString noteName(int note);
 
 // The board's position inside the panel: its top-left corner at (6, 6).
 constexpr QPoint kBoardOrigin{6, 6};
+constexpr int kBoardWidth = 540;
+
+// The left-handed view draws the board mirrored left to right. A pointer
+// over it stands for the mirror-image point over the plain board, which the
+// hit test, the tracing and the note player read; mirroring twice gives the
+// point back. Without the mirror the point is the pointer itself.
+constexpr QPoint mirroredPanelPoint(QPoint panelPoint) {
+    return {2 * kBoardOrigin.x() + kBoardWidth - 1 - panelPoint.x(), panelPoint.y()};
+}
+constexpr QPoint boardPoint(QPoint panelPoint, bool leftHanded) {
+    return leftHanded ? mirroredPanelPoint(panelPoint) : panelPoint;
+}
 
 struct BoardCell {
     int string = 0;
@@ -124,6 +136,8 @@ public:
     void moveLeft();
     void moveRight();
     void removeAllMarks();
+    // The number of checked cells of the configuration.
+    int checkedCellCount() const;
 
     // The panel point of the last right-click or double-click on the panel,
     // which Check and Mark act on.
@@ -153,7 +167,8 @@ private:
 constexpr QPoint kKeyboardMenuPoint{5, 5};
 
 // The rule of a fretboard command (mouse tracing, lock, the configuration
-// commands, Check, Mark, redraw, settings) for a board that is visible or
-// not; nullopt for an id that is not a fretboard command.
+// commands, Check, Mark, naming the checked shape, redraw, settings) for a
+// board that is visible or not; nullopt for an id that is not a fretboard
+// command.
 std::optional<CommandState> fretboardCommandState(int commandId, const FretboardModel &model,
                                                   bool mouseTracing, bool fretboardVisible);

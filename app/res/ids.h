@@ -102,6 +102,9 @@ enum ResourceId : int {
     ID_FILE_EXPORT_PDF = 32900,
     ID_FILE_EXPORT_MIDI = 32901,
     ID_FILE_EXPORT_WAV = 32902,
+    // Ours: naming the checked shape, and the mirrored view for left-handed players.
+    ID_FRET_NAME_CHORD = 32910,
+    ID_VIEW_LEFT_HANDED = 32911,
     ID_FILE_PRINT_PREVIEW = 57609,
     ID_FILE_MRU_FILE1 = 57616,
     ID_FILE_MRU_FILE2 = 57617,

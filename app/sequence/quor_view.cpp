@@ -196,6 +196,7 @@ void CQuorView::paintEvent(QPaintEvent *event) {
     SequenceViewInput input;
     input.doc = &m_doc;
     input.outer = outerRect();
+    input.mirrored = m_state.ui.leftHanded != 0;
     for (const QRect &rect : event->region()) {
         painter.setClipRect(rect);
         painter.fillRect(rect, background);

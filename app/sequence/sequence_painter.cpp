@@ -54,6 +54,7 @@ void paintSequenceView(QPainter &painter, const SequenceViewInput &in) {
         const int last = static_cast<int>(std::min<long long>(range.last, endOfRows));
         ThumbnailInput thumbnail;
         thumbnail.settings = &s;
+        thumbnail.mirrored = in.mirrored;
         for (int i = first; i < last; ++i) {
             thumbnail.index = i;
             thumbnail.box = layout.chordBox(i);

@@ -22,6 +22,8 @@ struct SequenceViewInput {
     // Only the thumbnails of these rows (a printed page's share).
     int firstRow = 0;
     int rowLimit = INT_MAX;
+    // The left-handed view: every thumbnail's fretboard mirrored.
+    bool mirrored = false;
 };
 
 // The chord shown selected: the selected index, or the first chord when

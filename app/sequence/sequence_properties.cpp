@@ -8,6 +8,7 @@
 #include "data/quor_doc.h"
 #include "res/ids.h"
 #include "shell/app_state.h"
+#include "shell/dialog_buttons.h"
 
 CSequenceSheet::CSequenceSheet(SequenceSettings &working, SequenceTexts &texts, CMidiOut &midi,
                                SequenceTestMelody &melody, QWidget *owner)
@@ -26,13 +27,7 @@ CSequenceSheet::CSequenceSheet(SequenceSettings &working, SequenceTexts &texts, 
     pageActivated(TitlePage);
     connect(m_tabs, &QTabWidget::currentChanged, this, &CSequenceSheet::pageActivated);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(IDOK));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(IDCANCEL));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = makeOkCancelButtons(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);

@@ -157,17 +157,20 @@ void paintThumbnail(QPainter &painter, const ThumbnailInput &in) {
     // The last font selected before the position line and the number.
     const QFont *font = &fonts.small;
     if (s.viewChordThumbnail != 0) {
+        const HorizontalMirror mirror(in.mirrored, L, R);
         const QColor grid = paletteColour(s.thumbnailColour);
         for (int x = L + 37; x < R - 34; x += 5)
-            vLine(painter, x, T + 35, B - 3, grid);
+            vLine(painter, mirror.column(x), T + 35, B - 3, grid);
+        const int fretsFrom = mirror.runStart(L + 37, R - 38 - (L + 37));
+        const int fretsTo = fretsFrom + (R - 38 - (L + 37));
         for (int y = T + 35; y < B - 3; y += 6)
-            hLine(painter, L + 37, R - 38, y, grid);
+            hLine(painter, fretsFrom, fretsTo, y, grid);
 
         const ChordPosition &p = storedPosition(chord);
         const int lowest = GetLowestFret(p);
         painter.setPen(grid);
         painter.setFont(fonts.small);
-        drawTextAt(painter, L + 24, T + 33, QString::number(chord.octaveShift == 1 ? lowest + 12 : lowest));
+        mirror.text(painter, L + 24, T + 33, QString::number(chord.octaveShift == 1 ? lowest + 12 : lowest));
 
         // The squares keep the box's fill in their centre pixel.
         const QColor names = paletteColour(s.chordNamesColour);
@@ -175,15 +178,16 @@ void paintThumbnail(QPainter &painter, const ThumbnailInput &in) {
         for (int k = 0; k < ZV_STRINGS; ++k) {
             const int x = L + 36 + 5 * k;
             const int f = p.frets[k];
+            const int boxLeft = mirror.runStart(x, 3);
             if (f == 0) {
-                box(painter, Bounds{x, T + 32, x + 3, T + 35}, names, fill);
+                box(painter, Bounds{boxLeft, T + 32, boxLeft + 3, T + 35}, names, fill);
             } else if (f < kFirstMutedFret) {
                 const int y = T + 37 + 6 * (f - lowest);
-                box(painter, Bounds{x, y, x + 3, y + 3}, names, fill);
+                box(painter, Bounds{boxLeft, y, boxLeft + 3, y + 3}, names, fill);
             } else {
                 const int y = T + 32;
-                gdiLine(painter, x, y, x + 3, y + 3);
-                gdiLine(painter, x, y + 2, x + 3, y - 1);
+                mirror.line(painter, x, y, x + 3, y + 3);
+                mirror.line(painter, x, y + 2, x + 3, y - 1);
             }
         }
     }

@@ -29,6 +29,10 @@ struct ThumbnailInput {
     const CChord *chord = nullptr;
     const SequenceSettings *settings = nullptr;
     bool selected = false;
+    // The left-handed view: the small fretboard and its fret label mirrored
+    // inside the box, the low E string on the right. The names, the position
+    // line and the number stay where they are.
+    bool mirrored = false;
 };
 
 // The label of the fretboard: the first fret shown for the stored position,

@@ -41,6 +41,8 @@ const std::vector<CommandStrings> kStrings = {
     {ID_VIEW_SEQ_PLAYER_TOOLBAR, "Shows and hides the sequence player", "Toggle sequence player"},
     {ID_VIEW_SEQ_EDIT_TOOLBAR, "SHows or hides the sequence edit bar", "Toggle sequence edit bar"},
     {ID_VIEW_ARRANGE_TOOLBARS, "Docks all the visible toolbars in the default position", ""},
+    {ID_VIEW_LEFT_HANDED, "Draws the chord diagram, the fretboard and the sequences mirrored for left-handed players",
+     "Left-handed"},
     {ID_NEXT_PANE, "Switch to the next window pane", "Next Pane"},
     {ID_PREV_PANE, "Switch back to the previous window pane", "Previous Pane"},
     // Sequence
@@ -110,6 +112,7 @@ const std::vector<CommandStrings> kStrings = {
     {ID_FRET_CHECK, "Checks or unchecks the fret under the cursor", ""},
     {ID_FRET_MARK, "Marks or removes mark from the fret under the cursor", ""},
     {ID_REDRAW_FRETBOARD, "Redraws the fretboard display", ""},
+    {ID_FRET_NAME_CHORD, "Names the chord that the checked frets spell", "Name this chord"},
     // Help
     {ID_HELP_TOPICS, "List Help topics", "Help Topics"},
     {ID_HELP, "Display help for the current task or command", "Help"},
@@ -170,6 +173,8 @@ std::vector<MenuItem> buildMainMenu() {
                     }),
                 sep(),
                 cmd(ID_VIEW_ARRANGE_TOOLBARS, "&Arrange toolbars"),
+                sep(),
+                cmd(ID_VIEW_LEFT_HANDED, "&Left-handed"),
             }),
         sub("&Sequence",
             {
@@ -237,6 +242,7 @@ std::vector<MenuItem> buildMainMenu() {
                 cmd(ID_SCALE_CHORD_MATCHES, "&Get chord matches"),
                 cmd(ID_SCALE_REFRESH_MATCHES, "&Refresh scale matches"),
                 cmd(ID_SCALE_SHOW_COMMENTS, "&Show comments"),
+                cmd(ID_FRET_NAME_CHORD, "&Name this chord..."),
                 sep(),
                 cmd(ID_FRET_LOCK_CONFIG, "&Lock configuration"),
                 sub("Free &configuration operations",

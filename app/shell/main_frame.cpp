@@ -422,6 +422,18 @@ void CMainFrame::defineFrameRules() {
     }
     m_commands.setHandler(ID_VIEW_ARRANGE_TOOLBARS, [this] { ArrangeBars(); });
 
+    // The left-handed view, kept in the profile: every diagram is drawn again.
+    m_state.ui.leftHanded = m_profile.leftHanded() ? 1 : 0;
+    m_commands.setRule(ID_VIEW_LEFT_HANDED, [this] { return CommandState{true, m_state.ui.leftHanded != 0}; });
+    m_commands.setHandler(ID_VIEW_LEFT_HANDED, [this] {
+        m_state.ui.leftHanded = m_state.ui.leftHanded != 0 ? 0 : 1;
+        m_profile.setLeftHanded(m_state.ui.leftHanded != 0);
+        redrawChordDiagram();
+        redrawFretboard();
+        for (CChildFrame *frame : m_documents->frames())
+            frame->view()->viewport()->update();
+    });
+
     // The menu keeps "Properties..." enabled with no sequence window; it then
     // does nothing. A sequence view handles it when one is active.
     m_commands.setHandler(ID_SEQ_PROPERTIES, [] {});

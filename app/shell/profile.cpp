@@ -84,6 +84,14 @@ void Profile::setTipTimeStamp(const QString &stamp) {
     m_settings.setValue(ProfileKeys::kTipTimeStamp, stamp);
 }
 
+bool Profile::leftHanded() const {
+    return m_settings.value(ProfileKeys::kLeftHanded, ProfileKeys::kLeftHandedDefault).toInt() != 0;
+}
+
+void Profile::setLeftHanded(bool on) {
+    m_settings.setValue(ProfileKeys::kLeftHanded, on ? 1 : 0);
+}
+
 void Profile::sync() {
     m_settings.sync();
 }

@@ -20,6 +20,8 @@ inline constexpr int kTipStartUpDefault = 0;
 inline constexpr char kTipFilePos[] = "Tip/FilePos"; // byte offset where the next tip search starts
 inline constexpr qint64 kTipFilePosDefault = 0;
 inline constexpr char kTipTimeStamp[] = "Tip/TimeStamp"; // tips file time stamp at the last reset
+inline constexpr char kLeftHanded[] = "Settings/LeftHanded"; // 1 = draw the neck and diagrams mirrored
+inline constexpr int kLeftHandedDefault = 0;
 } // namespace ProfileKeys
 
 class Profile {
@@ -52,6 +54,10 @@ public:
     bool hasTipTimeStamp() const;
     QString tipTimeStamp() const;
     void setTipTimeStamp(const QString &stamp);
+
+    // The left-handed view: on or off.
+    bool leftHanded() const;
+    void setLeftHanded(bool on);
 
     // Writes pending changes to storage.
     void sync();

@@ -1,13 +1,17 @@
 # Tests of the board model, display, note player, scale manager, chord
-# matches, the configuration dialogs and the fretboard settings sheet.
+# matches, the chord namer, the configuration dialogs, the fretboard settings
+# sheet, and the mirrored drawing of the left-handed view.
 foreach(name
     chord_matches_dialog_test
     chord_matches_test
+    chord_namer_dialog_test
+    chord_namer_test
     fret_note_player_test
     fretboard_config_dialogs_test
     fretboard_display_test
     fretboard_model_test
     fretboard_settings_sheet_test
+    left_handed_view_test
     scale_manager_test)
   quor_add_test(${name} SOURCES ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp LIBS quor_app Qt6::Test)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

@@ -1,6 +1,7 @@
 // Writes what the fretboard draws to PNG files, to look at: the board in
-// every mode, a free configuration, and (with "dialogs") the dialogs and the
-// settings sheet on screen, each saved as a grab of its window.
+// every mode, a free configuration, the left-handed view beside the plain
+// one, and (with "dialogs") the dialogs and the settings sheet on screen,
+// each saved as a grab of its window.
 //   fretboard_preview OUT_DIR [dialogs]
 #include <QApplication>
 #include <QDir>
@@ -11,7 +12,9 @@
 
 #include <cstdio>
 
+#include "chordpanel/chord_diagram.h"
 #include "fretboard/chord_matches_dialog.h"
+#include "fretboard/chord_namer_dialog.h"
 #include "fretboard/fret_button.h"
 #include "fretboard/fret_info_dialog.h"
 #include "fretboard/fretboard_settings_sheet.h"
@@ -65,6 +68,34 @@ int main(int argc, char **argv) {
     p.end();
     sheet.save(out + QStringLiteral("/fretboard_modes.png"));
     std::printf("%s\n", qPrintable(out + QStringLiteral("/fretboard_modes.png")));
+
+    // The left-handed view under the plain one, twice the size: the frozen
+    // board, then C major's first and fifth positions as diagrams.
+    QImage hands(1080, 194 * 2 + 306 + 12, QImage::Format_RGB32);
+    hands.fill(Qt::gray);
+    QPainter h(&hands);
+    h.drawImage(0, 0, board(state, model, scales));
+    state.ui.leftHanded = 1;
+    h.drawImage(0, 194, board(state, model, scales));
+    state.ui.leftHanded = 0;
+    ChordVoicing cMajor{};
+    GetChord(0, "Major", &cMajor);
+    for (int i = 0; i < 4; ++i) {
+        ChordDiagramInput in;
+        in.position = cMajor.positions[i < 2 ? 0 : 4];
+        in.showBarre = 1;
+        in.markRootNote = 1;
+        GetTonicPositions(in.position, in.rootFlags.data(), 0);
+        in.mirrored = i % 2 == 1;
+        QImage diagram(kChordDiagramSize, QImage::Format_RGB32);
+        QPainter d(&diagram);
+        paintChordDiagram(d, in);
+        d.end();
+        h.drawImage(QRect(4 + 240 * i, 194 * 2 + 6, 232, 306), diagram);
+    }
+    h.end();
+    hands.save(out + QStringLiteral("/left_handed.png"));
+    std::printf("%s\n", qPrintable(out + QStringLiteral("/left_handed.png")));
     if (!dialogs) {
         return 0;
     }
@@ -77,9 +108,16 @@ int main(int argc, char **argv) {
     matches.show();
     CFretSettingsSheet settings(state, nullptr);
     settings.show();
+    for (auto &string : model.config.checked)
+        string.fill(0);
+    for (const auto &[s, f] : {std::pair{1, 3}, {2, 2}, {3, 0}, {4, 1}, {5, 0}})
+        model.config.checked[static_cast<std::size_t>(s)][static_cast<std::size_t>(f)] = 1;
+    CChordNamerDlg namer(state, model, [](int) {});
+    namer.show();
     QTimer::singleShot(500, [&] {
         save(info, out + QStringLiteral("/fret_info.png"));
         save(matches, out + QStringLiteral("/chord_matches.png"));
+        save(namer, out + QStringLiteral("/chord_namer.png"));
         for (int tab = 0; tab < settings.tabs()->count(); ++tab) {
             settings.tabs()->setCurrentIndex(tab);
             save(settings, out + QStringLiteral("/fret_settings_%1.png").arg(tab));

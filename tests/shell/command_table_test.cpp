@@ -57,6 +57,10 @@ const MenuRow kMenu[] = {
      "Toggle sequence edit bar"},
     {"&View", kSep, "", "", ""},
     {"&View", 32833, "&Arrange toolbars", "Docks all the visible toolbars in the default position", ""},
+    // Ours: the mirrored view.
+    {"&View", kSep, "", "", ""},
+    {"&View", 32911, "&Left-handed",
+     "Draws the chord diagram, the fretboard and the sequences mirrored for left-handed players", "Left-handed"},
     {"&Sequence > &Insert current chord", 32815, "At the be&ginning",
      "Inserts the current chord at the begginning of the current sequence", "Insert at the beginning"},
     {"&Sequence > &Insert current chord", kSep, "", "", ""},
@@ -125,6 +129,9 @@ const MenuRow kMenu[] = {
     {"&Fretboard", 1169, "&Refresh scale matches",
      "Finds scales matching with the current chord in the current ScaleManager key", "Refresh scale matches"},
     {"&Fretboard", 1170, "&Show comments", "Shows the author comments on the current scale", "Show comments"},
+    // Ours: naming the checked shape.
+    {"&Fretboard", 32910, "&Name this chord...", "Names the chord that the checked frets spell",
+     "Name this chord"},
     {"&Fretboard", kSep, "", "", ""},
     {"&Fretboard", 1056, "&Lock configuration", "Enables or disables free configuration mode",
      "Lock configuration"},

@@ -23,4 +23,24 @@ check "root above 11"      2 "unknown root"                          "$tool" 12 
 check "unknown type"       2 "unknown chord type \"Majr\"; the types are"  "$tool" C Majr
 check "type with a blank"  2 "unknown chord type"                    "$tool" C "Major "
 check "no arguments"       2 "usage: quor-chords ROOT TYPE"          "$tool"
+
+# --name FRETS: the frets and notes, then the readings best first.
+first_reading() { # description, frets, the expected first reading
+  local out
+  out=$("$tool" --name "$2" 2>&1)
+  local got=$?
+  if [ "$got" -ne 0 ] || [ "$(sed -n 2p <<<"$out")" != "$3" ]; then
+    echo "FAIL: $1 (status $got)"; echo "$out" | head -5; fail=1
+  fi
+}
+first_reading "open C"            x32010  "C Major"
+first_reading "open A minor"      x02210  "A Minor (m)"
+first_reading "C over E"          032010  "C Major / E"
+first_reading "frets above 9"     "x,10,12,12,11,x" "G Minor (m)"
+check "frets and notes line"  0 "^x 3 2 0 1 0: C E G C E$"           "$tool" --name x32010
+check "missing tones"         0 "^C 7th \(7\)  missing 7b \(A#\)$" "$tool" --name x32010
+check "one note only"         0 "^No chord reading"                   "$tool" --name xxxxx0
+check "five frets"            2 "cannot read the frets \"x3201\""      "$tool" --name x3201
+check "fret above 24"         2 "cannot read the frets"               "$tool" --name "25,0,0,0,0,0"
+check "usage names --name"    0 "quor-chords --name FRETS"            "$tool" --help
 exit $fail

@@ -1,0 +1,302 @@
+#include "fretboard/chord_namer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <tuple>
+
+namespace chordnamer {
+namespace {
+
+constexpr std::array<int, kStrings> kOpenPitches = {40, 45, 50, 55, 59, 64};
+// Semitones of the plain degrees 1..7 of a major scale.
+constexpr std::array<int, 7> kPlainDegrees = {0, 2, 4, 5, 7, 9, 11};
+// Played frets of the fingering table; 199..210 mark a muted string.
+constexpr int kFirstMutedFret = 30;
+// More than the widest fret distance, so a string's sounding at all counts first.
+constexpr int kMutedMismatchCost = kBoardFrets;
+
+std::uint16_t rotate(std::uint16_t intervals, int root) {
+    const unsigned wide = static_cast<unsigned>(intervals) << root;
+    return static_cast<std::uint16_t>((wide | (wide >> 12)) & 0xfffu);
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+std::optional<Formula> parseFormula(int typeIndex, const char *name, std::string_view alchemy) {
+    Formula f;
+    f.typeIndex = typeIndex;
+    f.name = name;
+    while (!alchemy.empty()) {
+        const std::size_t comma = alchemy.find(',');
+        const std::string_view token = trimmed(alchemy.substr(0, comma));
+        alchemy = comma == std::string_view::npos ? std::string_view() : alchemy.substr(comma + 1);
+        const std::optional<int> semitones = degreeSemitones(token);
+        if (!semitones)
+            return std::nullopt;
+        f.degrees.push_back({std::string(token), *semitones});
+        f.intervals = static_cast<std::uint16_t>(f.intervals | (1u << (*semitones % 12)));
+        if (token == "5")
+            f.perfectFifth = true;
+        if (token.substr(0, 1) == "3" && (token.size() == 1 || token[1] == 'b'))
+            f.third = static_cast<std::uint16_t>(f.third | (1u << (*semitones % 12)));
+    }
+    // A formula must hold its root.
+    if (f.degrees.empty() || (f.intervals & 1u) == 0)
+        return std::nullopt;
+    return f;
+}
+
+std::string joinNotes(std::uint16_t notes, const std::array<std::string, 12> &names) {
+    std::string text;
+    for (int n = 0; n < 12; ++n) {
+        if ((notes & (1u << n)) == 0)
+            continue;
+        if (!text.empty())
+            text += ", ";
+        text += names[static_cast<std::size_t>(n)];
+    }
+    return text;
+}
+
+std::optional<int> parseFret(std::string_view value) {
+    if (value == "x" || value == "X")
+        return kMuted;
+    if (value.empty() || value.size() > 2)
+        return std::nullopt;
+    int fret = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        fret = fret * 10 + (c - '0');
+    }
+    if (fret >= kBoardFrets)
+        return std::nullopt;
+    return fret;
+}
+
+} // namespace
+
+Shape shapeOfCheckedCells(const CheckedCells &checked) {
+    Shape shape;
+    for (int s = 0; s < kStrings; ++s) {
+        const auto &frets = checked[static_cast<std::size_t>(s)];
+        const auto lowest = std::find_if(frets.begin(), frets.end(), [](std::int32_t v) { return v != 0; });
+        shape[static_cast<std::size_t>(s)] =
+            lowest == frets.end() ? kMuted : static_cast<int>(lowest - frets.begin());
+    }
+    return shape;
+}
+
+std::optional<Shape> parseShape(std::string_view text) {
+    text = trimmed(text);
+    std::vector<std::string_view> values;
+    if (text.find_first_of(", ") == std::string_view::npos) {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            values.push_back(text.substr(i, 1));
+    } else {
+        while (!text.empty()) {
+            const std::size_t split = text.find_first_of(", ");
+            values.push_back(text.substr(0, split));
+            if (split == std::string_view::npos)
+                break;
+            text.remove_prefix(split + 1);
+            // Blanks around a comma, or several blanks, split once.
+            while (!text.empty() && text.front() == ' ')
+                text.remove_prefix(1);
+        }
+    }
+    if (values.size() != kStrings)
+        return std::nullopt;
+    Shape shape;
+    for (std::size_t s = 0; s < kStrings; ++s) {
+        const std::optional<int> fret = parseFret(values[s]);
+        if (!fret)
+            return std::nullopt;
+        shape[s] = *fret;
+    }
+    return shape;
+}
+
+std::string shapeText(const Shape &shape) {
+    std::string text;
+    for (int fret : shape) {
+        if (!text.empty())
+            text += ' ';
+        text += fret == kMuted ? std::string("x") : std::to_string(fret);
+    }
+    return text;
+}
+
+std::optional<int> degreeSemitones(std::string_view degree) {
+    std::size_t digits = 0;
+    int number = 0;
+    while (digits < degree.size() && degree[digits] >= '0' && degree[digits] <= '9' && digits < 2) {
+        number = number * 10 + (degree[digits] - '0');
+        ++digits;
+    }
+    if (digits == 0 || number < 1 || number > 14)
+        return std::nullopt;
+    int shift = 0;
+    for (std::size_t i = digits; i < degree.size(); ++i) {
+        if (degree[i] == 'b')
+            --shift;
+        else if (degree[i] == '#')
+            ++shift;
+        else
+            return std::nullopt;
+    }
+    const int octaves = (number - 1) / 7;
+    const int semitones = 12 * octaves + kPlainDegrees[static_cast<std::size_t>((number - 1) % 7)] + shift;
+    if (semitones < 0)
+        return std::nullopt;
+    return semitones;
+}
+
+ChordNamer::ChordNamer() {
+    const int count = GetKnownChordTypes();
+    for (int t = 0; t < count; ++t) {
+        char name[50] = {};
+        char alchemy[50] = {};
+        if (GetTypeName(t, name) == 0)
+            continue;
+        GetAlchemy(name, alchemy);
+        std::optional<Formula> f = parseFormula(t, name, alchemy);
+        if (!f)
+            continue;
+        const bool repeats = std::any_of(m_formulas.begin(), m_formulas.end(),
+                                         [&](const Formula &earlier) { return earlier.intervals == f->intervals; });
+        if (!repeats)
+            m_formulas.push_back(std::move(*f));
+    }
+}
+
+std::vector<Reading> ChordNamer::name(const Shape &shape) const {
+    std::vector<Reading> readings;
+    std::uint16_t played = 0;
+    int lowestPitch = 0;
+    const std::array<int, kStrings> pitches = shapePitches(shape);
+    for (int pitch : pitches) {
+        if (pitch == 0)
+            continue;
+        played = static_cast<std::uint16_t>(played | (1u << (pitch % 12)));
+        if (lowestPitch == 0 || pitch < lowestPitch)
+            lowestPitch = pitch;
+    }
+    if (std::popcount(played) < 2)
+        return readings;
+    const int bass = lowestPitch % 12;
+
+    for (int root = 0; root < 12; ++root) {
+        if ((played & (1u << root)) == 0)
+            continue;
+        for (std::size_t i = 0; i < m_formulas.size(); ++i) {
+            const Formula &f = m_formulas[i];
+            const std::uint16_t chord = rotate(f.intervals, root);
+            const auto missing = static_cast<std::uint16_t>(chord & ~played);
+            const auto extra = static_cast<std::uint16_t>(played & ~chord);
+            const auto fifth = static_cast<std::uint16_t>(f.perfectFifth ? rotate(1u << 7, root) : 0);
+            // Leaving out the fifth of a two-note chord would leave its root alone.
+            const bool fifthMayGo = fifth != 0 && std::popcount(chord) >= 3;
+            ReadingKind kind;
+            if (extra == 0 && missing == 0)
+                kind = ReadingKind::Exact;
+            else if (extra == 0 && fifthMayGo && missing == fifth)
+                kind = ReadingKind::NoFifth;
+            else if (extra == 0)
+                kind = ReadingKind::Partial;
+            else if (std::popcount(chord) >= 3 && (missing == 0 || (fifthMayGo && missing == fifth)))
+                kind = ReadingKind::WithExtras;
+            else
+                continue;
+            readings.push_back({root, static_cast<int>(i), bass, kind, missing, extra});
+        }
+    }
+    const auto key = [this](const Reading &r) {
+        const std::uint16_t third = rotate(m_formulas[static_cast<std::size_t>(r.formula)].third, r.root);
+        return std::make_tuple(static_cast<int>(r.kind), std::popcount(r.missing) + std::popcount(r.extra),
+                               (r.missing & third) != 0, r.root != r.bass, r.formula, r.root);
+    };
+    std::sort(readings.begin(), readings.end(), [&](const Reading &a, const Reading &b) { return key(a) < key(b); });
+    return readings;
+}
+
+std::string ChordNamer::readingName(const Reading &r, const std::array<std::string, 12> &names) const {
+    std::string text = names[static_cast<std::size_t>(r.root)] + ' ' + m_formulas[static_cast<std::size_t>(r.formula)].name;
+    if (r.bass != r.root)
+        text += " / " + names[static_cast<std::size_t>(r.bass)];
+    return text;
+}
+
+std::string ChordNamer::missingText(const Reading &r, const std::array<std::string, 12> &names) const {
+    std::string text;
+    for (const Degree &d : m_formulas[static_cast<std::size_t>(r.formula)].degrees) {
+        const int note = (r.root + d.semitones) % 12;
+        if ((r.missing & (1u << note)) == 0)
+            continue;
+        if (!text.empty())
+            text += ", ";
+        text += d.text + " (" + names[static_cast<std::size_t>(note)] + ")";
+    }
+    return text;
+}
+
+std::string ChordNamer::extraText(const Reading &r, const std::array<std::string, 12> &names) const {
+    return joinNotes(r.extra, names);
+}
+
+std::string ChordNamer::readingLine(const Reading &r, const std::array<std::string, 12> &names) const {
+    std::string line = readingName(r, names);
+    if (r.missing != 0)
+        line += "  missing " + missingText(r, names);
+    if (r.extra != 0)
+        line += "  extra " + extraText(r, names);
+    return line;
+}
+
+const std::array<std::string, 12> &sharpNoteNames() {
+    static const std::array<std::string, 12> names = {"C",  "C#", "D",  "D#", "E",  "F",
+                                                      "F#", "G",  "G#", "A",  "A#", "B"};
+    return names;
+}
+
+std::array<int, kStrings> shapePitches(const Shape &shape) {
+    std::array<int, kStrings> pitches{};
+    for (std::size_t s = 0; s < kStrings; ++s) {
+        if (shape[s] >= 0 && shape[s] < kBoardFrets)
+            pitches[s] = kOpenPitches[s] + shape[s];
+    }
+    return pitches;
+}
+
+int closestPosition(const ChordVoicing &block, const Shape &shape, int fretOffset) {
+    int best = 0;
+    int bestCost = -1;
+    for (int p = 0; p < ZV_POSITIONS; ++p) {
+        const ChordPosition &position = block.positions[p];
+        if (position.valid == 0)
+            continue;
+        int cost = 0;
+        for (std::size_t s = 0; s < kStrings; ++s) {
+            const bool played = position.frets[s] < kFirstMutedFret;
+            const bool sounds = shape[s] != kMuted;
+            if (played && sounds)
+                cost += std::abs(position.frets[s] + fretOffset - shape[s]);
+            else if (played != sounds)
+                cost += kMutedMismatchCost;
+        }
+        if (bestCost < 0 || cost < bestCost) {
+            best = p;
+            bestCost = cost;
+        }
+    }
+    return best;
+}
+
+} // namespace chordnamer

@@ -1,0 +1,124 @@
+// Naming a shape found on the neck: which catalogue chords its sounding
+// notes spell, best reading first. Plain C++ over the ZV_CHORD exports, with
+// no Qt, so the command-line tool compiles the same file. The tone sets come
+// from parsing the catalogue's own degree formulas (GetAlchemy); there is no
+// second table of formulas here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zv_chord.h"
+
+namespace chordnamer {
+
+constexpr int kStrings = 6;
+constexpr int kBoardFrets = 25;
+// A string that does not sound.
+constexpr int kMuted = -1;
+
+// One fret per string, string 0 = low E; kMuted where the string is silent.
+using Shape = std::array<int, kStrings>;
+// A free configuration's checked cells: string-major, fret 0 the open string.
+using CheckedCells = std::array<std::array<std::int32_t, kBoardFrets>, kStrings>;
+
+// On each string the lowest checked fret sounds (an open string counts);
+// a string with no checked cell is muted.
+Shape shapeOfCheckedCells(const CheckedCells &checked);
+
+// Six values low E first: "x32010" (one character a string, "x" or "X" for
+// muted), or six values split by commas or blanks for frets above 9
+// ("x,10,12,12,11,x"). Frets run 0..24.
+std::optional<Shape> parseShape(std::string_view text);
+
+// "x 3 2 0 1 0": the shape as the tool and the dialog write it.
+std::string shapeText(const Shape &shape);
+
+// Semitones above the root of one degree as the formulas spell it: "1" 0,
+// "3b" 3, "5#" 8, "7bb" 9, "9" 14, "13" 21. nullopt for anything else.
+std::optional<int> degreeSemitones(std::string_view degree);
+
+struct Degree {
+    std::string text; // as the formula spells it, e.g. "7b"
+    int semitones = 0;
+};
+
+// One catalogue type as the namer reads it.
+struct Formula {
+    int typeIndex = 0; // catalogue index 0..45
+    std::string name;
+    std::vector<Degree> degrees;
+    // Bit k set when the chord has the note k semitones above its root.
+    std::uint16_t intervals = 0;
+    // Whether the formula holds the perfect fifth ("5", 7 semitones).
+    bool perfectFifth = false;
+    // Interval bits of its third ("3", "3b"); 0 for a chord without one.
+    std::uint16_t third = 0;
+};
+
+// Best first.
+enum class ReadingKind {
+    Exact,      // the notes are exactly the chord's tones
+    NoFifth,    // all the chord's tones but its perfect fifth
+    Partial,    // every note is a chord tone, other tones missing
+    WithExtras, // the chord's tones (the fifth may be left out) and notes the chord lacks
+};
+
+struct Reading {
+    int root = 0;    // note number 0..11, C = 0
+    int formula = 0; // index into ChordNamer::formulas()
+    int bass = 0;    // the lowest sounding note
+    ReadingKind kind = ReadingKind::Exact;
+    // Note bits (bit n = note n) of the chord tones not played, and of the
+    // played notes the chord lacks.
+    std::uint16_t missing = 0;
+    std::uint16_t extra = 0;
+};
+
+class ChordNamer {
+public:
+    // Reads every catalogue type and its formula through ZV_CHORD. Types
+    // whose tones repeat an earlier type's (the "Triad:" entries repeat
+    // Major, Minor and Augmented) read as that earlier type.
+    ChordNamer();
+
+    const std::vector<Formula> &formulas() const { return m_formulas; }
+
+    // Every reading of the shape, best first: exact, then without the
+    // fifth, then partial, then with extra notes; within a kind fewer
+    // missing and extra tones first, then one that keeps its third, then a
+    // root in the bass, then the catalogue order. A reading's root always
+    // sounds. A shape with fewer than two different notes has no reading.
+    std::vector<Reading> name(const Shape &shape) const;
+
+    // "C Major" or "C Major / E", with the note names given.
+    std::string readingName(const Reading &reading, const std::array<std::string, 12> &noteNames) const;
+    // "5 (G)" or "7b (A#), 9 (D)": the missing degrees with their notes; "" when none.
+    std::string missingText(const Reading &reading, const std::array<std::string, 12> &noteNames) const;
+    // "D, F#": the extra notes; "" when none.
+    std::string extraText(const Reading &reading, const std::array<std::string, 12> &noteNames) const;
+    // The reading as one line: the name, then "  missing ..." and "  extra ...".
+    std::string readingLine(const Reading &reading, const std::array<std::string, 12> &noteNames) const;
+
+private:
+    std::vector<Formula> m_formulas;
+};
+
+// The shared sharp spelling: "C", "C#", "D", ... "B".
+const std::array<std::string, 12> &sharpNoteNames();
+
+// The sounding MIDI pitch of each string, 0 for a muted one.
+std::array<int, kStrings> shapePitches(const Shape &shape);
+
+// Index 0..7 of the valid position of block whose frets lie closest to the
+// shape, each played fret raised by fretOffset (12 while the chord is shown
+// an octave up): the sum over the strings of the fret distance, a string
+// muted in one and played in the other costing more than any fret step. The
+// lowest index wins a tie; 0 when no position is valid.
+int closestPosition(const ChordVoicing &block, const Shape &shape, int fretOffset = 0);
+
+} // namespace chordnamer

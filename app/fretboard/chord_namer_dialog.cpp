@@ -1,0 +1,134 @@
+#include "chord_namer_dialog.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "fretboard/fretboard_model.h"
+#include "res/ids.h"
+#include "shell/app_state.h"
+#include "shell/message_box.h"
+
+namespace {
+
+const std::array<std::string, 12> &programNoteNames() {
+    static const std::array<std::string, 12> names = [] {
+        std::array<std::string, 12> n;
+        for (int i = 0; i < 12; ++i)
+            n[static_cast<std::size_t>(i)] = noteName(i).toStdString();
+        return n;
+    }();
+    return names;
+}
+
+QString headingText(const std::optional<chordnamer::Shape> &shape) {
+    if (!shape)
+        return QStringLiteral("Lock the configuration and check the frets of a chord.");
+    return QStringLiteral("Frets, low E first: ") + QString::fromStdString(chordnamer::shapeText(*shape));
+}
+
+} // namespace
+
+const chordnamer::ChordNamer &theChordNamer() {
+    static const chordnamer::ChordNamer namer;
+    return namer;
+}
+
+std::optional<chordnamer::Shape> checkedShape(const FretboardModel &model) {
+    if (!model.freeMode())
+        return std::nullopt;
+    return chordnamer::shapeOfCheckedCells(model.config.checked);
+}
+
+CChordNamerDlg::CChordNamerDlg(AppState &state, const FretboardModel &model, SendCommand sendCommand,
+                               QWidget *parent)
+    : QDialog(parent), m_state(state), m_model(model), m_sendCommand(std::move(sendCommand)),
+      m_heading(new QLabel(this)), m_list(new QTreeWidget(this)), m_count(new QLabel(this)) {
+    setObjectName(QStringLiteral("ChordNamer"));
+    setWindowTitle(QStringLiteral("Name this chord"));
+
+    m_list->setColumnCount(3);
+    m_list->setHeaderLabels({QStringLiteral("Chord"), QStringLiteral("Missing"), QStringLiteral("Extra")});
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setMinimumSize(560, 300);
+    m_list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_list->header()->setStretchLastSection(true);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &CChordNamerDlg::showChord);
+
+    auto *show = new QPushButton(QStringLiteral("Show this chord"), this);
+    show->setAutoDefault(false);
+    connect(show, &QPushButton::clicked, this, &CChordNamerDlg::showChord);
+    auto *done = new QPushButton(QStringLiteral("Done"), this);
+    done->setObjectName(QString::number(IDOK));
+    done->setDefault(true);
+    connect(done, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(show);
+    right->addWidget(done);
+    right->addStretch();
+    auto *left = new QVBoxLayout;
+    left->addWidget(m_heading);
+    left->addWidget(m_list);
+    left->addWidget(m_count);
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(right);
+    refresh();
+}
+
+void CChordNamerDlg::refresh() {
+    const std::optional<chordnamer::Shape> shape = checkedShape(m_model);
+    if (m_read && shape == m_shape)
+        return;
+    m_read = true;
+    m_shape = shape;
+    m_readings = shape ? theChordNamer().name(*shape) : std::vector<chordnamer::Reading>();
+
+    const chordnamer::ChordNamer &namer = theChordNamer();
+    const std::array<std::string, 12> &names = programNoteNames();
+    m_heading->setText(headingText(shape));
+    m_list->setUpdatesEnabled(false);
+    m_list->clear();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(static_cast<qsizetype>(m_readings.size()));
+    for (std::size_t i = 0; i < m_readings.size(); ++i) {
+        const chordnamer::Reading &r = m_readings[i];
+        auto *item = new QTreeWidgetItem({QString::fromStdString(namer.readingName(r, names)),
+                                          QString::fromStdString(namer.missingText(r, names)),
+                                          QString::fromStdString(namer.extraText(r, names))});
+        item->setData(0, Qt::UserRole, static_cast<int>(i));
+        items.push_back(item);
+    }
+    m_list->addTopLevelItems(items);
+    if (!items.isEmpty())
+        m_list->setCurrentItem(items.front());
+    m_list->setUpdatesEnabled(true);
+    m_count->setText(m_readings.empty() ? QStringLiteral("No chord reading: check two different notes or more.")
+                                        : QStringLiteral("%1 readings, best first").arg(m_readings.size()));
+}
+
+void CChordNamerDlg::showChord() {
+    const QTreeWidgetItem *item = m_list->currentItem();
+    if (item == nullptr || !item->isSelected() || !m_shape) {
+        showMessage(QStringLiteral("You have to select a chord!"), QStringLiteral("!!!"), MessageIcon::Warning,
+                    MessageButtons::Ok);
+        return;
+    }
+    const chordnamer::Reading &r = m_readings[static_cast<std::size_t>(item->data(0, Qt::UserRole).toInt())];
+    const chordnamer::Formula &formula = theChordNamer().formulas()[static_cast<std::size_t>(r.formula)];
+    ChordVoicing block{};
+    GetChord(r.root, formula.name.c_str(), &block);
+    CurrentChord &chord = m_state.currentChord;
+    chord.rootName = noteName(r.root);
+    chord.typeName = QString::fromStdString(formula.name);
+    chord.position = chordnamer::closestPosition(block, *m_shape, m_state.chordPanel.octaveShift != 0 ? 12 : 0);
+    if (m_sendCommand)
+        m_sendCommand(ID_REFRESH_CHORD_PANEL);
+}

@@ -1,0 +1,58 @@
+// "Name this chord": the readings of the shape checked on the fretboard,
+// best first, kept up to date while the user checks and marks, and sending
+// one of them to the chord panel.
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "fretboard/chord_namer.h"
+
+class AppState;
+class FretboardModel;
+class QLabel;
+class QTreeWidget;
+
+// The one namer of the program: the catalogue does not change while it runs.
+const chordnamer::ChordNamer &theChordNamer();
+
+// The shape the namer reads from the board: the checked cells while free
+// configuration mode is on, nothing otherwise.
+std::optional<chordnamer::Shape> checkedShape(const FretboardModel &model);
+
+class CChordNamerDlg : public QDialog {
+    Q_OBJECT
+public:
+    // Sends a command id to the main window (61448 applies the current
+    // chord to the chord panel).
+    using SendCommand = std::function<void(int commandId)>;
+
+    CChordNamerDlg(AppState &state, const FretboardModel &model, SendCommand sendCommand,
+                   QWidget *parent = nullptr);
+
+    QTreeWidget *readingsList() const { return m_list; }
+    QLabel *heading() const { return m_heading; }
+    QLabel *count() const { return m_count; }
+    const std::vector<chordnamer::Reading> &readings() const { return m_readings; }
+
+    // Reads the board again; the list is rebuilt only when the shape changed,
+    // so a selection survives repaints.
+    void refresh();
+    // Sends the selected reading to the chord panel at the position closest
+    // to the shape; without a selection says so. The dialog stays open.
+    void showChord();
+
+private:
+    AppState &m_state;
+    const FretboardModel &m_model;
+    SendCommand m_sendCommand;
+    std::optional<chordnamer::Shape> m_shape;
+    bool m_read = false;
+    std::vector<chordnamer::Reading> m_readings;
+    QLabel *m_heading;
+    QTreeWidget *m_list;
+    QLabel *m_count;
+};

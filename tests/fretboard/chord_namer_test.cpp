@@ -1,0 +1,283 @@
+// The chord namer: degree parsing, the formulas it reads from the
+// catalogue, the readings of shapes and their order, and the position the
+// chord panel gets.
+#include "fretboard/chord_namer.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <random>
+#include <set>
+
+namespace {
+
+using namespace chordnamer;
+
+Shape shape(const char *text) {
+    const std::optional<Shape> s = parseShape(text);
+    EXPECT_TRUE(s.has_value()) << text;
+    return s.value_or(Shape{kMuted, kMuted, kMuted, kMuted, kMuted, kMuted});
+}
+
+class ChordNamerTest : public ::testing::Test {
+protected:
+    std::vector<std::string> lines(const char *frets) const {
+        std::vector<std::string> out;
+        for (const Reading &r : namer.name(shape(frets)))
+            out.push_back(namer.readingLine(r, sharpNoteNames()));
+        return out;
+    }
+    std::string first(const char *frets) const {
+        const std::vector<std::string> all = lines(frets);
+        return all.empty() ? std::string("(none)") : all.front();
+    }
+
+    ChordNamer namer;
+};
+
+TEST(ChordNamerDegrees, SpellingsGiveSemitonesAboveTheRoot) {
+    const struct {
+        const char *degree;
+        int semitones; // -1: refused
+    } cases[] = {
+        {"1", 0},   {"3b", 3},  {"3", 4},   {"4", 5},    {"5b", 6},  {"5", 7},  {"5#", 8},  {"6", 9},
+        {"7bb", 9}, {"7b", 10}, {"7", 11},  {"9b", 13},  {"9", 14},  {"9#", 15}, {"11", 17}, {"13", 21},
+        {"", -1},   {"b", -1},  {"0", -1},  {"3x", -1},  {"15", -1}, {"1b", -1}, {"3 b", -1}, {"123", -1},
+    };
+    for (const auto &c : cases) {
+        const std::optional<int> got = degreeSemitones(c.degree);
+        if (c.semitones < 0)
+            EXPECT_FALSE(got.has_value()) << c.degree;
+        else
+            EXPECT_EQ(got.value_or(-1), c.semitones) << c.degree;
+    }
+}
+
+TEST_F(ChordNamerTest, EveryCatalogueTypeReadsFromItsFormulaAndRepeatsFoldIntoTheFirst) {
+    std::set<std::uint16_t> seen;
+    for (const Formula &f : namer.formulas())
+        EXPECT_TRUE(seen.insert(f.intervals).second) << f.name << " repeats an earlier formula";
+
+    // Every catalogue type is either read itself or has an earlier type of
+    // the same tones, and the tones are those its formula spells.
+    for (int t = 0; t < GetKnownChordTypes(); ++t) {
+        char name[50] = {};
+        char alchemy[50] = {};
+        GetTypeName(t, name);
+        GetAlchemy(name, alchemy);
+        const auto own = std::find_if(namer.formulas().begin(), namer.formulas().end(),
+                                      [&](const Formula &f) { return f.typeIndex == t; });
+        if (own != namer.formulas().end()) {
+            EXPECT_EQ(own->name, name);
+            EXPECT_EQ(std::count(alchemy, alchemy + std::strlen(alchemy), ',') + 1,
+                      static_cast<long>(own->degrees.size()))
+                << name;
+        } else {
+            EXPECT_EQ(std::string(name).rfind("Triad:", 0), 0u) << name << " was dropped";
+        }
+    }
+    // 46 types, of which the eleven "Triad:" entries other than the
+    // diminished triad repeat Major, Minor, Augmented and Triad:Diminished.
+    EXPECT_EQ(namer.formulas().size(), 35u);
+
+    const auto intervalsOf = [&](const char *name) {
+        for (const Formula &f : namer.formulas())
+            if (f.name == name)
+                return f.intervals;
+        return std::uint16_t{0};
+    };
+    // The minor formula has no blank after "3b"; the diminished seventh is "7bb".
+    EXPECT_EQ(intervalsOf("Minor (m)"), (1u << 0) | (1u << 3) | (1u << 7));
+    EXPECT_EQ(intervalsOf("Diminished (dim)"), (1u << 0) | (1u << 3) | (1u << 6) | (1u << 9));
+    EXPECT_EQ(intervalsOf("13th #9th (13#9)"),
+              (1u << 0) | (1u << 4) | (1u << 7) | (1u << 10) | (1u << 3) | (1u << 5) | (1u << 9));
+}
+
+TEST_F(ChordNamerTest, OpenShapesReadAsTheirChordFirst) {
+    EXPECT_EQ(first("x32010"), "C Major");
+    EXPECT_EQ(first("x02210"), "A Minor (m)");
+    EXPECT_EQ(first("320003"), "G Major");
+    EXPECT_EQ(first("022000"), "E Minor (m)");
+    EXPECT_EQ(first("x,10,12,12,11,x"), "G Minor (m)");
+    // The third in the bass.
+    EXPECT_EQ(first("032010"), "C Major / E");
+    // The same tones with the root or another tone in the bass: the root
+    // in the bass wins, the other reading follows with its bass named.
+    const std::vector<std::string> am7 = lines("x02010");
+    ASSERT_GE(am7.size(), 2u);
+    EXPECT_EQ(am7[0], "A Minor 7th (m7)");
+    EXPECT_EQ(am7[1], "C 6th (6) / A");
+    const std::vector<std::string> c6 = lines("x32213");
+    ASSERT_GE(c6.size(), 2u);
+    EXPECT_EQ(c6[0], "C 6th (6)");
+    EXPECT_EQ(c6[1], "A Minor 7th (m7) / C");
+}
+
+TEST_F(ChordNamerTest, KindsComeBestFirstAndSayWhatIsMissingOrExtra) {
+    const struct {
+        const char *frets;
+        ReadingKind kind;
+        const char *line;
+    } cases[] = {
+        {"x355xx", ReadingKind::Exact, "C No 3rd (5)"},
+        // C E Bb: the seventh chord without its fifth.
+        {"x32310", ReadingKind::NoFifth, "C 7th (7)  missing 5 (G)"},
+        // C E G B F#: no catalogue chord has them all.
+        {"x32002", ReadingKind::WithExtras, "C Major 7th (maj7)  extra F#"},
+        // C G Bb: partial readings only, the one without a third to miss first.
+        {"x353xx", ReadingKind::Partial, "C 7th sus. 4th (7sus4)  missing 4 (F)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.frets);
+        const std::vector<Reading> readings = namer.name(shape(c.frets));
+        ASSERT_FALSE(readings.empty());
+        EXPECT_EQ(readings.front().kind, c.kind);
+        EXPECT_EQ(namer.readingLine(readings.front(), sharpNoteNames()), c.line);
+    }
+    // A partial reading that keeps its third comes before one of as many
+    // missing tones that lacks it.
+    const std::vector<std::string> c = lines("032010");
+    const auto at = [&](const std::string &line) { return std::find(c.begin(), c.end(), line) - c.begin(); };
+    EXPECT_LT(at("C 7th add 6th (7/6) / E  missing 6 (A), 7b (A#)"),
+              at("E 7th aug. add #9th (7#9+)  missing 3 (G#), 7b (D)"));
+}
+
+TEST_F(ChordNamerTest, TheBassIsTheLowestPitchNotTheLowestString) {
+    // D on the low E string's tenth fret sounds above the open A string.
+    EXPECT_EQ(first("10,0,7,x,x,x"), "D No 3rd (5) / A");
+}
+
+TEST_F(ChordNamerTest, FewerThanTwoDifferentNotesHaveNoReading) {
+    for (const char *frets : {"xxxxxx", "xxxxx0", "0xxxx0", "0,x,x,x,x,12"})
+        EXPECT_TRUE(namer.name(shape(frets)).empty()) << frets;
+}
+
+// Whatever the shape, each reading is what its kind says, its root sounds,
+// the list is in order and no reading comes twice.
+TEST_F(ChordNamerTest, EveryReadingOfRandomShapesKeepsItsPromises) {
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> fret(-1, 14);
+    for (int trial = 0; trial < 2000; ++trial) {
+        Shape s;
+        for (int &f : s)
+            f = fret(random);
+        std::uint16_t played = 0;
+        int lowest = 0;
+        for (int p : shapePitches(s)) {
+            if (p == 0)
+                continue;
+            played = static_cast<std::uint16_t>(played | (1u << (p % 12)));
+            lowest = lowest == 0 || p < lowest ? p : lowest;
+        }
+        SCOPED_TRACE(shapeText(s));
+        const std::vector<Reading> readings = namer.name(s);
+        if (std::popcount(played) < 2) {
+            EXPECT_TRUE(readings.empty());
+            continue;
+        }
+        std::set<std::pair<int, int>> named;
+        for (std::size_t i = 0; i < readings.size(); ++i) {
+            const Reading &r = readings[i];
+            const Formula &f = namer.formulas()[static_cast<std::size_t>(r.formula)];
+            std::uint16_t chord = 0;
+            for (const Degree &d : f.degrees)
+                chord = static_cast<std::uint16_t>(chord | (1u << ((r.root + d.semitones) % 12)));
+            EXPECT_TRUE(named.insert({r.root, r.formula}).second);
+            EXPECT_NE(played & (1u << r.root), 0) << "the root sounds";
+            EXPECT_EQ(r.bass, lowest % 12);
+            EXPECT_EQ(r.missing, chord & ~played);
+            EXPECT_EQ(r.extra, played & ~chord);
+            const std::uint16_t fifth = static_cast<std::uint16_t>(1u << ((r.root + 7) % 12));
+            switch (r.kind) {
+            case ReadingKind::Exact:
+                EXPECT_EQ(r.missing | r.extra, 0);
+                break;
+            case ReadingKind::NoFifth:
+                EXPECT_TRUE(f.perfectFifth);
+                EXPECT_EQ(r.missing, fifth);
+                EXPECT_EQ(r.extra, 0);
+                break;
+            case ReadingKind::Partial:
+                EXPECT_EQ(r.extra, 0);
+                EXPECT_NE(r.missing, 0);
+                break;
+            case ReadingKind::WithExtras:
+                EXPECT_NE(r.extra, 0);
+                EXPECT_TRUE(r.missing == 0 || (f.perfectFifth && r.missing == fifth));
+                break;
+            }
+            if (i > 0) {
+                EXPECT_LE(static_cast<int>(readings[i - 1].kind), static_cast<int>(r.kind));
+            }
+        }
+    }
+}
+
+TEST(ChordNamerShapes, ParsingFretsLowEFirst) {
+    const struct {
+        const char *text;
+        std::optional<Shape> shape;
+    } cases[] = {
+        {"x32010", Shape{kMuted, 3, 2, 0, 1, 0}},
+        {"X32010", Shape{kMuted, 3, 2, 0, 1, 0}},
+        {"x,10,12,12,11,x", Shape{kMuted, 10, 12, 12, 11, kMuted}},
+        {"x 10 12 12 11 x", Shape{kMuted, 10, 12, 12, 11, kMuted}},
+        {" x, 10, 12, 12, 11, x ", Shape{kMuted, 10, 12, 12, 11, kMuted}},
+        {"24,0,0,0,0,0", Shape{24, 0, 0, 0, 0, 0}},
+        {"x3201", std::nullopt},
+        {"x320100", std::nullopt},
+        {"x3201a", std::nullopt},
+        {"25,0,0,0,0,0", std::nullopt},
+        {"-1,0,0,0,0,0", std::nullopt},
+        {"x,,3,2,0,1", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(parseShape(c.text), c.shape) << '"' << c.text << '"';
+    EXPECT_EQ(shapeText(Shape{kMuted, 10, 2, 0, 1, 0}), "x 10 2 0 1 0");
+}
+
+TEST(ChordNamerShapes, TheLowestCheckedFretOfEachStringSounds) {
+    CheckedCells checked{};
+    checked[1][3] = 1;
+    checked[1][7] = 1;  // above a checked fret: silent
+    checked[2][2] = 5;  // any non-zero value is checked
+    checked[3][0] = 1;  // an open string counts
+    checked[3][12] = 1;
+    checked[5][24] = 1; // the last fret
+    EXPECT_EQ(shapeOfCheckedCells(checked), (Shape{kMuted, 3, 2, 0, kMuted, 24}));
+    EXPECT_EQ(shapeOfCheckedCells(CheckedCells{}), (Shape{kMuted, kMuted, kMuted, kMuted, kMuted, kMuted}));
+}
+
+TEST(ChordNamerPositions, TheClosestFingeringOfTheBlock) {
+    ChordVoicing c{};
+    GetChord(0, "Major", &c);
+    // x32010 is C major's fifth position; 8 10 10 9 8 8 its first.
+    EXPECT_EQ(closestPosition(c, shape("x32010")), 4);
+    EXPECT_EQ(closestPosition(c, shape("8,10,10,9,8,8")), 0);
+    // One fret off is still closer than a string that sounds against one muted.
+    EXPECT_EQ(closestPosition(c, shape("x,3,5,5,5,4")), 1);
+    // The octave up: frets 12 higher find the same positions.
+    EXPECT_EQ(closestPosition(c, shape("x,15,14,12,13,12"), 12), 4);
+
+    // Every valid position of a few chords is its own closest (or an equal earlier one).
+    for (const char *type : {"Major", "Minor (m)", "7th (7)", "Minor 7th b5th (m7b5)", "13th #9th (13#9)"}) {
+        for (int root = 0; root < 12; ++root) {
+            ChordVoicing block{};
+            GetChord(root, type, &block);
+            for (int p = 0; p < GetAvailablePositions(&block); ++p) {
+                Shape s;
+                for (int i = 0; i < kStrings; ++i)
+                    s[static_cast<std::size_t>(i)] = block.positions[p].frets[i] < 30 ? block.positions[p].frets[i] : kMuted;
+                const int found = closestPosition(block, s);
+                EXPECT_EQ(std::memcmp(block.positions[found].frets, block.positions[p].frets, 6), 0)
+                    << type << " root " << root << " position " << p;
+            }
+        }
+    }
+    ChordVoicing empty{};
+    EXPECT_EQ(closestPosition(empty, shape("x32010")), 0);
+}
+
+} // namespace

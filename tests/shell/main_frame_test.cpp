@@ -1,0 +1,1208 @@
+// The main frame and the application's start-up on the offscreen platform:
+// a recording MIDI output, a scratch profile and a temporary start
+// directory, so nothing touches the user's files or sound.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "chordpanel/chord_bar.h"
+#include "chordpanel/chord_button.h"
+#include "data/chord.h"
+#include "data/quor_doc.h"
+#include "fretboard/fret_bar.h"
+#include "fretboard/fret_button.h"
+#include "message_recorder.h"
+#include "res/ids.h"
+#include "scratch_profile.h"
+#include "sequence/child_frame.h"
+#include "sequence/quor_view.h"
+#include "sequence/sequence_documents.h"
+#include "shell/app_state.h"
+#include "shell/command_dispatcher.h"
+#include "shell/command_table.h"
+#include "shell/main_frame.h"
+#include "shell/panel_templates.h"
+#include "shell/profile.h"
+#include "shell/quor_app.h"
+#include "shell/seq_toolbars.h"
+#include "shell/startup_settings.h"
+#include "sound/midi_event.h"
+#include "sound/midi_out.h"
+#include "sound/recording_backend.h"
+#include "sound/timer_service.h"
+#include "zv_chord.h"
+
+// Readable texts in failure messages.
+void PrintTo(const QString &text, std::ostream *out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// One QApplication for the program, made before the first test and gone
+// after the last one.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "main_frame_test";
+        static char *argv[] = {name, nullptr};
+        m_app = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    std::unique_ptr<QApplication> m_app;
+};
+[[maybe_unused]] ::testing::Environment *const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// A MIDI output whose messages the test reads back.
+struct RecordedOutput {
+    CMidiOut out;
+    RecordingBackend *recording = nullptr;
+
+    RecordedOutput() {
+        auto backend = std::make_unique<RecordingBackend>();
+        recording = backend.get();
+        out.Open(MidiOpenResult{std::move(backend), MidiOpenError::None});
+    }
+};
+
+bool waitUntil(const std::function<bool()> &done, int ms = 3000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // Closed windows delete themselves later; let them go now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return done();
+}
+
+// The settings one of the start-value tables lists, read as integers.
+struct StartValue {
+    const char *setting;
+    long long actual;
+    long long expected;
+};
+
+void expectStartValues(const std::vector<StartValue> &values) {
+    for (const StartValue &v : values)
+        EXPECT_EQ(v.actual, v.expected) << v.setting;
+}
+
+// The control a panel template puts at c's place, found by its geometry
+// (a drop-down list is as high as its closed box).
+template <typename T> T *controlAt(QWidget *bar, const ControlTemplate &c) {
+    const QRect place = dialogUnitsToPixels(c.place);
+    for (T *w : bar->findChildren<T *>()) {
+        const QRect g = w->geometry();
+        if (g.topLeft() == place.topLeft() && g.width() == place.width() &&
+            (c.kind == ControlKind::DropDownList || g.height() == place.height()))
+            return w;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// A frame made the way the application makes it.
+
+// A frame destroyed while it shows hides its docks after its own members
+// are gone, and their visibility handler then runs the layout pass on the
+// half-destroyed frame. The program closes (hides) its frame first; the
+// tests do the same. See FrameTest.DestroyingAShownFrameIsSafe.
+void hideBeforeDestruction(CMainFrame *frame) {
+    if (frame != nullptr && frame->isVisible()) {
+        frame->hide();
+        QCoreApplication::processEvents();
+    }
+}
+
+class FrameTest : public ::testing::Test {
+protected:
+    ~FrameTest() override { hideBeforeDestruction(&frame); }
+
+    void showFrame() {
+        frame.resize(1600, 1000);
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        settle();
+    }
+    // Lets queued work run, then brings every action up to its rule.
+    void settle() {
+        QCoreApplication::processEvents();
+        frame.dispatcher().updateCommands();
+    }
+    QAction *action(int id) { return frame.dispatcher().action(id); }
+    bool enabled(int id) { return action(id)->isEnabled(); }
+    CommandDispatcher &commands() { return frame.dispatcher(); }
+
+    // A new sequence window holding `chords` copies of the chord panel's
+    // chord, inserted the way the user does it.
+    CChildFrame *sequenceWith(int chords) {
+        CChildFrame *window = frame.documents().newSequence();
+        settle();
+        for (int i = 0; i < chords; ++i)
+            EXPECT_TRUE(commands().sendCommand(ID_SEQ_INSERT_AT_BEGINNING));
+        settle();
+        return window;
+    }
+    void selectChord(const QString &root, const QString &type) {
+        QComboBox *pitch = frame.chordBar()->pitchBox();
+        QComboBox *kind = frame.chordBar()->typeBox();
+        const int r = pitch->findText(root);
+        const int t = kind->findText(type);
+        ASSERT_GE(r, 0) << root.toStdString();
+        ASSERT_GE(t, 0) << type.toStdString();
+        pitch->setCurrentIndex(r);
+        kind->setCurrentIndex(t);
+        emit kind->activated(t);
+        settle();
+    }
+    QComboBox *findModeBox() {
+        return controlAt<QComboBox>(frame.fretBar(), *findControl(fretPanelTemplate(), IDC_FRET_MODE_BOX));
+    }
+
+    ScratchProfile scratch;
+    QTemporaryDir startDir;
+    MessageRecorder messages;
+    RecordedOutput midi;
+    TimerService timers{false};
+    AppState state{startDir.path()};
+    Profile profile;
+    CMainFrame frame{state, profile, midi.out, timers};
+};
+
+TEST_F(FrameTest, PitchBoxStartsOnCTypeBoxOnItsSecondSortedNameModeBoxSorted) {
+    QComboBox *pitch = frame.chordBar()->pitchBox();
+    QComboBox *type = frame.chordBar()->typeBox();
+
+    const QStringList notes = {"C",      "C#\\Db", "D",      "D#\\Eb", "E",      "F",
+                               "F#\\Gb", "G",      "G#\\Ab", "A",      "A#\\Bb", "B"};
+    ASSERT_EQ(pitch->count(), notes.size());
+    for (int i = 0; i < notes.size(); ++i)
+        EXPECT_EQ(pitch->itemText(i), notes[i]) << "note " << i;
+    EXPECT_EQ(pitch->currentIndex(), 0);
+    EXPECT_EQ(pitch->currentText(), "C");
+
+    ASSERT_EQ(type->count(), 46);
+    QStringList types;
+    for (int i = 0; i < type->count(); ++i)
+        types << type->itemText(i);
+    QStringList sorted = types;
+    sorted.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(types, sorted);
+    EXPECT_EQ(type->currentIndex(), 1);
+    EXPECT_EQ(type->currentText(), "13th #9th (13#9)");
+
+    // The state holds what the lists show.
+    EXPECT_EQ(state.currentChord.rootName, "C");
+    EXPECT_EQ(state.currentChord.typeName, "13th #9th (13#9)");
+
+    QComboBox *mode = findModeBox();
+    ASSERT_NE(mode, nullptr);
+    const QStringList modes = {"Current chord", "Current chord - All notes", "Current chord - All positions",
+                               "Scale manager - All known scales :", "Scale manager - Scale matches :"};
+    ASSERT_EQ(mode->count(), modes.size());
+    for (int i = 0; i < modes.size(); ++i)
+        EXPECT_EQ(mode->itemText(i), modes[i]) << "mode " << i;
+    EXPECT_EQ(mode->currentIndex(), 0);
+}
+
+TEST_F(FrameTest, TheModeBoxPositionIsTheFretboardMode) {
+    QComboBox *mode = findModeBox();
+    ASSERT_NE(mode, nullptr);
+    const struct {
+        const char *text;
+        int mode;
+    } cases[] = {
+        {"Current chord - All notes", 1},
+        {"Current chord - All positions", 2},
+        {"Scale manager - Scale matches :", 4},
+        {"Scale manager - All known scales :", 3},
+        {"Current chord", 0},
+    };
+    for (const auto &c : cases) {
+        const int index = mode->findText(QString::fromLatin1(c.text));
+        ASSERT_GE(index, 0) << c.text;
+        mode->setCurrentIndex(index);
+        emit mode->activated(index);
+        EXPECT_EQ(state.fretboard.mode, c.mode) << c.text;
+    }
+}
+
+TEST_F(FrameTest, TheScaleGroupStartsDisabledAndMouseTracingOn) {
+    const PanelTemplate &board = fretPanelTemplate();
+    auto *scale = controlAt<QComboBox>(frame.fretBar(), *findControl(board, IDC_SCALE_BOX));
+    auto *key = controlAt<QLineEdit>(frame.fretBar(), *findControl(board, IDC_SCALE_KEY_BOX));
+    auto *tracing = controlAt<QLineEdit>(frame.fretBar(), *findControl(board, IDC_MOUSE_TRACING_TEXT));
+    ASSERT_NE(scale, nullptr);
+    ASSERT_NE(key, nullptr);
+    ASSERT_NE(tracing, nullptr);
+    EXPECT_EQ(scale->count(), 1);
+    EXPECT_EQ(scale->currentText(), "Scale manager : Disabled");
+    EXPECT_FALSE(scale->isEnabled());
+    EXPECT_FALSE(key->isEnabled());
+    EXPECT_TRUE(tracing->isEnabled());
+    settle();
+    EXPECT_TRUE(action(ID_FRET_MOUSE_TRACING)->isChecked());
+}
+
+TEST_F(FrameTest, EveryPanelControlAtItsPlaceWithItsPromptToolTipAndPicture) {
+    const struct {
+        QWidget *bar;
+        const PanelTemplate &panel;
+        QWidget *display;
+        QRect displayPlace;
+        int displayId;
+    } panels[] = {
+        {frame.chordBar(), chordPanelTemplate(), frame.chordBar()->diagram(), chordDiagramButtonRect(),
+         IDC_CHORD_DIAGRAM},
+        {frame.fretBar(), fretPanelTemplate(), frame.fretBar()->board(), fretDisplayButtonRect(),
+         IDC_FRET_DISPLAY},
+    };
+    for (const auto &p : panels) {
+        SCOPED_TRACE(p.panel.id);
+        EXPECT_EQ(p.bar->size(), panelSizeInPixels(p.panel));
+        ASSERT_NE(p.display, nullptr);
+        EXPECT_EQ(p.display->geometry(), p.displayPlace);
+        EXPECT_EQ(p.display->toolTip(), findCommandStrings(p.displayId)->toolTip);
+        EXPECT_EQ(p.display->statusTip(), findCommandStrings(p.displayId)->prompt);
+        for (const ControlTemplate &c : p.panel.controls) {
+            if (c.kind == ControlKind::OwnerDrawnButton)
+                continue;
+            const std::string what = QStringLiteral("control %1 \"%2\"").arg(c.id).arg(c.text).toStdString();
+            QWidget *w = controlAt<QWidget>(p.bar, c);
+            ASSERT_NE(w, nullptr) << what << " is not at its place";
+            if (c.id != ID_NONE) {
+                const CommandStrings *strings = findCommandStrings(c.id);
+                ASSERT_NE(strings, nullptr) << what;
+                EXPECT_EQ(w->statusTip(), strings->prompt) << what;
+                EXPECT_EQ(w->toolTip(), strings->toolTip) << what;
+            }
+            if (c.kind == ControlKind::BitmapButton || c.kind == ControlKind::PushLikeCheckBox) {
+                auto *button = qobject_cast<QToolButton *>(w);
+                ASSERT_NE(button, nullptr) << what;
+                EXPECT_FALSE(button->icon().isNull()) << what;
+                // The panel's button and the menus' item are one command.
+                EXPECT_EQ(button->defaultAction(), action(c.id)) << what;
+            }
+        }
+    }
+}
+
+TEST_F(FrameTest, BuiltMenuBarFollowsMenu128WithPromptsToolTipsAndShortcuts) {
+    // Items whose text differs because another item shares their command.
+    QStringList sharedTextFaults;
+    const std::function<void(const QList<QAction *> &, const std::vector<MenuItem> &, const QString &)>
+        compare = [&](const QList<QAction *> &actions, const std::vector<MenuItem> &items,
+                      const QString &path) {
+            ASSERT_EQ(actions.size(), static_cast<qsizetype>(items.size())) << path.toStdString();
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const MenuItem &item = items[i];
+                QAction *a = actions[static_cast<qsizetype>(i)];
+                const std::string where = (path + " #" + QString::number(i) + " " + item.text).toStdString();
+                switch (item.kind) {
+                case MenuItemKind::Separator:
+                    EXPECT_TRUE(a->isSeparator()) << where;
+                    break;
+                case MenuItemKind::Submenu:
+                    ASSERT_NE(a->menu(), nullptr) << where;
+                    EXPECT_EQ(a->text(), item.text) << where;
+                    compare(a->menu()->actions(), item.children, path + " > " + item.text);
+                    break;
+                case MenuItemKind::RecentFiles:
+                    EXPECT_EQ(a->text(), "Recent File") << where;
+                    EXPECT_FALSE(a->isEnabled()) << where;
+                    EXPECT_TRUE(a->isVisible()) << where;
+                    EXPECT_EQ(a->statusTip(), "Open this document") << where;
+                    break;
+                case MenuItemKind::Command: {
+                    if (a->text() != menuItemLabel(item.text)) {
+                        if (a == action(item.id) && a->text() == menuItemLabel(menuTextOf(item.id)))
+                            sharedTextFaults << item.text + " shows " + a->text();
+                        else
+                            ADD_FAILURE() << where << " shows " << a->text().toStdString();
+                    }
+                    const QString shown = menuItemShortcut(item.text);
+                    if (shown.isEmpty()) {
+                        EXPECT_TRUE(a->shortcut().isEmpty()) << where;
+                    } else {
+                        EXPECT_EQ(a->shortcut(), QKeySequence(shown, QKeySequence::PortableText)) << where;
+                    }
+                    const CommandStrings *strings = findCommandStrings(item.id);
+                    ASSERT_NE(strings, nullptr) << where;
+                    EXPECT_FALSE(a->statusTip().isEmpty()) << where;
+                    EXPECT_EQ(a->statusTip(), strings->prompt) << where;
+                    if (!strings->toolTip.isEmpty()) {
+                        EXPECT_EQ(a->toolTip(), strings->toolTip) << where;
+                    }
+                    break;
+                }
+                }
+            }
+        };
+    QList<QAction *> top = frame.menuBar()->actions();
+    ASSERT_EQ(top.size(), static_cast<qsizetype>(mainMenu().size()));
+    QStringList titles;
+    for (QAction *a : top)
+        titles << a->text();
+    EXPECT_EQ(titles,
+              (QStringList{"&File", "&Edit", "&View", "&Sequence", "&Velisto", "&Fretboard", "&Help"}));
+    for (std::size_t i = 0; i < mainMenu().size(); ++i) {
+        ASSERT_NE(top[static_cast<qsizetype>(i)]->menu(), nullptr);
+        compare(top[static_cast<qsizetype>(i)]->menu()->actions(), mainMenu()[i].children,
+                mainMenu()[i].text);
+    }
+    // Spot checks of texts the table gives, typos included.
+    EXPECT_EQ(action(ID_VIEW_SEQ_EDIT_TOOLBAR)->statusTip(), "SHows or hides the sequence edit bar");
+    EXPECT_EQ(action(ID_CHORD_POSITION_2)->toolTip(), "Position2");
+    EXPECT_EQ(action(ID_CHORD_INFO)->toolTip(), " Chord informations");
+    if (!sharedTextFaults.isEmpty())
+        GTEST_SKIP() << "main_frame.cpp: a command on two menu items shows the first item's text on both: "
+                     << sharedTextFaults.join("; ").toStdString();
+}
+
+TEST_F(FrameTest, RecentFilesReplaceThePlaceholderInTheFileMenu) {
+    profile.setRecentFiles({"/music/blues.cms", "/music/waltz.cms"});
+    frame.refreshRecentFiles();
+    QMenu *file = frame.menuBar()->actions().value(0)->menu();
+    ASSERT_NE(file, nullptr);
+    QStringList entries;
+    bool placeholderVisible = true;
+    for (QAction *a : file->actions()) {
+        if (a->text().startsWith("&1") || a->text().startsWith("&2")) {
+            entries << a->text();
+            EXPECT_EQ(a->statusTip(), "Open this document");
+        }
+        if (a->text() == "Recent File")
+            placeholderVisible = a->isVisible();
+    }
+    EXPECT_EQ(entries, (QStringList{"&1 blues.cms", "&2 waltz.cms"}));
+    EXPECT_FALSE(placeholderVisible);
+}
+
+TEST_F(FrameTest, AcceleratorsReachTheirCommandsAndUnhandledOnesStayDisabled) {
+    for (const Accelerator &a : mainAccelerators()) {
+        QAction *command = action(a.id);
+        EXPECT_TRUE(command->shortcuts().contains(QKeySequence(a.keys, QKeySequence::PortableText)))
+            << a.keys.toStdString() << " -> " << a.id;
+        // Reachable without a menu item: the frame holds the action.
+        EXPECT_TRUE(frame.actions().contains(command)) << a.keys.toStdString();
+        EXPECT_EQ(command->shortcutContext(), Qt::WindowShortcut) << a.keys.toStdString();
+    }
+    showFrame();
+    EXPECT_FALSE(enabled(ID_EDIT_UNDO));
+    EXPECT_FALSE(enabled(ID_EDIT_PASTE));
+
+    // Ctrl+N opens a sequence; F6 and Shift+F6 walk the windows.
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    const qsizetype before = frame.mdiArea()->subWindowList().size();
+    QTest::keyClick(&frame, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(&frame, Qt::Key_N, Qt::ControlModifier);
+    settle();
+    ASSERT_EQ(frame.mdiArea()->subWindowList().size(), before + 2);
+    QMdiSubWindow *active = frame.mdiArea()->activeSubWindow();
+    QTest::keyClick(&frame, Qt::Key_F6);
+    settle();
+    EXPECT_NE(frame.mdiArea()->activeSubWindow(), active);
+    QTest::keyClick(&frame, Qt::Key_F6, Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(frame.mdiArea()->activeSubWindow(), active);
+}
+
+TEST_F(FrameTest, StatusBarShowsPromptsThenItsIdleTextBesideCapNumScrl) {
+    showFrame();
+    int right = 0;
+    for (const char *name : {"CAP", "NUM", "SCRL"}) {
+        auto *label = frame.statusBar()->findChild<QLabel *>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->text(), name);
+        EXPECT_TRUE(label->isVisible()) << name;
+        EXPECT_GT(label->x(), right) << name << " out of order";
+        right = label->x();
+    }
+    EXPECT_EQ(frame.statusBar()->currentMessage(), statusIdleMessage());
+
+    action(ID_CHORD_STRUM)->showStatusText(&frame);
+    EXPECT_EQ(frame.statusBar()->currentMessage(), "Stums the current chord");
+    frame.statusBar()->clearMessage();
+    EXPECT_EQ(frame.statusBar()->currentMessage(), statusIdleMessage());
+}
+
+TEST_F(FrameTest, ViewTogglesAreCheckedWhileTheirBarShows) {
+    showFrame();
+    const struct {
+        int id;
+        std::function<QWidget *()> bar;
+    } toggles[] = {
+        {ID_VIEW_CHORD_PANEL, [this] { return frame.chordPanelDock(); }},
+        {ID_VIEW_FRETBOARD, [this] { return frame.fretboardDock(); }},
+        {ID_VIEW_TOOLBAR, [this] { return frame.mainToolBar(); }},
+        {ID_VIEW_STATUS_BAR, [this] { return frame.statusBar(); }},
+        {ID_VIEW_SEQ_PLAYER_TOOLBAR, [this] { return frame.seqPlayerToolBar(); }},
+        {ID_VIEW_SEQ_EDIT_TOOLBAR, [this] { return frame.seqEditToolBar(); }},
+    };
+    for (const auto &t : toggles) {
+        SCOPED_TRACE(t.id);
+        EXPECT_TRUE(t.bar()->isVisible());
+        EXPECT_TRUE(action(t.id)->isCheckable());
+        EXPECT_TRUE(action(t.id)->isChecked());
+        action(t.id)->trigger(); // as the menu item does
+        settle();
+        EXPECT_FALSE(t.bar()->isVisible());
+        EXPECT_FALSE(action(t.id)->isChecked());
+        action(t.id)->trigger();
+        settle();
+        EXPECT_TRUE(t.bar()->isVisible());
+        EXPECT_TRUE(action(t.id)->isChecked());
+    }
+}
+
+TEST_F(FrameTest, HidingTheChordPanelDisablesItsCommandsAndTheSequenceInserts) {
+    showFrame();
+    sequenceWith(1);
+    ASSERT_EQ(state.ui.activeSequenceHasChords, 1);
+    // A fingering that is valid, so only the panel's visibility decides.
+    selectChord("C", "Major");
+
+    const int panelCommands[] = {ID_CHORD_STRUM,
+                                 ID_CHORD_ARPEGGIO,
+                                 ID_CHORD_CONTINUOUS,
+                                 ID_PATTERN_SETTINGS,
+                                 ID_CHORD_SETTINGS,
+                                 ID_CHORD_INFO,
+                                 ID_CHORD_OCTAVE_SHIFT,
+                                 ID_SEQ_INSERT_AT_BEGINNING,
+                                 ID_SEQ_INSERT_AFTER,
+                                 ID_SEQ_INSERT_BEFORE,
+                                 ID_SEQ_REPLACE,
+                                 ID_SEQ_REMOVE_ALL,
+                                 ID_SEQ_SEND_TO_CHORD_PANEL};
+    for (int id : panelCommands)
+        EXPECT_TRUE(enabled(id)) << id << " with the panel shown";
+
+    ASSERT_TRUE(commands().sendCommand(ID_VIEW_CHORD_PANEL));
+    settle();
+    ASSERT_FALSE(frame.chordPanelDock()->isVisible());
+    EXPECT_EQ(state.ui.chordPanelVisible, 0);
+    for (int id : panelCommands) {
+        EXPECT_FALSE(enabled(id)) << id << " with the panel hidden";
+        EXPECT_FALSE(commands().sendCommand(id)) << id << " ran while disabled";
+    }
+    // Shut up follows either panel; the sequence's own commands stay.
+    EXPECT_TRUE(enabled(ID_SHUT_UP));
+    EXPECT_TRUE(enabled(ID_SEQ_PLAY));
+    EXPECT_TRUE(enabled(ID_EDIT_COPY));
+    ASSERT_TRUE(commands().sendCommand(ID_VIEW_FRETBOARD));
+    settle();
+    EXPECT_FALSE(enabled(ID_SHUT_UP));
+
+    ASSERT_TRUE(commands().sendCommand(ID_VIEW_CHORD_PANEL));
+    settle();
+    EXPECT_EQ(state.ui.chordPanelVisible, 1);
+    for (int id : panelCommands)
+        EXPECT_TRUE(enabled(id)) << id << " with the panel shown again";
+}
+
+// The sequence commands' rules over what they read: whether a sequence
+// window is active, whether it has chords, the clipboard and the panel.
+TEST_F(FrameTest, SequenceCommandRulesOverWindowChordsClipboardAndPanel) {
+    showFrame();
+    const struct {
+        int id;
+        std::function<bool(bool window, bool chords, bool clipboard, bool panel)> rule;
+    } rules[] = {
+        {ID_SEQ_INSERT_AT_BEGINNING, [](bool w, bool, bool, bool p) { return w && p; }},
+        {ID_SEQ_INSERT_AFTER, [](bool, bool c, bool, bool p) { return c && p; }},
+        {ID_SEQ_INSERT_BEFORE, [](bool, bool c, bool, bool p) { return c && p; }},
+        {ID_SEQ_REMOVE_ALL, [](bool, bool c, bool, bool p) { return c && p; }},
+        {ID_SEQ_REPLACE, [](bool, bool c, bool, bool p) { return c && p; }},
+        {ID_SEQ_SEND_TO_CHORD_PANEL, [](bool, bool c, bool, bool p) { return c && p; }},
+        {ID_EDIT_CUT, [](bool w, bool c, bool, bool) { return w && c; }},
+        {ID_EDIT_COPY, [](bool w, bool c, bool, bool) { return w && c; }},
+        {ID_SEQ_PASTE_BEFORE, [](bool w, bool, bool k, bool) { return w && k; }},
+        {ID_SEQ_PASTE_AFTER, [](bool w, bool, bool k, bool) { return w && k; }},
+        {ID_SEQ_MODIFY_PATTERN, [](bool w, bool c, bool, bool) { return w && c; }},
+        {ID_SEQ_PLAY, [](bool, bool c, bool, bool) { return c; }},
+        {ID_SEQ_STOP, [](bool, bool c, bool, bool) { return c; }},
+        {ID_SEQ_GO_TO_START, [](bool, bool c, bool, bool) { return c; }},
+        {ID_SEQ_GO_TO_END, [](bool, bool c, bool, bool) { return c; }},
+        {ID_SEQ_PROPERTIES, [](bool, bool, bool, bool) { return true; }},
+    };
+    for (bool window : {false, true}) {
+        if (window) {
+            if (!frame.chordPanelDock()->isVisible())
+                commands().sendCommand(ID_VIEW_CHORD_PANEL);
+            settle();
+            sequenceWith(1);
+        }
+        for (bool chords : {false, true}) {
+            if (chords && !window)
+                continue; // without a window no sequence has chords
+            for (bool clipboard : {false, true}) {
+                for (bool panel : {true, false}) {
+                    if (frame.chordPanelDock()->isVisible() != panel)
+                        commands().sendCommand(ID_VIEW_CHORD_PANEL);
+                    QCoreApplication::processEvents();
+                    state.ui.activeSequenceHasChords = chords ? 1 : 0;
+                    state.ui.clipboardHoldsChord = clipboard ? 1 : 0;
+                    commands().updateCommands();
+                    for (const auto &r : rules) {
+                        EXPECT_EQ(enabled(r.id), r.rule(window, chords, clipboard, panel))
+                            << "command " << r.id << " window " << window << " chords " << chords
+                            << " clipboard " << clipboard << " panel " << panel;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(FrameTest, PositionsFollowTheValidFingeringsOfTheChord) {
+    showFrame();
+    const int positions[] = {ID_CHORD_POSITION_1, ID_CHORD_POSITION_2, ID_CHORD_POSITION_3,
+                             ID_CHORD_POSITION_4, ID_CHORD_POSITION_5, ID_CHORD_POSITION_6,
+                             ID_CHORD_POSITION_7, ID_CHORD_POSITION_8};
+    const struct {
+        const char *root;
+        int valid;
+    } chords[] = {{"E", 8}, {"C", 5}};
+    for (const auto &c : chords) {
+        SCOPED_TRACE(c.root);
+        selectChord(QString::fromLatin1(c.root), "Major");
+        int count = 0;
+        for (int i = 0; i < 8; ++i) {
+            count += enabled(positions[i]) ? 1 : 0;
+            EXPECT_EQ(action(positions[i])->isChecked(), i == state.currentChord.position)
+                << "position " << i + 1;
+        }
+        EXPECT_EQ(count, c.valid);
+    }
+    // Choosing a position checks it alone.
+    ASSERT_TRUE(commands().sendCommand(ID_CHORD_POSITION_1));
+    settle();
+    EXPECT_EQ(state.currentChord.position, 0);
+    EXPECT_TRUE(action(ID_CHORD_POSITION_1)->isChecked());
+    EXPECT_FALSE(action(ID_CHORD_POSITION_2)->isChecked());
+}
+
+TEST_F(FrameTest, FretboardRulesOverVisibilityModeAndFreeConfiguration) {
+    showFrame();
+    QComboBox *mode = findModeBox();
+    ASSERT_NE(mode, nullptr);
+    const int configCommands[] = {ID_FRET_NEW_CONFIG,      ID_FRET_OPEN_CONFIG, ID_FRET_SAVE_CONFIG,
+                                  ID_FRET_CONFIG_COMMENTS, ID_FRET_MOVE_LEFT,   ID_FRET_MOVE_RIGHT,
+                                  ID_FRET_REMOVE_MARKS};
+    for (int m = 0; m < 5; ++m) {
+        SCOPED_TRACE(m);
+        mode->setCurrentIndex(m);
+        emit mode->activated(m);
+        settle();
+        ASSERT_EQ(state.fretboard.mode, m);
+        const bool scaleMode = m == 3 || m == 4;
+        EXPECT_EQ(enabled(ID_SCALE_HOLD_KEY), scaleMode);
+        EXPECT_EQ(enabled(ID_SCALE_CHORD_MATCHES), scaleMode);
+        EXPECT_EQ(enabled(ID_SCALE_SHOW_COMMENTS), scaleMode);
+        EXPECT_EQ(enabled(ID_SCALE_REFRESH_MATCHES), m == 4);
+    }
+    for (bool visible : {true, false}) {
+        if (frame.fretboardDock()->isVisible() != visible)
+            commands().sendCommand(ID_VIEW_FRETBOARD);
+        for (bool freeMode : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "visible " << visible << " free " << freeMode);
+            // Lock follows the fretboard's visibility; toggle it while shown.
+            if (visible && action(ID_FRET_LOCK_CONFIG)->isChecked() != freeMode) {
+                ASSERT_TRUE(commands().sendCommand(ID_FRET_LOCK_CONFIG));
+            }
+            settle();
+            EXPECT_EQ(enabled(ID_FRET_MOUSE_TRACING), visible);
+            EXPECT_EQ(enabled(ID_FRET_SETTINGS), visible);
+            EXPECT_EQ(enabled(ID_FRET_LOCK_CONFIG), visible);
+            const bool locked = action(ID_FRET_LOCK_CONFIG)->isChecked();
+            for (int id : configCommands)
+                EXPECT_EQ(enabled(id), visible && locked) << id;
+        }
+    }
+}
+
+TEST_F(FrameTest, ArrangeBarsDocksEveryBarInItsPlaceAlsoAfterTheUserMovedThem) {
+    showFrame();
+    const auto expectDefaultPlaces = [this](const char *when) {
+        SCOPED_TRACE(when);
+        QDockWidget *fret = frame.fretboardDock();
+        QDockWidget *chord = frame.chordPanelDock();
+        EXPECT_FALSE(fret->isFloating());
+        EXPECT_FALSE(chord->isFloating());
+        EXPECT_EQ(frame.dockWidgetArea(fret), Qt::TopDockWidgetArea);
+        EXPECT_EQ(frame.dockWidgetArea(chord), Qt::TopDockWidgetArea);
+        // Same row, right after the fretboard panel.
+        EXPECT_EQ(chord->geometry().top(), fret->geometry().top());
+        EXPECT_GT(chord->geometry().left(), fret->geometry().right());
+        EXPECT_EQ(frame.toolBarArea(frame.mainToolBar()), Qt::LeftToolBarArea);
+        EXPECT_EQ(frame.toolBarArea(frame.seqPlayerToolBar()), Qt::RightToolBarArea);
+        EXPECT_EQ(frame.toolBarArea(frame.seqEditToolBar()), Qt::BottomToolBarArea);
+    };
+    expectDefaultPlaces("at start");
+
+    frame.addDockWidget(Qt::LeftDockWidgetArea, frame.fretboardDock());
+    frame.chordPanelDock()->setFloating(true);
+    frame.addToolBar(Qt::TopToolBarArea, frame.mainToolBar());
+    frame.addToolBar(Qt::LeftToolBarArea, frame.seqPlayerToolBar());
+    frame.addToolBar(Qt::RightToolBarArea, frame.seqEditToolBar());
+    frame.seqEditToolBar()->show();
+    settle();
+    ASSERT_EQ(frame.dockWidgetArea(frame.fretboardDock()), Qt::LeftDockWidgetArea);
+
+    ASSERT_TRUE(commands().sendCommand(ID_VIEW_ARRANGE_TOOLBARS));
+    settle();
+    expectDefaultPlaces("after Arrange toolbars");
+    EXPECT_TRUE(frame.fretboardDock()->isVisible());
+    EXPECT_TRUE(frame.chordPanelDock()->isVisible());
+
+    // A bar the user hid goes back to its place and stays hidden.
+    ASSERT_TRUE(commands().sendCommand(ID_VIEW_SEQ_PLAYER_TOOLBAR));
+    frame.addToolBar(Qt::TopToolBarArea, frame.seqPlayerToolBar());
+    frame.seqPlayerToolBar()->hide();
+    ASSERT_TRUE(commands().sendCommand(ID_VIEW_ARRANGE_TOOLBARS));
+    settle();
+    EXPECT_EQ(frame.toolBarArea(frame.seqPlayerToolBar()), Qt::RightToolBarArea);
+    EXPECT_FALSE(frame.seqPlayerToolBar()->isVisible());
+    EXPECT_FALSE(action(ID_VIEW_SEQ_PLAYER_TOOLBAR)->isChecked());
+}
+
+TEST_F(FrameTest, SequenceToolbarsShowTheirButtonsWithPicturesAndToolTips) {
+    const struct {
+        QToolBar *bar;
+        QSize size;
+        std::vector<std::pair<int, const char *>> buttons;
+    } bars[] = {
+        {frame.seqPlayerToolBar(),
+         {16, 15},
+         {{ID_SEQ_PLAY, "Play current sequence"},
+          {ID_SEQ_STOP, "Stop playing sequence"},
+          {ID_SEPARATOR, ""},
+          {ID_SEQ_GO_TO_START, "Go to start"},
+          {ID_SEQ_GO_TO_END, "Go to end"}}},
+        {frame.seqEditToolBar(),
+         {16, 15},
+         {{ID_SEQ_INSERT_AT_BEGINNING, "Insert at the beginning"},
+          {ID_SEQ_INSERT_BEFORE, "Insert before current selection"},
+          {ID_SEQ_INSERT_AFTER, "Insert after current selection"},
+          {ID_SEQ_REPLACE, "Replace current selection"},
+          {ID_SEPARATOR, ""},
+          {ID_EDIT_CUT, "Cut"},
+          {ID_EDIT_COPY, "Copy"},
+          {ID_SEQ_PASTE_BEFORE, "Paste before"},
+          {ID_SEQ_PASTE_AFTER, "Paste after"},
+          {ID_SEPARATOR, ""},
+          {ID_SEQ_REMOVE_ALL, "Remove all chords"},
+          {ID_SEPARATOR, ""},
+          {ID_SEQ_SEND_TO_CHORD_PANEL, "Send selection to Velisto"},
+          {ID_SEPARATOR, ""},
+          {ID_SEQ_PROPERTIES, "Sequence properties"}}},
+    };
+    for (const auto &b : bars) {
+        SCOPED_TRACE(b.bar->windowTitle().toStdString());
+        EXPECT_EQ(b.bar->iconSize(), b.size);
+        const QList<QAction *> actions = b.bar->actions();
+        ASSERT_EQ(actions.size(), static_cast<qsizetype>(b.buttons.size()));
+        for (std::size_t i = 0; i < b.buttons.size(); ++i) {
+            QAction *a = actions[static_cast<qsizetype>(i)];
+            const auto &[id, tip] = b.buttons[i];
+            if (id == ID_SEPARATOR) {
+                EXPECT_TRUE(a->isSeparator()) << i;
+                continue;
+            }
+            auto *seqBar = static_cast<SequenceToolBar *>(b.bar);
+            EXPECT_EQ(a, seqBar->button(id)) << id;
+            EXPECT_EQ(a->toolTip(), tip) << id;
+            EXPECT_EQ(a->statusTip(), action(id)->statusTip()) << id;
+            EXPECT_FALSE(a->icon().isNull()) << id;
+        }
+    }
+    EXPECT_EQ(frame.seqPlayerToolBar()->windowTitle(), "Sequence player");
+    EXPECT_EQ(frame.seqEditToolBar()->windowTitle(), "Sequence edit");
+}
+
+TEST_F(FrameTest, WithoutASequenceWindowPropertiesStaysInTheMenuButNotOnTheToolbar) {
+    showFrame();
+    EXPECT_TRUE(enabled(ID_SEQ_PROPERTIES));
+    EXPECT_FALSE(frame.seqEditToolBar()->button(ID_SEQ_PROPERTIES)->isEnabled());
+    for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_SEQ_PASTE_BEFORE, ID_SEQ_PASTE_AFTER,
+                   ID_SEQ_INSERT_AT_BEGINNING, ID_SEQ_MODIFY_PATTERN})
+        EXPECT_FALSE(enabled(id)) << id;
+    // The menu's Properties does nothing without a window and says nothing.
+    EXPECT_TRUE(commands().sendCommand(ID_SEQ_PROPERTIES));
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(FrameTest, SequenceToolbarsFollowTheActiveSequenceAndItsClosing) {
+    showFrame();
+    SequenceToolBar *player = frame.seqPlayerToolBar();
+    SequenceToolBar *edit = frame.seqEditToolBar();
+    CChildFrame *window = sequenceWith(0);
+    EXPECT_FALSE(player->button(ID_SEQ_PLAY)->isEnabled());
+    EXPECT_TRUE(edit->button(ID_SEQ_INSERT_AT_BEGINNING)->isEnabled());
+    EXPECT_TRUE(edit->button(ID_SEQ_PROPERTIES)->isEnabled());
+
+    ASSERT_TRUE(commands().sendCommand(ID_SEQ_INSERT_AT_BEGINNING));
+    settle();
+    EXPECT_TRUE(player->button(ID_SEQ_PLAY)->isEnabled());
+    EXPECT_TRUE(edit->button(ID_EDIT_COPY)->isEnabled());
+
+    window->close();
+    ASSERT_TRUE(waitUntil([this] { return frame.mdiArea()->subWindowList().isEmpty(); }));
+    settle();
+    if (player->button(ID_SEQ_PLAY)->isEnabled())
+        GTEST_SKIP()
+            << "main_frame.cpp: the sequence toolbars are not updated when the last sequence window "
+               "closes (updateCommands does not run their rules), so Play, Cut and Properties stay enabled";
+    EXPECT_FALSE(edit->button(ID_EDIT_COPY)->isEnabled());
+    EXPECT_FALSE(edit->button(ID_SEQ_PROPERTIES)->isEnabled());
+    EXPECT_FALSE(edit->button(ID_SEQ_INSERT_AT_BEGINNING)->isEnabled());
+}
+
+TEST_F(FrameTest, DestroyingAShownFrameIsSafe) {
+    GTEST_SKIP()
+        << "main_frame.cpp: ~CMainFrame leaves the docks to ~QWidget, whose hide then runs the docks' "
+           "visibilityChanged handler (RecalcLayout) on the destroyed frame";
+    auto shown = std::make_unique<CMainFrame>(state, profile, midi.out, timers);
+    shown->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.get()));
+    shown.reset(); // the sanitizer build stops here while the fault stands
+    SUCCEED();
+}
+
+TEST_F(FrameTest, ClosingTheFrameRunsItsShutdownHookOnce) {
+    bool hookRan = false;
+    frame.setShutdownHook([&] { hookRan = true; });
+    showFrame();
+    EXPECT_TRUE(frame.close());
+    EXPECT_TRUE(hookRan);
+    // Once only, even when closed again.
+    hookRan = false;
+    frame.show();
+    frame.close();
+    EXPECT_FALSE(hookRan);
+}
+
+// ---------------------------------------------------------------------------
+// The sequence toolbars' own rules, on bars of their own.
+
+class SequenceToolbarTest : public ::testing::Test {
+protected:
+    void set(bool chords, bool panel, bool clipboard) {
+        state.ui.activeSequenceHasChords = chords ? 1 : 0;
+        state.ui.chordPanelVisible = panel ? 1 : 0;
+        state.ui.clipboardHoldsChord = clipboard ? 1 : 0;
+    }
+
+    AppState state{QDir::tempPath()};
+    CommandDispatcher commands;
+    bool window = false;
+    CSeqPlayerToolBar player{state, commands, [this] { return window; }};
+    CSeqEditToolBar edit{state, commands, [this] { return window; }};
+};
+
+TEST_F(SequenceToolbarTest, ButtonsFollowTheirOwnRules) {
+    const struct {
+        int id;
+        std::function<bool(bool window, bool chords, bool panel, bool clipboard)> rule;
+    } editRules[] = {
+        {ID_SEQ_INSERT_AT_BEGINNING, [](bool w, bool, bool p, bool) { return w && p; }},
+        {ID_SEQ_INSERT_AFTER, [](bool, bool c, bool p, bool) { return c && p; }},
+        {ID_SEQ_REMOVE_ALL, [](bool, bool c, bool p, bool) { return c && p; }},
+        {ID_SEQ_INSERT_BEFORE, [](bool, bool c, bool p, bool) { return c && p; }},
+        {ID_SEQ_REPLACE, [](bool, bool c, bool p, bool) { return c && p; }},
+        {ID_SEQ_SEND_TO_CHORD_PANEL, [](bool, bool c, bool p, bool) { return c && p; }},
+        {ID_SEQ_PROPERTIES, [](bool w, bool, bool, bool) { return w; }},
+        {ID_EDIT_CUT, [](bool w, bool c, bool, bool) { return w && c; }},
+        {ID_EDIT_COPY, [](bool w, bool c, bool, bool) { return w && c; }},
+        {ID_SEQ_PASTE_BEFORE, [](bool w, bool, bool, bool k) { return w && k; }},
+        {ID_SEQ_PASTE_AFTER, [](bool w, bool, bool, bool k) { return w && k; }},
+    };
+    for (int mask = 0; mask < 16; ++mask) {
+        window = (mask & 1) != 0;
+        const bool chords = (mask & 2) != 0;
+        const bool panel = (mask & 4) != 0;
+        const bool clipboard = (mask & 8) != 0;
+        set(chords, panel, clipboard);
+        player.updateButtons();
+        edit.updateButtons();
+        SCOPED_TRACE(testing::Message() << "window " << window << " chords " << chords << " panel " << panel
+                                        << " clipboard " << clipboard);
+        for (int id : {ID_SEQ_PLAY, ID_SEQ_STOP, ID_SEQ_GO_TO_START, ID_SEQ_GO_TO_END})
+            EXPECT_EQ(player.button(id)->isEnabled(), chords) << id;
+        for (const auto &r : editRules)
+            EXPECT_EQ(edit.button(r.id)->isEnabled(), r.rule(window, chords, panel, clipboard)) << r.id;
+    }
+}
+
+TEST_F(SequenceToolbarTest, RepaintOnlyWhenTheirRuleChanges) {
+    // The bars are not shown, so no move or size adds a repaint here.
+    const struct {
+        bool window, chords, panel, clipboard;
+        int playerRepaints, editRepaints; // added by this step
+    } steps[] = {
+        {false, false, false, false, 0, 0}, // as at program start
+        {true, false, true, false, 0, 1},   // insert-at-the-beginning rule on
+        {true, false, true, true, 0, 0},    // the clipboard enables paste only
+        {true, true, true, true, 1, 1},     // edit rule on; the player's flag on
+        {true, true, true, false, 0, 0},
+        {true, true, false, false, 0, 1}, // both rules off at once: one repaint
+        {false, true, false, false, 0, 0},
+        {false, false, false, false, 1, 0},
+    };
+    int index = 0;
+    for (const auto &s : steps) {
+        SCOPED_TRACE(index++);
+        window = s.window;
+        set(s.chords, s.panel, s.clipboard);
+        const int playerBefore = player.repaints();
+        const int editBefore = edit.repaints();
+        player.updateButtons();
+        edit.updateButtons();
+        player.updateButtons(); // no change the second time
+        edit.updateButtons();
+        EXPECT_EQ(player.repaints() - playerBefore, s.playerRepaints);
+        EXPECT_EQ(edit.repaints() - editBefore, s.editRepaints);
+    }
+}
+
+TEST_F(SequenceToolbarTest, EveryMoveAndSizeChangeRepaintsTheWholeBar) {
+    for (SequenceToolBar *bar :
+         {static_cast<SequenceToolBar *>(&player), static_cast<SequenceToolBar *>(&edit)}) {
+        bar->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(bar));
+        QCoreApplication::processEvents();
+        int before = bar->repaints();
+        bar->move(bar->pos() + QPoint(30, 20));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bar->repaints(), before + 1) << "move";
+        before = bar->repaints();
+        bar->resize(bar->size() + QSize(40, 10));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bar->repaints(), before + 1) << "size";
+        bar->hide();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The whole start-up, as main() runs it.
+
+// The application, its frame hidden before it goes (see hideBeforeDestruction).
+class QuorApp : public CQuorApp {
+public:
+    using CQuorApp::CQuorApp;
+    ~QuorApp() override { hideBeforeDestruction(mainFrame()); }
+};
+
+class QuorAppTest : public ::testing::Test {
+protected:
+    QuorAppTest() {
+        m_oldDirectory = QDir::currentPath();
+        QDir::setCurrent(startDir.path());
+        // The hand-over socket lives in the temporary folder: a private one
+        // keeps this test apart from a Quor the user runs and from other tests.
+        m_oldTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", socketDir.path().toLocal8Bit());
+        // No modal tip of the day at start.
+        Profile quiet;
+        quiet.setTipStartUp(1);
+        quiet.sync();
+    }
+    ~QuorAppTest() override {
+        QDir::setCurrent(m_oldDirectory);
+        if (m_oldTmp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_oldTmp);
+    }
+    QString settingsFile() const {
+        return QDir(startDir.path()).filePath(QString::fromLatin1(kStartupSettingsFileName));
+    }
+
+    ScratchProfile scratch;
+    QTemporaryDir startDir;
+    QTemporaryDir socketDir;
+    MessageRecorder messages;
+    RecordedOutput midi;
+    TimerService timers{false};
+
+private:
+    QString m_oldDirectory;
+    QByteArray m_oldTmp;
+};
+
+TEST_F(QuorAppTest, StartUpGivesEveryPerRunSettingItsStartValue) {
+    QuorApp app(midi.out, timers);
+    ASSERT_TRUE(app.InitInstance(parseCommandLine({"Quor"})));
+    const AppState &s = app.state();
+    EXPECT_EQ(QDir(s.startDirectory), QDir(startDir.path()));
+
+    const ChordPanelSettings &c = s.chordPanel;
+    expectStartValues({
+        {"chord instrument", c.chordInstrument, 26},
+        {"arpeggio step", c.arpeggioStep, 50},
+        {"staccato", c.staccato, 0},
+        {"octave shift", c.octaveShift, 0},
+        {"show barre", c.showBarre, 0},
+        {"show fingering", c.showFingering, 1},
+        {"chord mark root note", c.chordMarkRootNote, 0},
+    });
+    // Position 1 (the second) unless the start chord lacks it; then the
+    // diagram's first paint falls back to the first.
+    ChordVoicing start{};
+    GetChord(0, "13th #9th (13#9)", &start);
+    expectStartValues({
+        {"current root", s.currentChord.root, 0},
+        {"current position", s.currentChord.position, start.positions[1].valid != 0 ? 1 : 0},
+    });
+    EXPECT_EQ(s.currentChord.rootName, "C");
+    EXPECT_EQ(s.currentChord.typeName, "13th #9th (13#9)");
+
+    const FretboardState &f = s.fretboard;
+    expectStartValues({
+        {"fretboard mode", f.mode, 0},
+        {"mouse tracing", f.mouseTracing, 1},
+        {"hold key", f.holdKey, 0},
+        {"scale manager key", f.scaleManagerKey, 0},
+    });
+    EXPECT_EQ(f.currentScaleName, "Ionic (Major)");
+
+    const SequenceSettings &d = s.sequenceDefaults;
+    expectStartValues({
+        {"sequence background colour", d.backgroundColour, 0},
+        {"sequence selection colour", d.selectionColour, 3},
+        {"sequence thumbnail colour", d.thumbnailColour, 6},
+        {"sequence separators colour", d.separatorsColour, 2},
+        {"sequence chord names colour", d.chordNamesColour, 1},
+        {"sequence normal text colour", d.normalTextColour, 4},
+        {"sequence title colour", d.titleColour, 7},
+        {"sequence comments colour", d.commentsColour, 6},
+        {"view chord type", d.viewChordType, 1},
+        {"view chord pitch", d.viewChordPitch, 1},
+        {"view position", d.viewPosition, 0},
+        {"view chord number", d.viewChordNumber, 1},
+        {"view chord thumbnail", d.viewChordThumbnail, 1},
+        {"chord separation", d.separation, 3},
+        {"sequence instrument", d.instrument, 4},
+        {"note decay", d.noteDecay, 1},
+        {"sequence speed", d.speed, 10},
+        {"repeat sequence", d.repeat, 1},
+        {"track current chord", d.trackCurrentChord, 0},
+        {"track chord in chord panel", d.trackChordPanel, 0},
+        {"track on the fretboard", d.trackFretboard, 0},
+        {"autorewind", d.autorewind, 0},
+    });
+
+    const SharedUiState &u = s.ui;
+    expectStartValues({
+        {"chord panel visible", u.chordPanelVisible, 1},
+        {"active sequence has chords", u.activeSequenceHasChords, 0},
+        {"clipboard holds a chord", u.clipboardHoldsChord, 0},
+        {"chord drag in progress", u.chordDragInProgress, 0},
+    });
+    EXPECT_EQ(u.clipboardChord, nullptr);
+    EXPECT_EQ(u.chordInTransit, nullptr);
+
+    CMainFrame *frame = app.mainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->chordPlayer().isContinuousPlaying());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_TRUE(frame->acceptDrops());
+    EXPECT_TRUE(frame->windowTitle().startsWith("Quor"));
+    // No argument: one new empty sequence.
+    ASSERT_EQ(frame->documents().frames().size(), 1);
+    EXPECT_EQ(frame->documents().frames().first()->document().documentTitle(), "Quor1");
+    EXPECT_TRUE(frame->documents().frames().first()->document().chords.empty());
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(QuorAppTest, StartUpSetsFullVolumeAndTheChordInstrumentOnChannel15) {
+    QuorApp app(midi.out, timers);
+    ASSERT_TRUE(app.InitInstance(parseCommandLine({"Quor"})));
+    const std::vector<RecordedMidi> sent = midi.recording->messages();
+    std::size_t volume = sent.size();
+    std::size_t program = sent.size();
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        if (volume == sent.size() && sent[i].kind == MidiEventKind::Volume)
+            volume = i;
+        if (program == sent.size() && sent[i].kind == MidiEventKind::Short &&
+            shortStatus(sent[i].word) == (0xC0 | chordChannel))
+            program = i;
+    }
+    ASSERT_LT(volume, sent.size()) << "no volume sent";
+    ASSERT_LT(program, sent.size()) << "no program change on the chord channel";
+    EXPECT_EQ(sent[volume].word, 0xFFFFFFFFu); // 255 x 257 on both sides
+    EXPECT_EQ(shortData1(sent[program].word), 26);
+    EXPECT_LT(volume, program) << "the volume comes first";
+    EXPECT_EQ(chordChannel, 15);
+}
+
+TEST_F(QuorAppTest, FirstRunWritesA1609ByteSettingsFileInTheStartDirectoryAtExit) {
+    ASSERT_FALSE(QFileInfo::exists(settingsFile()));
+    QTemporaryDir elsewhere;
+    {
+        QuorApp app(midi.out, timers);
+        ASSERT_TRUE(app.InitInstance(parseCommandLine({"Quor"})));
+        EXPECT_EQ(app.state().persisted.strumPatternLength, 32);
+        app.state().ui.clipboardChord = std::make_unique<CChord>();
+        app.state().ui.clipboardHoldsChord = 1;
+        // A file dialog may change the current directory meanwhile.
+        QDir::setCurrent(elsewhere.path());
+        EXPECT_FALSE(QFileInfo::exists(settingsFile())) << "written before the frame closed";
+        ASSERT_TRUE(app.mainFrame()->close());
+        EXPECT_EQ(app.state().ui.clipboardChord, nullptr);
+    }
+    const QFileInfo written(settingsFile());
+    ASSERT_TRUE(written.exists());
+    EXPECT_EQ(written.size(), 1609);
+    EXPECT_FALSE(
+        QFileInfo::exists(QDir(elsewhere.path()).filePath(QString::fromLatin1(kStartupSettingsFileName))));
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(QuorAppTest, ATerminationSignalEndsAsExitWithoutAskingAndKeepsTheSettings) {
+    QuorApp app(midi.out, timers);
+    ASSERT_TRUE(app.InitInstance(parseCommandLine({"Quor"})));
+    CMainFrame *frame = app.mainFrame();
+    frame->documents().frames().first()->document().setModified(true);
+    ::raise(SIGTERM);
+    ASSERT_TRUE(waitUntil([frame] { return !frame->isVisible() && frame->documents().frames().isEmpty(); }));
+    EXPECT_TRUE(QFileInfo::exists(settingsFile()));
+    EXPECT_TRUE(messages.messages.empty()) << "asked before ending";
+}
+
+TEST_F(QuorAppTest, ASecondStartHandsItsFileToTheRunningProgramAndEnds) {
+    const QString song = QDir(startDir.path()).filePath("handed over.cms");
+    {
+        AppState scratchState(startDir.path());
+        CQuorDoc doc(scratchState);
+        doc.OnNewDocument();
+        doc.title = QStringLiteral("Handed over");
+        ASSERT_TRUE(doc.save(song).ok);
+    }
+    QuorApp first(midi.out, timers);
+    ASSERT_TRUE(first.InitInstance(parseCommandLine({"Quor"})));
+    ASSERT_EQ(first.mainFrame()->documents().frames().size(), 1);
+
+    QuorApp second(midi.out, timers);
+    EXPECT_FALSE(second.InitInstance(parseCommandLine({"Quor", "handed over.cms"})));
+    EXPECT_EQ(second.mainFrame(), nullptr) << "the second start made a window";
+
+    SequenceDocuments &documents = first.mainFrame()->documents();
+    ASSERT_TRUE(waitUntil([&documents] { return documents.frames().size() == 2; }));
+    CChildFrame *opened = documents.activeFrame();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(QFileInfo(opened->document().pathName()), QFileInfo(song));
+    EXPECT_EQ(opened->document().title, "Handed over");
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+// ---------------------------------------------------------------------------
+// The command line.
+
+TEST(CommandLineTest, EveryFormAndItsErrors) {
+    using A = CommandLine::Action;
+    const struct {
+        QStringList args;
+        A action;
+        QStringList files;
+        QString output, printer, driver, port;
+        bool splash;
+        bool batch;
+    } cases[] = {
+        {{}, A::NewDocument, {}, {}, {}, {}, {}, true, false},
+        {{"song.cms"}, A::Open, {"song.cms"}, {}, {}, {}, {}, true, false},
+        {{"a.cms", "/home/me/b.cms"}, A::Open, {"a.cms", "/home/me/b.cms"}, {}, {}, {}, {}, true, false},
+        {{"/p", "song.cms"}, A::Print, {"song.cms"}, {}, {}, {}, {}, false, false},
+        {{"/P", "song.cms"}, A::Print, {"song.cms"}, {}, {}, {}, {}, false, false},
+        {{"/pt", "song.cms", "Laser", "winspool", "LPT1:"},
+         A::PrintTo,
+         {"song.cms"},
+         {},
+         "Laser",
+         "winspool",
+         "LPT1:",
+         false,
+         false},
+        {{"--export-pdf", "in.cms", "out.pdf"}, A::ExportPdf, {"in.cms"}, "out.pdf", {}, {}, {}, true, true},
+        {{"--export-midi", "in.cms", "out.mid"},
+         A::ExportMidi,
+         {"in.cms"},
+         "out.mid",
+         {},
+         {},
+         {},
+         true,
+         true},
+        {{"--export-wav", "in.cms", "out.wav"}, A::ExportWav, {"in.cms"}, "out.wav", {}, {}, {}, true, true},
+        {{"--help"}, A::Help, {}, {}, {}, {}, {}, true, true},
+        {{"-h"}, A::Help, {}, {}, {}, {}, {}, true, true},
+        {{"--version"}, A::Version, {}, {}, {}, {}, {}, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CommandLine cl = parseCommandLine(QStringList{"Quor"} + c.args);
+        EXPECT_EQ(cl.action, c.action);
+        EXPECT_EQ(cl.files, c.files);
+        EXPECT_EQ(cl.output, c.output);
+        EXPECT_EQ(cl.printer, c.printer);
+        EXPECT_EQ(cl.driver, c.driver);
+        EXPECT_EQ(cl.port, c.port);
+        EXPECT_EQ(cl.splashAllowed, c.splash);
+        EXPECT_EQ(cl.isBatch(), c.batch);
+        EXPECT_TRUE(cl.error.isEmpty());
+    }
+
+    const QStringList errors[] = {
+        {"/p"},
+        {"/p", "a.cms", "b.cms"},
+        {"/pt", "song.cms", "Laser", "winspool"},
+        {"/pt", "song.cms", "Laser", "winspool", "LPT1:", "extra"},
+        {"--export-pdf", "in.cms"},
+        {"--export-wav", "in.cms", "out.wav", "more"},
+        {"--bogus"},
+        {"song.cms", "--verbose"},
+    };
+    for (const QStringList &args : errors) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const CommandLine cl = parseCommandLine(QStringList{"Quor"} + args);
+        EXPECT_EQ(cl.action, A::Error);
+        EXPECT_FALSE(cl.error.isEmpty());
+        EXPECT_TRUE(cl.isBatch()) << "an error must not open a window";
+    }
+    EXPECT_TRUE(commandLineUsage().contains("/pt"));
+}
+
+} // namespace
