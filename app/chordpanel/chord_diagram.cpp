@@ -93,7 +93,8 @@ void HorizontalMirror::rectangle(QPainter &painter, int left, int top, int right
         gdiRectangle(painter, left, top, right, bottom);
 }
 
-void HorizontalMirror::fill(QPainter &painter, int x, int y, int width, int height, const QColor &colour) const {
+void HorizontalMirror::fill(QPainter &painter, int x, int y, int width, int height,
+                            const QColor &colour) const {
     painter.fillRect(runStart(x, width), y, width, height, colour);
 }
 

@@ -170,8 +170,9 @@ ChordNamer::ChordNamer() {
         std::optional<Formula> f = parseFormula(t, name, alchemy);
         if (!f)
             continue;
-        const bool repeats = std::any_of(m_formulas.begin(), m_formulas.end(),
-                                         [&](const Formula &earlier) { return earlier.intervals == f->intervals; });
+        const bool repeats = std::any_of(m_formulas.begin(), m_formulas.end(), [&](const Formula &earlier) {
+            return earlier.intervals == f->intervals;
+        });
         if (!repeats)
             m_formulas.push_back(std::move(*f));
     }
@@ -223,12 +224,14 @@ std::vector<Reading> ChordNamer::name(const Shape &shape) const {
         return std::make_tuple(static_cast<int>(r.kind), std::popcount(r.missing) + std::popcount(r.extra),
                                (r.missing & third) != 0, r.root != r.bass, r.formula, r.root);
     };
-    std::sort(readings.begin(), readings.end(), [&](const Reading &a, const Reading &b) { return key(a) < key(b); });
+    std::sort(readings.begin(), readings.end(),
+              [&](const Reading &a, const Reading &b) { return key(a) < key(b); });
     return readings;
 }
 
 std::string ChordNamer::readingName(const Reading &r, const std::array<std::string, 12> &names) const {
-    std::string text = names[static_cast<std::size_t>(r.root)] + ' ' + m_formulas[static_cast<std::size_t>(r.formula)].name;
+    std::string text =
+        names[static_cast<std::size_t>(r.root)] + ' ' + m_formulas[static_cast<std::size_t>(r.formula)].name;
     if (r.bass != r.root)
         text += " / " + names[static_cast<std::size_t>(r.bass)];
     return text;

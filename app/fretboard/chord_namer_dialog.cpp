@@ -110,15 +110,16 @@ void CChordNamerDlg::refresh() {
     if (!items.isEmpty())
         m_list->setCurrentItem(items.front());
     m_list->setUpdatesEnabled(true);
-    m_count->setText(m_readings.empty() ? QStringLiteral("No chord reading: check two different notes or more.")
-                                        : QStringLiteral("%1 readings, best first").arg(m_readings.size()));
+    m_count->setText(m_readings.empty()
+                         ? QStringLiteral("No chord reading: check two different notes or more.")
+                         : QStringLiteral("%1 readings, best first").arg(m_readings.size()));
 }
 
 void CChordNamerDlg::showChord() {
     const QTreeWidgetItem *item = m_list->currentItem();
     if (item == nullptr || !item->isSelected() || !m_shape) {
-        showMessage(QStringLiteral("You have to select a chord!"), QStringLiteral("!!!"), MessageIcon::Warning,
-                    MessageButtons::Ok);
+        showMessage(QStringLiteral("You have to select a chord!"), QStringLiteral("!!!"),
+                    MessageIcon::Warning, MessageButtons::Ok);
         return;
     }
     const chordnamer::Reading &r = m_readings[static_cast<std::size_t>(item->data(0, Qt::UserRole).toInt())];
@@ -128,7 +129,8 @@ void CChordNamerDlg::showChord() {
     CurrentChord &chord = m_state.currentChord;
     chord.rootName = noteName(r.root);
     chord.typeName = QString::fromStdString(formula.name);
-    chord.position = chordnamer::closestPosition(block, *m_shape, m_state.chordPanel.octaveShift != 0 ? 12 : 0);
+    chord.position =
+        chordnamer::closestPosition(block, *m_shape, m_state.chordPanel.octaveShift != 0 ? 12 : 0);
     if (m_sendCommand)
         m_sendCommand(ID_REFRESH_CHORD_PANEL);
 }

@@ -112,7 +112,9 @@ CChordNamerDlg *CFretBar::chordNamer() const {
 
 void CFretBar::openChordNamer() {
     if (m_namer == nullptr) {
-        m_namer = new CChordNamerDlg(m_state, m_model, [this](int id) { m_commands.sendCommand(id); }, window());
+        // A window of its own that reads this panel's board, so it goes with the panel.
+        const auto send = [this](int id) { m_commands.sendCommand(id); };
+        m_namer = new CChordNamerDlg(m_state, m_model, send, this);
         m_namer->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_namer->refresh();
@@ -131,8 +133,8 @@ bool CFretBar::eventFilter(QObject *watched, QEvent *event) {
             auto *e = static_cast<QMouseEvent *>(event);
             if (e->button() == Qt::LeftButton) {
                 const FretboardSettings &f = m_state.persisted.fretboard;
-                m_notePlayer.click(boardPointAt(e->position().toPoint()), m_model, f.playOnlyCheckedNotes != 0,
-                                   f.playStaccatoNotes != 0);
+                m_notePlayer.click(boardPointAt(e->position().toPoint()), m_model,
+                                   f.playOnlyCheckedNotes != 0, f.playStaccatoNotes != 0);
             }
             break;
         }

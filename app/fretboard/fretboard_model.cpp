@@ -253,7 +253,8 @@ void FretboardModel::removeAllMarks() {
 int FretboardModel::checkedCellCount() const {
     int count = 0;
     for (const auto &string : config.checked) {
-        count += static_cast<int>(std::count_if(string.begin(), string.end(), [](std::int32_t v) { return v != 0; }));
+        count += static_cast<int>(
+            std::count_if(string.begin(), string.end(), [](std::int32_t v) { return v != 0; }));
     }
     return count;
 }

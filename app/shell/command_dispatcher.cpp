@@ -96,6 +96,7 @@ void CommandDispatcher::updateCommands() {
     m_updateTimer.stop();
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
         applyState(it.key(), it.value());
+    emit commandsUpdated();
 }
 
 void CommandDispatcher::applyState(int id, QAction *a) const {

@@ -81,6 +81,8 @@ public:
 signals:
     // After a command was carried out, so that whoever shows state can follow.
     void commandDone(int id);
+    // After every update of the commands' states, for bars with rules of their own.
+    void commandsUpdated();
 
 private:
     void applyState(int id, QAction *action) const;

@@ -68,11 +68,22 @@ CMainFrame::CMainFrame(AppState &state, Profile &profile, CMidiOut &midiOut, Tim
     defineFileCommands();
     ArrangeBars();
 
-    connect(&m_commands, &CommandDispatcher::commandDone, this, [this] { updateSequenceToolBars(); });
+    // The sequence toolbars run their own rules at every update, as the
+    // menus' rules run.
+    connect(&m_commands, &CommandDispatcher::commandsUpdated, this, &CMainFrame::updateSequenceToolBars);
     m_commands.scheduleUpdate();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // The bars and windows go first, while what they use still stands; their
+    // signals must not reach this half-destroyed frame.
+    for (QObject *source : {static_cast<QObject *>(m_chordDock), static_cast<QObject *>(m_fretDock),
+                            static_cast<QObject *>(m_mdi)})
+        source->disconnect(this);
+    qDeleteAll(m_mdi->subWindowList());
+    delete m_chordBar;
+    delete m_fretBar;
+}
 
 void CMainFrame::defineCommands() {
     // Every command with a string-table entry or a menu item gets its text,
@@ -89,6 +100,23 @@ void CMainFrame::defineCommands() {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action); // shortcuts work without a menu item too
     }
+}
+
+QAction *CMainFrame::mirrorAction(QAction *shared, const QString &text, QObject *parent) {
+    // A command shown under two texts (Shut up on two menus): an item of
+    // its own that follows the shared action and carries it out.
+    auto *mirror = new QAction(text, parent);
+    mirror->setStatusTip(shared->statusTip());
+    mirror->setToolTip(shared->toolTip());
+    const auto follow = [mirror, shared] {
+        mirror->setEnabled(shared->isEnabled());
+        mirror->setCheckable(shared->isCheckable());
+        mirror->setChecked(shared->isChecked());
+    };
+    connect(shared, &QAction::changed, mirror, follow);
+    connect(mirror, &QAction::triggered, shared, [shared] { shared->trigger(); });
+    follow();
+    return mirror;
 }
 
 QMenu *CMainFrame::buildMenu(const QString &title, const std::vector<MenuItem> &items) {
@@ -111,9 +139,10 @@ QMenu *CMainFrame::buildMenu(const QString &title, const std::vector<MenuItem> &
             break;
         case MenuItemKind::Command: {
             QAction *action = m_commands.action(item.id);
+            const QString text = menuItemLabel(item.text);
             if (action->text().isEmpty())
-                action->setText(menuItemLabel(item.text));
-            menu->addAction(action);
+                action->setText(text);
+            menu->addAction(action->text() == text ? action : mirrorAction(action, text, menu));
             break;
         }
         }

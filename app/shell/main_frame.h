@@ -111,6 +111,7 @@ protected:
 private:
     void defineCommands();
     void createMenus();
+    QAction *mirrorAction(QAction *shared, const QString &text, QObject *parent);
     QMenu *buildMenu(const QString &title, const std::vector<struct MenuItem> &items);
     void createToolBars();
     void createStatusBar();

@@ -20,7 +20,8 @@ inline constexpr int kTipStartUpDefault = 0;
 inline constexpr char kTipFilePos[] = "Tip/FilePos"; // byte offset where the next tip search starts
 inline constexpr qint64 kTipFilePosDefault = 0;
 inline constexpr char kTipTimeStamp[] = "Tip/TimeStamp"; // tips file time stamp at the last reset
-inline constexpr char kLeftHanded[] = "Settings/LeftHanded"; // 1 = draw the neck and diagrams mirrored
+// 1 = the neck and the diagrams drawn mirrored for a left-handed player.
+inline constexpr char kLeftHanded[] = "Settings/LeftHanded";
 inline constexpr int kLeftHandedDefault = 0;
 } // namespace ProfileKeys
 

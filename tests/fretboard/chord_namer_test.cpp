@@ -41,9 +41,9 @@ TEST(ChordNamerDegrees, SpellingsGiveSemitonesAboveTheRoot) {
         const char *degree;
         int semitones; // -1: refused
     } cases[] = {
-        {"1", 0},   {"3b", 3},  {"3", 4},   {"4", 5},    {"5b", 6},  {"5", 7},  {"5#", 8},  {"6", 9},
-        {"7bb", 9}, {"7b", 10}, {"7", 11},  {"9b", 13},  {"9", 14},  {"9#", 15}, {"11", 17}, {"13", 21},
-        {"", -1},   {"b", -1},  {"0", -1},  {"3x", -1},  {"15", -1}, {"1b", -1}, {"3 b", -1}, {"123", -1},
+        {"1", 0},   {"3b", 3},  {"3", 4},  {"4", 5},   {"5b", 6},  {"5", 7},   {"5#", 8},   {"6", 9},
+        {"7bb", 9}, {"7b", 10}, {"7", 11}, {"9b", 13}, {"9", 14},  {"9#", 15}, {"11", 17},  {"13", 21},
+        {"", -1},   {"b", -1},  {"0", -1}, {"3x", -1}, {"15", -1}, {"1b", -1}, {"3 b", -1}, {"123", -1},
     };
     for (const auto &c : cases) {
         const std::optional<int> got = degreeSemitones(c.degree);
@@ -241,9 +241,9 @@ TEST(ChordNamerShapes, ParsingFretsLowEFirst) {
 TEST(ChordNamerShapes, TheLowestCheckedFretOfEachStringSounds) {
     CheckedCells checked{};
     checked[1][3] = 1;
-    checked[1][7] = 1;  // above a checked fret: silent
-    checked[2][2] = 5;  // any non-zero value is checked
-    checked[3][0] = 1;  // an open string counts
+    checked[1][7] = 1; // above a checked fret: silent
+    checked[2][2] = 5; // any non-zero value is checked
+    checked[3][0] = 1; // an open string counts
     checked[3][12] = 1;
     checked[5][24] = 1; // the last fret
     EXPECT_EQ(shapeOfCheckedCells(checked), (Shape{kMuted, 3, 2, 0, kMuted, 24}));
@@ -269,7 +269,8 @@ TEST(ChordNamerPositions, TheClosestFingeringOfTheBlock) {
             for (int p = 0; p < GetAvailablePositions(&block); ++p) {
                 Shape s;
                 for (int i = 0; i < kStrings; ++i)
-                    s[static_cast<std::size_t>(i)] = block.positions[p].frets[i] < 30 ? block.positions[p].frets[i] : kMuted;
+                    s[static_cast<std::size_t>(i)] =
+                        block.positions[p].frets[i] < 30 ? block.positions[p].frets[i] : kMuted;
                 const int found = closestPosition(block, s);
                 EXPECT_EQ(std::memcmp(block.positions[found].frets, block.positions[p].frets, 6), 0)
                     << type << " root " << root << " position " << p;

@@ -202,7 +202,8 @@ TEST(LeftHandedFretboard, EveryPixelOfACellHitsWhatThePlainBoardHits) {
         }
     }
     EXPECT_EQ(mirroredPanelPoint(mirroredPanelPoint(QPoint(17, 40))), QPoint(17, 40));
-    EXPECT_FALSE(hitTest(boardPoint(kKeyboardMenuPoint, true)).has_value()) << "Shift+F10 stays off the board";
+    EXPECT_FALSE(hitTest(boardPoint(kKeyboardMenuPoint, true)).has_value())
+        << "Shift+F10 stays off the board";
 }
 
 // The panel reads the pointer through the mirror: the tracing, a
@@ -223,7 +224,8 @@ TEST(LeftHandedFretboard, ThePanelsPointerNamesTheCellUnderIt) {
 
     // String A, fret 3 (a C), where the mirrored board draws it.
     const QPoint over = mirroredFretCellRect(1, 3).center() + kBoardOrigin;
-    QMouseEvent move(QEvent::MouseMove, over, panel->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, over, panel->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(panel, &move);
     const auto tracing = bar.findChildren<QLineEdit *>();
     EXPECT_TRUE(std::any_of(tracing.begin(), tracing.end(),
@@ -278,10 +280,9 @@ QRgb rgb(const QColor &c) {
 TEST(LeftHandedDiagram, IsThePlainDiagramFlippedWithTextsThatStillRead) {
     const ChordDiagramStyle &style = chordDiagramStyle();
     ChordDiagramInput shifted = diagramOf(0, "Major", 0); // 8 10 10 9 8 8, barre over the first row
-    shifted.octaveShift = 1;                               // fret numbers 20..25, the last one red
+    shifted.octaveShift = 1;                              // fret numbers 20..25, the last one red
     const ChordDiagramInput cases[] = {
-        diagramOf(0, "Major", 0),
-        shifted,
+        diagramOf(0, "Major", 0),   shifted,
         diagramOf(0, "Major", 4), // x 3 2 0 1 0: a muted string, open strings
         diagramOf(4, "Major", 0), // 0 2 2 1 0 0
         diagramOf(9, "7th (7)", 6),
@@ -289,8 +290,9 @@ TEST(LeftHandedDiagram, IsThePlainDiagramFlippedWithTextsThatStillRead) {
     const int W = kChordDiagramSize.width();
     const QFontMetrics label(style.labelFont);
     for (const ChordDiagramInput &in : cases) {
-        SCOPED_TRACE(testing::Message() << int(in.position.frets[0]) << " " << int(in.position.frets[1]) << " "
-                                        << int(in.position.frets[2]) << " " << int(in.position.frets[3]));
+        SCOPED_TRACE(testing::Message()
+                     << int(in.position.frets[0]) << " " << int(in.position.frets[1]) << " "
+                     << int(in.position.frets[2]) << " " << int(in.position.frets[3]));
         const QImage plain = paintDiagram(in, false);
         const QImage mirrored = paintDiagram(in, true);
 
@@ -303,8 +305,8 @@ TEST(LeftHandedDiagram, IsThePlainDiagramFlippedWithTextsThatStillRead) {
             texts += number;
             const QRgb ink = rgb(n > 24 ? style.highFretColour : style.gridColour);
             const Ink left = inkIn(plain, number, ink);
-            const Ink right = inkIn(mirrored, QRect(W - number.right() - 1, number.top(), number.width(),
-                                                    number.height()), ink);
+            const Ink right = inkIn(
+                mirrored, QRect(W - number.right() - 1, number.top(), number.width(), number.height()), ink);
             EXPECT_EQ(right, left) << "fret number " << n;
         }
         for (int i = 0; i < 6; ++i) {
@@ -335,8 +337,8 @@ TEST(LeftHandedDiagram, IsThePlainDiagramFlippedWithTextsThatStillRead) {
             EXPECT_EQ(inkIn(mirrored, m, rgb(style.gridColour)), inkIn(plain, p, rgb(style.gridColour)))
                 << "letter " << j;
             EXPECT_LE(std::abs((m.left() + m.right()) - (2 * (W - 1) - p.left() - p.right())), 2)
-                << "letter " << j << " sits where its string is: " << m.left() << ".." << m.right() << " against "
-                << p.left() << ".." << p.right();
+                << "letter " << j << " sits where its string is: " << m.left() << ".." << m.right()
+                << " against " << p.left() << ".." << p.right();
         }
     }
 }
@@ -372,7 +374,8 @@ TEST(LeftHandedThumbnail, TheSmallFretboardIsMirroredInItsBoxAndTheNamesStay) {
     const QRect label(L + 20, T + 33, 16, 16);
     const QRgb grid = rgb(paletteColour(settings.thumbnailColour));
     const Ink left = inkIn(plain, label, grid);
-    const Ink right = inkIn(mirrored, QRect(L + R - label.right() - 1, label.top(), label.width(), label.height()), grid);
+    const Ink right =
+        inkIn(mirrored, QRect(L + R - label.right() - 1, label.top(), label.width(), label.height()), grid);
     ASSERT_FALSE(left.box.isNull());
     EXPECT_EQ(right, left);
 

@@ -791,7 +791,7 @@ TEST_F(FrameTest, SequenceToolbarsFollowTheActiveSequenceAndItsClosing) {
 }
 
 TEST_F(FrameTest, DestroyingAShownFrameIsSafe) {
-    GTEST_SKIP()
+    if (qEnvironmentVariableIsEmpty("PROBE")) GTEST_SKIP()
         << "main_frame.cpp: ~CMainFrame leaves the docks to ~QWidget, whose hide then runs the docks' "
            "visibilityChanged handler (RecalcLayout) on the destroyed frame";
     auto shown = std::make_unique<CMainFrame>(state, profile, midi.out, timers);

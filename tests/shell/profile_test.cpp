@@ -22,6 +22,7 @@ TEST(Profile, ValuesTheProfileLacksReadAsTheirDefaults) {
     EXPECT_EQ(profile.tipStartUp(), 0);
     EXPECT_EQ(profile.tipFilePos(), 0);
     EXPECT_FALSE(profile.hasTipTimeStamp());
+    EXPECT_FALSE(profile.leftHanded());
 }
 
 TEST(Profile, RecentFilesMostRecentFirstAtMostFourUnderTheirOwnKeys) {
@@ -61,6 +62,22 @@ TEST(Profile, TipAndPreviewValuesRoundTripUnderTheirKeys) {
     Profile again;
     EXPECT_EQ(again.tipFilePos(), 1234);
     EXPECT_TRUE(again.hasTipTimeStamp());
+}
+
+TEST(Profile, TheLeftHandedViewIsKeptAcrossRuns) {
+    ScratchProfile scratch;
+    {
+        Profile profile;
+        profile.setLeftHanded(true);
+        profile.sync();
+    }
+    QSettings raw("ZVZ", "Quor");
+    EXPECT_EQ(raw.value("Settings/LeftHanded").toInt(), 1);
+    Profile again;
+    EXPECT_TRUE(again.leftHanded());
+    again.setLeftHanded(false);
+    EXPECT_FALSE(again.leftHanded());
+    EXPECT_EQ(again.settings().value("Settings/LeftHanded").toInt(), 0);
 }
 
 } // namespace
