@@ -66,11 +66,6 @@ struct Started {
     PaintWatch watch;
 
     ~Started() {
-        // As the program does: the window closes (hides) before the frame
-        // goes; a frame destroyed while it shows is not safe yet.
-        if (frame)
-            frame->hide();
-        QCoreApplication::processEvents();
         frame.reset();
         if (timers)
             timers->shutdown();

@@ -70,7 +70,8 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
                 QPainter s(&stretched);
                 s.drawImage(QRect(0, 0, width, height), in.background, in.background.rect());
             }
-            p.drawImage(0, 0, stretched.mirrored(true, false));
+            stretched.mirror(true, false);
+            p.drawImage(0, 0, stretched);
         } else {
             p.drawImage(QRect(0, 0, width, height), in.background, in.background.rect());
         }

@@ -133,21 +133,8 @@ template <typename T> T *controlAt(QWidget *bar, const ControlTemplate &c) {
 // ---------------------------------------------------------------------------
 // A frame made the way the application makes it.
 
-// A frame destroyed while it shows hides its docks after its own members
-// are gone, and their visibility handler then runs the layout pass on the
-// half-destroyed frame. The program closes (hides) its frame first; the
-// tests do the same. See FrameTest.DestroyingAShownFrameIsSafe.
-void hideBeforeDestruction(CMainFrame *frame) {
-    if (frame != nullptr && frame->isVisible()) {
-        frame->hide();
-        QCoreApplication::processEvents();
-    }
-}
-
 class FrameTest : public ::testing::Test {
 protected:
-    ~FrameTest() override { hideBeforeDestruction(&frame); }
-
     void showFrame() {
         frame.resize(1600, 1000);
         frame.show();
@@ -791,9 +778,6 @@ TEST_F(FrameTest, SequenceToolbarsFollowTheActiveSequenceAndItsClosing) {
 }
 
 TEST_F(FrameTest, DestroyingAShownFrameIsSafe) {
-    if (qEnvironmentVariableIsEmpty("PROBE")) GTEST_SKIP()
-        << "main_frame.cpp: ~CMainFrame leaves the docks to ~QWidget, whose hide then runs the docks' "
-           "visibilityChanged handler (RecalcLayout) on the destroyed frame";
     auto shown = std::make_unique<CMainFrame>(state, profile, midi.out, timers);
     shown->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.get()));
@@ -918,12 +902,7 @@ TEST_F(SequenceToolbarTest, EveryMoveAndSizeChangeRepaintsTheWholeBar) {
 // ---------------------------------------------------------------------------
 // The whole start-up, as main() runs it.
 
-// The application, its frame hidden before it goes (see hideBeforeDestruction).
-class QuorApp : public CQuorApp {
-public:
-    using CQuorApp::CQuorApp;
-    ~QuorApp() override { hideBeforeDestruction(mainFrame()); }
-};
+using QuorApp = CQuorApp;
 
 class QuorAppTest : public ::testing::Test {
 protected:
