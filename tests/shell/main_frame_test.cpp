@@ -222,6 +222,26 @@ TEST_F(FrameTest, PitchBoxStartsOnCTypeBoxOnItsSecondSortedNameModeBoxSorted) {
     EXPECT_EQ(mode->currentIndex(), 0);
 }
 
+TEST_F(FrameTest, StrumAndShutUpFromThePanelReachTheMidiOutput) {
+    showFrame();
+    selectChord("E", "Major");
+    ASSERT_TRUE(commands().sendCommand(ID_CHORD_POSITION_1)); // the open E chord, 0 2 2 1 0 0
+    midi.recording->clear();
+    ASSERT_TRUE(commands().sendCommand(ID_CHORD_STRUM));
+    std::vector<int> notes;
+    for (const RecordedMidi &m : midi.recording->messages()) {
+        if (m.kind == MidiEventKind::Short && shortStatus(m.word) == (0x90 | chordChannel))
+            notes.push_back(static_cast<int>((m.word >> 8) & 0x7F));
+    }
+    EXPECT_EQ(notes, (std::vector<int>{40, 47, 52, 56, 59, 64}));
+
+    midi.recording->clear();
+    ASSERT_TRUE(commands().sendCommand(ID_SHUT_UP));
+    const std::vector<RecordedMidi> after = midi.recording->messages();
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.front().kind, MidiEventKind::Reset);
+}
+
 TEST_F(FrameTest, TheModeBoxPositionIsTheFretboardMode) {
     QComboBox *mode = findModeBox();
     ASSERT_NE(mode, nullptr);
