@@ -125,9 +125,10 @@ CQuorView *SequenceDocuments::activeView() const {
 
 void SequenceDocuments::windowActivated(QMdiSubWindow *window) {
     auto *frame = qobject_cast<CChildFrame *>(window);
-    if (m_active != nullptr && m_active != frame && m_active->view() != nullptr)
-        m_active->view()->setActive(false);
-    m_active = frame;
+    auto *previous = qobject_cast<CChildFrame *>(m_active.data());
+    if (previous != nullptr && previous != frame && previous->view() != nullptr)
+        previous->view()->setActive(false);
+    m_active = window;
     if (frame != nullptr)
         frame->view()->setActive(true);
     else if (m_area.subWindowList().isEmpty())

@@ -72,6 +72,9 @@ private:
     std::function<void(CChildFrame &)> m_setup;
     OpenNameAsker m_askOpenName = askSequenceOpenName;
     SaveNameAsker m_askSaveName = askSequenceSaveName;
-    QPointer<CChildFrame> m_active;
+    // The window last activated. Kept as the base class: while a window is
+    // destroyed its CChildFrame part is gone first, and the cast below then
+    // finds no frame to deactivate.
+    QPointer<QMdiSubWindow> m_active;
     int m_untitled = 0;
 };

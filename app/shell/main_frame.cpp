@@ -80,6 +80,8 @@ CMainFrame::~CMainFrame() {
     for (QObject *source : {static_cast<QObject *>(m_chordDock), static_cast<QObject *>(m_fretDock),
                             static_cast<QObject *>(m_mdi)})
         source->disconnect(this);
+    m_mdi->disconnect(m_documents.get());
+    m_commands.setFirstTarget(nullptr);
     qDeleteAll(m_mdi->subWindowList());
     delete m_chordBar;
     delete m_fretBar;
