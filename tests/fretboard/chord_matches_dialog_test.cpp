@@ -12,23 +12,11 @@
 #include "fretboard/scale_manager.h"
 #include "message_recorder.h"
 #include "res/ids.h"
+#include "qt_app_environment.h"
 
 namespace {
 
-class QtApp : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "chord_matches_dialog_test";
-        static char *argv[] = {name, nullptr};
-        m_app = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_app;
-};
-const auto *const kQtApp = ::testing::AddGlobalTestEnvironment(new QtApp);
+const auto *const kQtApp = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment<QApplication>);
 
 class ChordMatchesDialogTest : public ::testing::Test {
 protected:

@@ -21,23 +21,11 @@
 #include "sound/midi_out.h"
 #include "sound/recording_backend.h"
 #include "sound/timer_service.h"
+#include "qt_app_environment.h"
 
 namespace {
 
-class QtApp : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "chord_namer_dialog_test";
-        static char *argv[] = {name, nullptr};
-        m_app = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_app;
-};
-const auto *const kQtApp = ::testing::AddGlobalTestEnvironment(new QtApp);
+const auto *const kQtApp = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment<QApplication>);
 
 // Checks the cells of a shape written low E first, e.g. "x32010".
 void check(FretboardModel &model, const char *frets) {

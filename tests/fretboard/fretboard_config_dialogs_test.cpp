@@ -12,23 +12,11 @@
 
 #include "fretboard/fret_info_dialog.h"
 #include "message_recorder.h"
+#include "qt_app_environment.h"
 
 namespace {
 
-class QtApp : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "fretboard_config_dialogs_test";
-        static char *argv[] = {name, nullptr};
-        m_app = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_app;
-};
-const auto *const kQtApp = ::testing::AddGlobalTestEnvironment(new QtApp);
+const auto *const kQtApp = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment<QApplication>);
 
 // Answers the file dialog with one path and remembers what it was asked.
 struct FakeAsker {

@@ -8,6 +8,7 @@
 
 #include "fretboard/palette.h"
 #include "zv_scale.h"
+#include "qt_app_environment.h"
 
 namespace {
 
@@ -15,20 +16,7 @@ const QColor kBlack(0, 0, 0);
 const QColor kDarkGreen(0, 100, 0);
 const QColor kLightGreen(80, 200, 0);
 
-class QtApp : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "fretboard_display_test";
-        static char *argv[] = {name, nullptr};
-        m_app = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> m_app;
-};
-const auto *const kQtApp = ::testing::AddGlobalTestEnvironment(new QtApp);
+const auto *const kQtApp = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment<QGuiApplication>);
 
 class FretboardDisplayTest : public ::testing::Test {
 protected:

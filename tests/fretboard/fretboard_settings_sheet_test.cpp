@@ -21,23 +21,11 @@
 #include "shell/fretboard_settings_file.h"
 #include "sound/midi_event.h"
 #include "sound/recording_backend.h"
+#include "qt_app_environment.h"
 
 namespace {
 
-class QtApp : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "fretboard_settings_sheet_test";
-        static char *argv[] = {name, nullptr};
-        m_app = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_app;
-};
-const auto *const kQtApp = ::testing::AddGlobalTestEnvironment(new QtApp);
+const auto *const kQtApp = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment<QApplication>);
 
 bool sameSettings(const FretboardSettings &a, const FretboardSettings &b) {
     return a.notePlayerInstrument == b.notePlayerInstrument &&

@@ -29,23 +29,11 @@
 #include "sound/recording_backend.h"
 #include "sound/timer_service.h"
 #include "zv_scale.h"
+#include "qt_app_environment.h"
 
 namespace {
 
-class QtApp : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "left_handed_view_test";
-        static char *argv[] = {name, nullptr};
-        m_app = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_app;
-};
-const auto *const kQtApp = ::testing::AddGlobalTestEnvironment(new QtApp);
+const auto *const kQtApp = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment<QApplication>);
 
 QRgb at(const QImage &image, int x, int y) {
     return image.pixel(x, y) | 0xFF000000u;
