@@ -10,19 +10,6 @@
 #include "res/pictures.h"
 #include "shell/message_box.h"
 
-namespace {
-
-QCursor chordDragCursor() {
-    initQuorResources();
-    const QPixmap picture(cursorPicture(IDCUR_DRAG_CHORD));
-    if (picture.isNull())
-        return QCursor(Qt::DragCopyCursor);
-    const QPoint hotSpot = cursorHotSpot(IDCUR_DRAG_CHORD);
-    return QCursor(picture, hotSpot.x(), hotSpot.y());
-}
-
-} // namespace
-
 CChordButton::CChordButton(CurrentChordModel &model, QWidget *parent)
     : QAbstractButton(parent), m_model(model), m_dragCursor(chordDragCursor()) {
     setObjectName(QString::number(IDC_CHORD_DIAGRAM));

@@ -8,19 +8,6 @@
 
 namespace {
 
-QStringList makeTypeEntries() {
-    QStringList names;
-    const int count = GetKnownChordTypes();
-    for (int i = 0; i < count; ++i) {
-        char name[50] = {};
-        GetTypeName(i, name);
-        names.append(QString::fromLatin1(name));
-    }
-    // The same order as the start type name of the state.
-    names.sort(Qt::CaseInsensitive);
-    return names;
-}
-
 int firstStartingWith(const QStringList &entries, const QString &prefix) {
     for (int i = 0; i < entries.size(); ++i) {
         if (entries.at(i).startsWith(prefix, Qt::CaseInsensitive))
@@ -53,10 +40,7 @@ const QStringList &CurrentChordModel::rootEntries() {
     return names;
 }
 
-const QStringList &CurrentChordModel::typeEntries() {
-    static const QStringList names = makeTypeEntries();
-    return names;
-}
+const QStringList &CurrentChordModel::typeEntries() { return CurrentChord::sortedTypeNames(); }
 
 CurrentChordModel::CurrentChordModel(AppState &state, ChordPanelHost *host) : m_state(state), m_host(host) {
     m_rootSelection = 0;

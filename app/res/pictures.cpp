@@ -2,6 +2,7 @@
 
 #include "ids.h"
 
+#include <QPixmap>
 #include <QtCore/qglobal.h>
 
 #include <mutex>
@@ -38,4 +39,13 @@ QPoint cursorHotSpot(int cursorId) {
 
 QString helpIndexPage() {
     return QStringLiteral("qrc:/help/index.html");
+}
+
+QCursor chordDragCursor() {
+    initQuorResources();
+    const QPixmap picture(cursorPicture(IDCUR_DRAG_CHORD));
+    if (picture.isNull())
+        return QCursor(Qt::DragCopyCursor);
+    const QPoint hotSpot = cursorHotSpot(IDCUR_DRAG_CHORD);
+    return QCursor(picture, hotSpot.x(), hotSpot.y());
 }

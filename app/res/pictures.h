@@ -3,6 +3,7 @@
 // (toolbar, command).
 #pragma once
 
+#include <QCursor>
 #include <QPoint>
 #include <QString>
 
@@ -18,6 +19,10 @@ QString toolbarButtonPicture(int toolbarId, int commandId); // ":/toolbars/<tool
 
 // The hot spot of a cursor, in the picture's own pixels.
 QPoint cursorHotSpot(int cursorId);
+
+// The cursor shown while a chord is dragged (picture 1058), or the
+// system's copy cursor when the picture cannot be loaded.
+QCursor chordDragCursor();
 
 // The help pages: the contents page and the folder of the others.
 QString helpIndexPage(); // "qrc:/help/index.html"

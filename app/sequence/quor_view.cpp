@@ -34,15 +34,6 @@ namespace {
 constexpr int kAutoScrollIntervalMs = 16;
 constexpr int kLineStep = 20;
 
-QCursor dragCursor() {
-    initQuorResources();
-    const QPixmap picture(cursorPicture(IDCUR_DRAG_CHORD));
-    if (picture.isNull())
-        return QCursor(Qt::DragCopyCursor);
-    const QPoint hotSpot = cursorHotSpot(IDCUR_DRAG_CHORD);
-    return QCursor(picture, hotSpot.x(), hotSpot.y());
-}
-
 CommandState enabledIf(bool enabled) {
     return CommandState{enabled, std::nullopt};
 }
@@ -286,7 +277,7 @@ void CQuorView::startDrag(int index) {
     m_dragOrigin = index;
     m_state.ui.chordInTransit = takeChordForDrag(m_doc, index);
     m_state.ui.chordDragInProgress = 1;
-    viewport()->grabMouse(dragCursor());
+    viewport()->grabMouse(chordDragCursor());
     afterEdit();
 }
 

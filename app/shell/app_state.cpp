@@ -22,14 +22,22 @@ FretboardSettings FretboardSettings::zeroed() {
     return s;
 }
 
+const QStringList &CurrentChord::sortedTypeNames() {
+    static const QStringList names = [] {
+        QStringList list;
+        const int count = GetKnownChordTypes();
+        for (int i = 0; i < count; ++i) {
+            char name[50] = {};
+            GetTypeName(i, name);
+            list.append(QString::fromLatin1(name));
+        }
+        list.sort(Qt::CaseInsensitive);
+        return list;
+    }();
+    return names;
+}
+
 QString CurrentChord::startTypeName() {
-    QStringList names;
-    const int count = GetKnownChordTypes();
-    for (int i = 0; i < count; ++i) {
-        char name[50] = {};
-        GetTypeName(i, name);
-        names.append(QString::fromLatin1(name));
-    }
-    names.sort(Qt::CaseInsensitive);
+    const QStringList &names = sortedTypeNames();
     return names.size() > 1 ? names.at(1) : QString();
 }

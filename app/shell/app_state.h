@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -73,6 +74,9 @@ struct CurrentChord {
     // The type the panel starts on: the second of the catalogue's names
     // sorted without regard to case.
     static QString startTypeName();
+    // The catalogue's type names sorted without regard to case: the chord
+    // panel's type list, whose second entry is the start type.
+    static const QStringList &sortedTypeNames();
 };
 
 // The fretboard and the scale manager.
