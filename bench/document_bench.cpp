@@ -9,7 +9,7 @@
 
 #include "data/archive.h"
 #include "data/quor_doc.h"
-#include "shell/app_state.h"
+#include "shell/settings/app_state.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void fill(CQuorDoc &doc) {
 }
 
 struct Fixture {
-    Fixture() : doc(state) {
+    Fixture() : doc(state.sequenceDefaults) {
         fill(doc);
         path = QDir(dir.path()).filePath("bench.cms");
         doc.save(path);
@@ -67,7 +67,7 @@ void BM_SaveSequenceFile(benchmark::State &st) {
 void BM_LoadSequenceFile(benchmark::State &st) {
     Fixture &f = fixture();
     for (auto _ : st) {
-        CQuorDoc doc(f.state);
+        CQuorDoc doc(f.state.sequenceDefaults);
         if (!doc.load(f.path) || doc.chords.size() != kChords) {
             st.SkipWithError("load failed");
         }
@@ -91,7 +91,7 @@ void BM_ReadSequenceInMemory(benchmark::State &st) {
     f.doc.Serialize(ar);
     const QByteArray bytes = ar.take();
     for (auto _ : st) {
-        CQuorDoc doc(f.state);
+        CQuorDoc doc(f.state.sequenceDefaults);
         ArchiveReader in(bytes);
         if (!doc.Serialize(in)) {
             st.SkipWithError("read failed");

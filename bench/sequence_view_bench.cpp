@@ -12,7 +12,7 @@
 #include "data/quor_doc.h"
 #include "sequence/quor_view.h"
 #include "sequence/sequence_painter.h"
-#include "shell/app_state.h"
+#include "shell/settings/app_state.h"
 #include "zv_chord.h"
 
 namespace {
@@ -21,7 +21,7 @@ constexpr int kChords = 10000;
 
 struct Sequence {
     AppState state;
-    CQuorDoc doc{state};
+    CQuorDoc doc{state.sequenceDefaults};
 
     Sequence() {
         doc.OnNewDocument();

@@ -6,7 +6,7 @@
 #include "data/archive.h"
 #include "data/quor_doc.h"
 #include "fuzz_support.h"
-#include "shell/app_state.h"
+#include "shell/settings/app_state.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ QByteArray stored(const CQuorDoc &doc) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     silenceQt();
     static AppState state{QStringLiteral("/nonexistent")};
-    CQuorDoc doc(state);
+    CQuorDoc doc(state.sequenceDefaults);
     doc.OnNewDocument();
     const QByteArray before = stored(doc);
     ArchiveReader in(QByteArrayView(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(chord->patternLength >= 1 && chord->patternLength <= 64);
     }
     const QByteArray once = stored(doc);
-    CQuorDoc again(state);
+    CQuorDoc again(state.sequenceDefaults);
     ArchiveReader in2(once);
     FUZZ_CHECK(again.Serialize(in2));
     FUZZ_CHECK(in2.atEnd());

@@ -10,9 +10,9 @@
 #include "data/archive.h"
 #include "data/quor_doc.h"
 #include "fretboard/fretboard_config_file.h"
-#include "shell/app_state.h"
-#include "shell/fretboard_settings_file.h"
-#include "shell/startup_settings.h"
+#include "shell/settings/app_state.h"
+#include "shell/settings/fretboard_settings_file.h"
+#include "shell/settings/startup_settings.h"
 #include "sound/strum_pattern_file.h"
 #include "zv_chord.h"
 
@@ -48,7 +48,7 @@ QByteArray stored(const CQuorDoc &doc) {
 
 void sequences(const QString &dir) {
     AppState state(dir);
-    CQuorDoc doc(state);
+    CQuorDoc doc(state.sequenceDefaults);
     doc.OnNewDocument();
     seed(dir, "new.cms", stored(doc));
     doc.chords.push_back(chord(0, "C", "Major", 0));

@@ -11,9 +11,9 @@
 #include "chordpanel/pattern_dialog.h"
 #include "res/ids.h"
 #include "res/pictures.h"
-#include "shell/app_state.h"
-#include "shell/command_dispatcher.h"
-#include "shell/command_table.h"
+#include "shell/settings/app_state.h"
+#include "core/command_dispatcher.h"
+#include "core/command_table.h"
 #include "sound/midi_out.h"
 
 namespace {

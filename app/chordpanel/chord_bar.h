@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "chordpanel/current_chord.h"
-#include "shell/panel_builder.h"
+#include "widgets/panel_builder.h"
 #include "sound/chord_players.h"
 
 class AppState;

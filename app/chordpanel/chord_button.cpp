@@ -8,7 +8,7 @@
 #include "chordpanel/current_chord.h"
 #include "res/ids.h"
 #include "res/pictures.h"
-#include "shell/message_box.h"
+#include "core/messages.h"
 
 CChordButton::CChordButton(CurrentChordModel &model, QWidget *parent)
     : QAbstractButton(parent), m_model(model), m_dragCursor(chordDragCursor()) {

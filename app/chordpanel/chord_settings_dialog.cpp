@@ -16,7 +16,7 @@
 
 #include "res/ids.h"
 #include "sound/midi_out.h"
-#include "shell/dialog_buttons.h"
+#include "widgets/dialog_buttons.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QStringList>
 
-#include "shell/app_state.h"
+#include "shell/settings/app_state.h"
 
 class CMidiOut;
 class QCheckBox;

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "chordpanel/chord_diagram.h"
-#include "shell/command_dispatcher.h"
+#include "core/command_dispatcher.h"
 #include "zv_chord.h"
 
 class AppState;

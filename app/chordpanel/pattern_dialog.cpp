@@ -15,9 +15,9 @@
 
 #include "chordpanel/pattern_grid.h"
 #include "res/ids.h"
-#include "shell/message_box.h"
+#include "core/messages.h"
 #include "sound/strum_pattern_file.h"
-#include "shell/dialog_buttons.h"
+#include "widgets/dialog_buttons.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "chordpanel/gdi.h"
+#include "widgets/pixel_shapes.h"
 
 StrumPattern emptyStrumPattern() {
     StrumPattern pattern;
@@ -25,11 +25,11 @@ void paintPatternCell(QPainter &painter, const PatternCellInput &input) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(outlinePen);
     painter.setBrush(input.focused && !input.selected ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
-    gdiRectangle(painter, l, t, r, b);
+    drawPixelRectangle(painter, l, t, r, b);
     if (input.selected) {
         painter.setPen(crossPen);
-        gdiLine(painter, l + 3, t + 3, r - 3, b - 3);
-        gdiLine(painter, l + 3, b - 3, r - 3, t + 3);
+        drawPixelLine(painter, l + 3, t + 3, r - 3, b - 3);
+        drawPixelLine(painter, l + 3, b - 3, r - 3, t + 3);
     }
     painter.restore();
 }

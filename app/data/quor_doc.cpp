@@ -6,8 +6,7 @@
 #include <algorithm>
 
 #include "data/archive.h"
-#include "shell/app_state.h"
-#include "shell/message_box.h"
+#include "core/messages.h"
 
 namespace {
 
@@ -70,7 +69,7 @@ std::uint8_t validNoteDecay(std::uint8_t value) {
     return decay;
 }
 
-CQuorDoc::CQuorDoc(AppState &state) : m_state(state) {}
+CQuorDoc::CQuorDoc(const SequenceSettings &defaults) : m_defaults(defaults) {}
 
 bool CQuorDoc::OnNewDocument() {
     title = QStringLiteral("Untitled  chord sequence");
@@ -78,7 +77,7 @@ bool CQuorDoc::OnNewDocument() {
     author = QStringLiteral("Add here your name and copyright...");
     comments.clear();
     chords.clear();
-    settings = m_state.sequenceDefaults;
+    settings = m_defaults;
     selected = -1;
     m_modified = false;
     return true;
@@ -185,9 +184,9 @@ bool CQuorDoc::Serialize(ArchiveReader &ar) {
     return true;
 }
 
-void CQuorDoc::RemoveAllChords() {
-    if (!chords.empty()) {
-        chords.clear();
-        m_state.ui.activeSequenceHasChords = 0;
-    }
+bool CQuorDoc::RemoveAllChords() {
+    if (chords.empty())
+        return false;
+    chords.clear();
+    return true;
 }

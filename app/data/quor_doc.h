@@ -14,15 +14,14 @@
 #include "data/sequence_settings.h"
 #include "data/shared_value.h"
 
-class AppState;
 class ArchiveReader;
 class ArchiveWriter;
 
 class CQuorDoc {
 public:
-    // The application state gives the defaults of new sequences and the
-    // active sequence has chords flag.
-    explicit CQuorDoc(AppState &state);
+    // A new sequence takes its settings from defaults, which must outlive
+    // the document.
+    explicit CQuorDoc(const SequenceSettings &defaults);
     CQuorDoc(const CQuorDoc &) = delete;
     CQuorDoc &operator=(const CQuorDoc &) = delete;
 
@@ -41,8 +40,8 @@ public:
     SequenceSettings settings;
 
     // The texts of a new sequence, no chords, nothing selected and the
-    // settings from the sequence defaults. The caller then sends command
-    // 32788 to the main window.
+    // settings from the sequence defaults. The caller then sends
+    // ID_REDRAW_FRETBOARD to the main window.
     bool OnNewDocument();
 
     // Opens the ".cms" file at path. On failure shows why ("Can not open "
@@ -65,9 +64,9 @@ public:
     // instrument, note decay, speed, selected) are brought into range.
     bool Serialize(ArchiveReader &ar);
 
-    // Deletes every chord; the list stays, the selected index is kept.
-    // Clears the active sequence has chords flag when there was a chord.
-    void RemoveAllChords();
+    // Deletes every chord; the selected index is kept. Returns whether
+    // there was a chord to delete.
+    bool RemoveAllChords();
 
     const QString &pathName() const { return m_pathName; }
     void setPathName(const QString &path) { m_pathName = path; }
@@ -78,7 +77,7 @@ public:
     void setModified(bool modified = true) { m_modified = modified; }
 
 private:
-    AppState &m_state;
+    const SequenceSettings &m_defaults;
     QString m_pathName;
     QString m_documentTitle;
     bool m_modified = false;

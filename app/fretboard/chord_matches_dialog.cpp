@@ -11,8 +11,8 @@
 
 #include "fretboard/scale_manager.h"
 #include "res/ids.h"
-#include "shell/app_state.h"
-#include "shell/message_box.h"
+#include "shell/settings/app_state.h"
+#include "core/messages.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "fretboard/fretboard_model.h"
 #include "res/ids.h"
-#include "shell/app_state.h"
-#include "shell/message_box.h"
+#include "shell/settings/app_state.h"
+#include "core/messages.h"
 
 namespace {
 

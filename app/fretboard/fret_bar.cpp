@@ -15,9 +15,9 @@
 #include "fretboard/fretboard_config_dialogs.h"
 #include "fretboard/fretboard_settings_sheet.h"
 #include "res/ids.h"
-#include "shell/app_state.h"
-#include "shell/command_dispatcher.h"
-#include "shell/command_table.h"
+#include "shell/settings/app_state.h"
+#include "core/command_dispatcher.h"
+#include "core/command_table.h"
 
 CFretBar::CFretBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiOut, TimerService &timers,
                    QWidget *parent)

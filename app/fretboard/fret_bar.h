@@ -13,7 +13,7 @@
 #include "fretboard/fret_note_player.h"
 #include "fretboard/fretboard_model.h"
 #include "fretboard/scale_manager.h"
-#include "shell/panel_builder.h"
+#include "widgets/panel_builder.h"
 
 class AppState;
 class CChordNamerDlg;

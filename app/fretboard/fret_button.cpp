@@ -4,7 +4,7 @@
 
 #include "fretboard/scale_manager.h"
 #include "res/ids.h"
-#include "shell/app_state.h"
+#include "shell/settings/app_state.h"
 
 bool loadFretboardBackground(FretboardSettings &settings, QImage &image, BitmapInfo &info) {
     if (settings.showBackgroundImage == 0) {

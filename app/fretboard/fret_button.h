@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "fretboard/fretboard_display.h"
-#include "shell/bitmap_file.h"
+#include "core/bitmap_file.h"
 
 class AppState;
 class FretboardModel;

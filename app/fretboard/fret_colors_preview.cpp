@@ -1,8 +1,9 @@
 #include "fret_colors_preview.h"
 
 #include "chordpanel/chord_diagram.h"
-#include "chordpanel/gdi.h"
-#include "fretboard/palette.h"
+#include "widgets/horizontal_mirror.h"
+#include "widgets/pixel_shapes.h"
+#include "widgets/palette.h"
 
 FretColourSet fretColoursOf(const FretboardSettings &s) {
     return {s.fretboardBackgroundColour, s.checkedNotesColour, s.fretboardColour, s.markedNotesColour,
@@ -23,7 +24,7 @@ void paintColourPickerEntry(QPainter &p, const QRect &rect, int index, bool focu
     p.setBrush(paletteColour(index));
     const int right = rect.left() + rect.width();
     const int bottom = rect.top() + rect.height();
-    gdiRectangle(p, rect.left() + 2, rect.top() + 2, right - 2, bottom - 2);
+    drawPixelRectangle(p, rect.left() + 2, rect.top() + 2, right - 2, bottom - 2);
     p.restore();
 }
 
@@ -48,10 +49,10 @@ void paintFretColorsPreview(QPainter &p, const QRect &area, const FretColourSet 
 
     p.setPen(QPen(paletteColour(c.fretboard), 0));
     for (int x = left + 38; x < right; x += 20) {
-        gdiLine(p, x, top + 10, x, top + 86);
+        drawPixelLine(p, x, top + 10, x, top + 86);
     }
     for (int y = top + 10; y < bottom; y += 15) {
-        gdiLine(p, left + 38, y, right, y);
+        drawPixelLine(p, left + 38, y, right, y);
     }
 
     for (int row = 0; row < 5; ++row) {
@@ -62,7 +63,7 @@ void paintFretColorsPreview(QPainter &p, const QRect &area, const FretColourSet 
                 continue;
             }
             p.setBrush(paletteColour(i % 3 == 0 ? c.markedNotes : c.checkedNotes));
-            gdiRectangle(p, x + 23, y, x + 34, y + 10);
+            drawPixelRectangle(p, x + 23, y, x + 34, y + 10);
         }
     }
     p.restore();

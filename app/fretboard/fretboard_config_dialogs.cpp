@@ -1,7 +1,7 @@
 #include "fretboard_config_dialogs.h"
 
 #include "fretboard/fret_info_dialog.h"
-#include "shell/message_box.h"
+#include "core/messages.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 #include "fretboard_display.h"
 
 #include "chordpanel/chord_diagram.h"
-#include "chordpanel/gdi.h"
-#include "fretboard/palette.h"
+#include "widgets/horizontal_mirror.h"
+#include "widgets/pixel_shapes.h"
+#include "widgets/palette.h"
 
 namespace {
 

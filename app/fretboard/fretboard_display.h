@@ -8,7 +8,7 @@
 #include <QSize>
 
 #include "fretboard/fretboard_model.h"
-#include "shell/app_state.h"
+#include "shell/settings/app_state.h"
 
 // Palette indices of the board's colours.
 struct FretboardColours {

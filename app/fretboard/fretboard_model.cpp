@@ -4,7 +4,7 @@
 
 #include "fretboard/sorted_list.h"
 #include "res/ids.h"
-#include "shell/app_state.h"
+#include "shell/settings/app_state.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "fretboard/fretboard_config_file.h"
-#include "shell/command_dispatcher.h"
+#include "core/command_dispatcher.h"
 #include "zv_chord.h"
 
 // The fretboard modes: the positions of the mode list's sorted entries.

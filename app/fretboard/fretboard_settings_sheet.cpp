@@ -17,11 +17,11 @@
 #include <QVBoxLayout>
 
 #include "fretboard/fret_button.h"
-#include "fretboard/palette.h"
+#include "widgets/palette.h"
 #include "res/ids.h"
-#include "shell/app_state.h"
-#include "shell/fretboard_settings_file.h"
-#include "shell/message_box.h"
+#include "shell/settings/app_state.h"
+#include "shell/settings/fretboard_settings_file.h"
+#include "core/messages.h"
 #include "sound/midi_out.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "fretboard/sorted_list.h"
 #include "res/ids.h"
-#include "shell/message_box.h"
+#include "core/messages.h"
 #include "zv_scale.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "data/quor_doc.h"
 #include "sequence/quor_view.h"
-#include "shell/app_state.h"
-#include "shell/message_box.h"
+#include "shell/settings/app_state.h"
+#include "core/messages.h"
 
 QString askSequenceSaveName(QWidget *parent, const QString &suggested) {
     QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), suggested,

@@ -9,7 +9,7 @@
 
 #include "data/quor_doc.h"
 #include "sequence/sequence_events.h"
-#include "shell/app_state.h"
+#include "shell/settings/app_state.h"
 #include "sound/offline_render.h"
 
 namespace {
@@ -153,7 +153,7 @@ FileResult exportSequenceWav(const CQuorDoc &doc, const QString &path, const QSt
 
 FileResult exportSequenceFile(SequenceExportKind kind, const QString &input, const QString &output) {
     AppState state;
-    CQuorDoc doc(state);
+    CQuorDoc doc(state.sequenceDefaults);
     if (FileResult loaded = doc.load(input); !loaded) {
         return FileResult::failure(QStringLiteral("Can not open %1: %2").arg(input, loaded.message));
     }

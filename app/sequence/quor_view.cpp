@@ -16,16 +16,16 @@
 
 #include "chordpanel/pattern_dialog.h"
 #include "data/quor_doc.h"
-#include "fretboard/palette.h"
+#include "widgets/palette.h"
 #include "res/ids.h"
 #include "res/pictures.h"
 #include "sequence/sequence_editing.h"
 #include "sequence/sequence_menu.h"
 #include "sequence/sequence_painter.h"
 #include "sequence/sequence_printing.h"
-#include "shell/app_state.h"
-#include "shell/command_table.h"
-#include "shell/message_box.h"
+#include "shell/settings/app_state.h"
+#include "core/command_table.h"
+#include "core/messages.h"
 
 namespace {
 
@@ -411,7 +411,7 @@ void CQuorView::onCommand(int id) {
         }
         return;
     case ID_SEQ_REMOVE_ALL:
-        if (removeAllChords(m_doc))
+        if (removeAllChords(m_doc, m_state.ui))
             afterEdit();
         return;
     case ID_EDIT_CUT:

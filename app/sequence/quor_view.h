@@ -14,12 +14,12 @@
 #include <memory>
 #include <optional>
 
+#include "data/chord.h"
 #include "data/strum_pattern.h"
 #include "sequence/sequence_layout.h"
-#include "shell/command_dispatcher.h"
+#include "core/command_dispatcher.h"
 
 class AppState;
-class CChord;
 class CQuorDoc;
 class QMenu;
 class QPrinter;

@@ -2,9 +2,9 @@
 
 #include <QPainter>
 
-#include "chordpanel/gdi.h"
+#include "widgets/pixel_shapes.h"
 #include "data/chord.h"
-#include "fretboard/palette.h"
+#include "widgets/palette.h"
 #include "sequence/thumbnail.h"
 
 namespace {
@@ -108,7 +108,7 @@ void paintColourItem(QPainter &painter, const QRect &item, int colour, bool focu
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(focus ? paletteColour(3) : QColor(Qt::white), 1));
     painter.setBrush(paletteColour(colour));
-    gdiRectangle(painter, item.left() + 2, item.top() + 2, item.left() + item.width() - 2,
+    drawPixelRectangle(painter, item.left() + 2, item.top() + 2, item.left() + item.width() - 2,
                  item.top() + item.height() - 2);
     painter.restore();
 }

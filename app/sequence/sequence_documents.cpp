@@ -7,9 +7,9 @@
 #include "data/quor_doc.h"
 #include "res/ids.h"
 #include "sequence/quor_view.h"
-#include "shell/app_state.h"
-#include "shell/command_dispatcher.h"
-#include "shell/profile.h"
+#include "shell/settings/app_state.h"
+#include "core/command_dispatcher.h"
+#include "shell/settings/profile.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void SequenceDocuments::setCommands(CommandDispatcher *commands) {
 }
 
 CChildFrame *SequenceDocuments::newSequence() {
-    auto doc = std::make_unique<CQuorDoc>(m_state);
+    auto doc = std::make_unique<CQuorDoc>(m_state.sequenceDefaults);
     if (!doc->OnNewDocument())
         return nullptr;
     doc->setDocumentTitle(QStringLiteral("Quor") + QString::number(++m_untitled));
@@ -54,7 +54,7 @@ CChildFrame *SequenceDocuments::openSequence(const QString &path) {
             return frame;
         }
     }
-    auto doc = std::make_unique<CQuorDoc>(m_state);
+    auto doc = std::make_unique<CQuorDoc>(m_state.sequenceDefaults);
     if (!doc->OnOpenDocument(path))
         return nullptr;
     CChildFrame *frame = addFrame(std::move(doc));

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "data/quor_doc.h"
-#include "shell/app_state.h"
-#include "shell/message_box.h"
+#include "shell/settings/app_state.h"
+#include "core/messages.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ bool pasteAfterSelection(CQuorDoc &doc, const SharedUiState &ui) {
     return true;
 }
 
-bool removeAllChords(CQuorDoc &doc) {
+bool removeAllChords(CQuorDoc &doc, SharedUiState &ui) {
     if (doc.playing != 0) {
         showMessage(kStopPlayingMessage, kStopPlayingCaption, MessageIcon::Warning);
         return false;
@@ -152,11 +152,11 @@ bool removeAllChords(CQuorDoc &doc) {
     if (showMessage(kConfirmRemoveMessage, kConfirmRemoveCaption, MessageIcon::Question,
                     MessageButtons::OkCancel) != MessageAnswer::Ok)
         return false;
-    const bool hadChords = !doc.chords.empty();
-    doc.RemoveAllChords();
-    if (hadChords)
-        doc.setModified();
-    return hadChords;
+    if (!doc.RemoveAllChords())
+        return false;
+    ui.activeSequenceHasChords = 0;
+    doc.setModified();
+    return true;
 }
 
 bool invertSequence(CQuorDoc &doc) {

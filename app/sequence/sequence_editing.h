@@ -75,8 +75,9 @@ bool pasteBeforeSelection(CQuorDoc &doc, const SharedUiState &ui);
 bool pasteAfterSelection(CQuorDoc &doc, const SharedUiState &ui);
 
 // Refuses while the sequence plays, else asks to confirm; on OK deletes
-// every chord. Returns whether chords were removed.
-bool removeAllChords(CQuorDoc &doc);
+// every chord and clears the active sequence has chords flag. Returns
+// whether chords were removed.
+bool removeAllChords(CQuorDoc &doc, SharedUiState &ui);
 
 // Reverses the order of the chords; the selected index stays. An empty
 // sequence gets a message instead.

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "data/quor_doc.h"
-#include "shell/message_box.h"
+#include "core/messages.h"
 
 QString askExportName(QWidget *parent, const QString &caption, const QString &suggested,
                       const QString &filter) {

@@ -5,6 +5,6 @@
 
 #include <vector>
 
-#include "shell/command_table.h"
+#include "core/command_table.h"
 
 const std::vector<MenuItem> &sequenceContextMenu();

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "data/quor_doc.h"
-#include "fretboard/palette.h"
+#include "widgets/palette.h"
 #include "sequence/thumbnail.h"
 
 namespace {

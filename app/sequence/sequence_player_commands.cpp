@@ -5,7 +5,7 @@
 #include "sequence/child_frame.h"
 #include "sequence/quor_view.h"
 #include "sequence/sequence_properties.h"
-#include "shell/app_state.h"
+#include "shell/settings/app_state.h"
 
 SequencePlayerCommands::SequencePlayerCommands(CQuorView &view, const SequencePlayerServices &services,
                                                QObject *parent)

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "sequence/sequence_player.h"
-#include "shell/command_dispatcher.h"
+#include "core/command_dispatcher.h"
 
 class AppState;
 class CChildFrame;

@@ -10,12 +10,12 @@
 
 #include <algorithm>
 
-#include "chordpanel/gdi.h"
+#include "widgets/pixel_shapes.h"
 #include "data/quor_doc.h"
-#include "fretboard/palette.h"
+#include "widgets/palette.h"
 #include "sequence/sequence_layout.h"
 #include "sequence/sequence_painter.h"
-#include "shell/app_state.h"
+#include "shell/settings/app_state.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ QImage renderPrintedPage(const CQuorDoc &doc, const PrintedPage &page, int pageH
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(paletteColour(doc.settings.backgroundColour));
-    gdiRectangle(painter, 0, 0, kPageImageWidth, pageHeight);
+    drawPixelRectangle(painter, 0, 0, kPageImageWidth, pageHeight);
 
     painter.translate(0, page.yOffset);
     SequenceViewInput input;
@@ -119,7 +119,7 @@ FileResult exportSequencePdf(const CQuorDoc &doc, const QString &outPath) {
 
 FileResult exportSequencePdfFile(const QString &inPath, const QString &outPath) {
     AppState state;
-    CQuorDoc doc(state);
+    CQuorDoc doc(state.sequenceDefaults);
     if (const FileResult loaded = doc.load(inPath); !loaded)
         return FileResult::failure(QStringLiteral("Can not read ") + inPath + QStringLiteral(": ") +
                                    loaded.message);

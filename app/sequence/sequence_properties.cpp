@@ -7,8 +7,8 @@
 
 #include "data/quor_doc.h"
 #include "res/ids.h"
-#include "shell/app_state.h"
-#include "shell/dialog_buttons.h"
+#include "shell/settings/app_state.h"
+#include "widgets/dialog_buttons.h"
 
 CSequenceSheet::CSequenceSheet(SequenceSettings &working, SequenceTexts &texts, CMidiOut &midi,
                                SequenceTestMelody &melody, QWidget *owner)

@@ -10,10 +10,11 @@
 #include <algorithm>
 
 #include "chordpanel/chord_diagram.h"
-#include "chordpanel/gdi.h"
+#include "widgets/horizontal_mirror.h"
+#include "widgets/pixel_shapes.h"
 #include "data/chord.h"
 #include "data/sequence_settings.h"
-#include "fretboard/palette.h"
+#include "widgets/palette.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ QPen pen(int colour) {
     return QPen(paletteColour(colour), 1);
 }
 
-// Straight lines and boxes as solid fills: the same pixels as the GDI-style
+// Straight lines and boxes as solid fills: the same pixels as the pixel-rule
 // line (end point left out) and rectangle (outline inside), much faster
 // than stroking when a view paints hundreds of thumbnails.
 void hLine(QPainter &painter, int x1, int x2, int y, const QColor &colour) {

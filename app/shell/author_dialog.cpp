@@ -1,6 +1,6 @@
 #include "author_dialog.h"
 
-#include "panel_templates.h"
+#include "widgets/panel_templates.h"
 #include "res/ids.h"
 #include "res/pictures.h"
 

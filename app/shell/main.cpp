@@ -9,6 +9,7 @@
 #include "shell/quor_app.h"
 #include "sound/midi_out.h"
 #include "sound/timer_service.h"
+#include "widgets/message_dialog.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ int main(int argc, char **argv) {
     }
 
     QApplication app(argc, argv);
+    installMessageDialogs();
     CMidiOut midiOut;
     midiOut.Open();
     TimerService timers;

@@ -22,10 +22,10 @@
 
 #include "res/ids.h"
 #include "res/pictures.h"
-#include "shell/app_state.h"
-#include "shell/command_table.h"
+#include "shell/settings/app_state.h"
+#include "core/command_table.h"
 #include "shell/lock_keys.h"
-#include "shell/profile.h"
+#include "shell/settings/profile.h"
 #include "shell/seq_toolbars.h"
 #include "sound/chord_players.h"
 #include "chordpanel/chord_bar.h"

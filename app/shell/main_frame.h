@@ -13,7 +13,7 @@
 
 #include "chordpanel/current_chord.h"
 #include "sequence/quor_view.h"
-#include "shell/command_dispatcher.h"
+#include "core/command_dispatcher.h"
 
 class AppState;
 class CChordBar;

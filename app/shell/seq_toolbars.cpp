@@ -5,8 +5,8 @@
 
 #include "res/ids.h"
 #include "res/pictures.h"
-#include "shell/app_state.h"
-#include "shell/command_dispatcher.h"
+#include "shell/settings/app_state.h"
+#include "core/command_dispatcher.h"
 
 SequenceToolBar::SequenceToolBar(const ToolbarLayout &layout, AppState &state, CommandDispatcher &commands,
                                  WindowActive windowActive, QWidget *parent)

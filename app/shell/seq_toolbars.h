@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "shell/command_table.h"
+#include "core/command_table.h"
 
 class AppState;
 class CommandDispatcher;

@@ -1,7 +1,7 @@
 #include "tips_file.h"
 
-#include "message_box.h"
-#include "profile.h"
+#include "core/messages.h"
+#include "shell/settings/profile.h"
 
 namespace {
 

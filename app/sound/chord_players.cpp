@@ -1,7 +1,7 @@
 #include "chord_players.h"
 
 #include "midi_out.h"
-#include "shell/message_box.h"
+#include "core/messages.h"
 
 #include <algorithm>
 

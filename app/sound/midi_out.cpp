@@ -1,7 +1,7 @@
 #include "midi_out.h"
 
 #include "midi_event.h"
-#include "shell/message_box.h"
+#include "core/messages.h"
 
 #include <algorithm>
 #include <array>

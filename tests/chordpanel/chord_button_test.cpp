@@ -9,8 +9,9 @@
 #include "chordpanel/chord_diagram.h"
 #include "chordpanel/current_chord.h"
 #include "message_recorder.h"
-#include "shell/app_state.h"
-#include "test_app.h"
+#include "shell/settings/app_state.h"
+#include "qt_test_app.h"
+#include <QApplication>
 
 namespace {
 

@@ -7,7 +7,8 @@
 #include "chordpanel/chord_info.h"
 #include "chordpanel/chord_info_dialog.h"
 #include "res/ids.h"
-#include "test_app.h"
+#include "qt_test_app.h"
+#include <QApplication>
 
 namespace {
 

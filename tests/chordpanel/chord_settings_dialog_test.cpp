@@ -11,7 +11,8 @@
 #include "sound/midi_event.h"
 #include "sound/midi_out.h"
 #include "sound/recording_backend.h"
-#include "test_app.h"
+#include "qt_test_app.h"
+#include <QApplication>
 
 namespace {
 

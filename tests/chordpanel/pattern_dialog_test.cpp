@@ -15,7 +15,8 @@
 #include "message_recorder.h"
 #include "res/ids.h"
 #include "sound/strum_pattern_file.h"
-#include "test_app.h"
+#include "qt_test_app.h"
+#include <QApplication>
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "chord_fixtures.h"
 #include "data/quor_doc.h"
 #include "message_recorder.h"
-#include "shell/app_state.h"
+#include "data/sequence_settings.h"
 
 namespace {
 
@@ -58,13 +58,13 @@ protected:
     QString path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
 
     QTemporaryDir m_dir;
-    AppState m_state{QDir::tempPath()};
+    SequenceSettings m_defaults;
 };
 
 } // namespace
 
 TEST_F(SequenceFile, NewSequenceSavedAtOnceIsThe176BytesOfItsDefaults) {
-    CQuorDoc doc(m_state);
+    CQuorDoc doc(m_defaults);
     ASSERT_TRUE(doc.OnNewDocument());
     ASSERT_TRUE(doc.OnSaveDocument(path("new.cms")));
     const QByteArray bytes = fileBytes(path("new.cms"));
@@ -75,9 +75,9 @@ TEST_F(SequenceFile, NewSequenceSavedAtOnceIsThe176BytesOfItsDefaults) {
 }
 
 TEST_F(SequenceFile, NewSequenceTakesTheCurrentDefaults) {
-    m_state.sequenceDefaults.speed = 55;
-    m_state.sequenceDefaults.separation = 1;
-    CQuorDoc doc(m_state);
+    m_defaults.speed = 55;
+    m_defaults.separation = 1;
+    CQuorDoc doc(m_defaults);
     doc.OnNewDocument();
     EXPECT_EQ(doc.settings.speed, 55);
     EXPECT_EQ(doc.settings.separation, 1);
@@ -85,7 +85,7 @@ TEST_F(SequenceFile, NewSequenceTakesTheCurrentDefaults) {
 }
 
 TEST_F(SequenceFile, OneChordSequenceHoldsTheRecordAtByte90) {
-    CQuorDoc doc(m_state);
+    CQuorDoc doc(m_defaults);
     doc.OnNewDocument();
     const CChord chord = takeChord(0, "C", "Major", 0);
     doc.chords.push_back(std::make_unique<CChord>(chord));
@@ -97,7 +97,7 @@ TEST_F(SequenceFile, OneChordSequenceHoldsTheRecordAtByte90) {
 }
 
 TEST_F(SequenceFile, OpenSaveReopenGivesIdenticalBytesAndSequence) {
-    CQuorDoc doc(m_state);
+    CQuorDoc doc(m_defaults);
     doc.OnNewDocument();
     doc.title = QString::fromUtf16(u"Caf\u00e9 \u20AC tunes");
     doc.comments = QString(300, QLatin1Char('c'));
@@ -110,7 +110,7 @@ TEST_F(SequenceFile, OpenSaveReopenGivesIdenticalBytesAndSequence) {
     doc.settings.trackCurrentChord = 1;
     ASSERT_TRUE(doc.OnSaveDocument(path("a.cms")));
 
-    CQuorDoc reopened(m_state);
+    CQuorDoc reopened(m_defaults);
     ASSERT_TRUE(reopened.OnOpenDocument(path("a.cms")));
     EXPECT_EQ(reopened.title, doc.title);
     EXPECT_EQ(reopened.comments, doc.comments);
@@ -131,7 +131,7 @@ TEST_F(SequenceFile, CountOfZeroOrBelowOpensEmptyAndReadsTheSettingsAfterIt) {
         bytes.replace(90 + 4 * 13, 4, int32Bytes(2));      // separation
         bytes.replace(90 + 4 * 19 + 2, 4, int32Bytes(77)); // speed
         writeBytes(path("n.cms"), bytes);
-        CQuorDoc doc(m_state);
+        CQuorDoc doc(m_defaults);
         ASSERT_TRUE(doc.OnOpenDocument(path("n.cms")));
         EXPECT_TRUE(doc.chords.empty());
         EXPECT_EQ(doc.settings.separation, 2);
@@ -141,12 +141,12 @@ TEST_F(SequenceFile, CountOfZeroOrBelowOpensEmptyAndReadsTheSettingsAfterIt) {
 }
 
 TEST_F(SequenceFile, AFileCutShortAnywhereIsRefusedAndChangesNothing) {
-    CQuorDoc source(m_state);
+    CQuorDoc source(m_defaults);
     source.OnNewDocument();
     source.chords.push_back(std::make_unique<CChord>(takeChord(0, "C", "Major", 0)));
     const QByteArray bytes = stored(source);
 
-    CQuorDoc doc(m_state);
+    CQuorDoc doc(m_defaults);
     doc.OnNewDocument();
     doc.title = "kept";
     doc.chords.push_back(std::make_unique<CChord>(takeChord(2, "D", "Minor (m)", 0)));
@@ -164,7 +164,7 @@ TEST_F(SequenceFile, ABadFileIsNotOpenedAndSaysUnexpectedFileFormat) {
     bytes.replace(86, 4, int32Bytes(INT32_MAX)); // two billion chords in 90 bytes
     writeBytes(path("bad.cms"), bytes);
     MessageRecorder messages;
-    CQuorDoc doc(m_state);
+    CQuorDoc doc(m_defaults);
     EXPECT_FALSE(doc.OnOpenDocument(path("bad.cms")));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, "Unexpected file format.");
@@ -173,7 +173,7 @@ TEST_F(SequenceFile, ABadFileIsNotOpenedAndSaysUnexpectedFileFormat) {
 
 TEST_F(SequenceFile, AMissingFileSaysCanNotOpenWithItsPath) {
     MessageRecorder messages;
-    CQuorDoc doc(m_state);
+    CQuorDoc doc(m_defaults);
     EXPECT_FALSE(doc.OnOpenDocument(path("none.cms")));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, "Can not open " + path("none.cms"));
@@ -191,7 +191,7 @@ TEST_F(SequenceFile, SettingsThatIndexTablesAreBroughtIntoRange) {
     bytes[90 + 4 * 19 + 1] = char(12);                // note decay
     bytes.replace(90 + 4 * 19 + 2, 4, int32Bytes(0)); // speed
     ArchiveReader in(bytes);
-    CQuorDoc doc(m_state);
+    CQuorDoc doc(m_defaults);
     ASSERT_TRUE(doc.Serialize(in));
     EXPECT_EQ(doc.selected, -1);
     EXPECT_EQ(doc.settings.thumbnailColour, 0);
@@ -209,23 +209,20 @@ TEST_F(SequenceFile, SettingsThatIndexTablesAreBroughtIntoRange) {
     }
 }
 
-TEST_F(SequenceFile, RemoveAllChordsClearsTheActiveFlagButKeepsTheSelection) {
-    CQuorDoc doc(m_state);
+TEST_F(SequenceFile, RemoveAllChordsSaysWhetherItRemovedAndKeepsTheSelection) {
+    CQuorDoc doc(m_defaults);
     doc.OnNewDocument();
-    m_state.ui.activeSequenceHasChords = 1;
-    doc.RemoveAllChords();
-    EXPECT_EQ(m_state.ui.activeSequenceHasChords, 1); // nothing removed
+    EXPECT_FALSE(doc.RemoveAllChords()); // nothing removed
 
     doc.chords.push_back(std::make_unique<CChord>(takeChord(0, "C", "Major", 0)));
     doc.selected = 0;
-    doc.RemoveAllChords();
+    EXPECT_TRUE(doc.RemoveAllChords());
     EXPECT_TRUE(doc.chords.empty());
     EXPECT_EQ(doc.selected, 0);
-    EXPECT_EQ(m_state.ui.activeSequenceHasChords, 0);
 }
 
 TEST_F(SequenceFile, AFailedSaveReportsItAndKeepsTheDocumentsPath) {
-    CQuorDoc doc(m_state);
+    CQuorDoc doc(m_defaults);
     doc.OnNewDocument();
     doc.setModified();
     MessageRecorder messages;

@@ -12,11 +12,11 @@
 #include "fretboard/scale_manager.h"
 #include "message_recorder.h"
 #include "res/ids.h"
-#include "qt_app_environment.h"
+#include "qt_test_app.h"
 
 namespace {
 
-const auto *const kQtApp = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment<QApplication>);
+const auto &kQtApp = testAppEnvironment<QApplication>();
 
 class ChordMatchesDialogTest : public ::testing::Test {
 protected:

@@ -16,16 +16,16 @@
 #include "fretboard/fretboard_model.h"
 #include "message_recorder.h"
 #include "res/ids.h"
-#include "shell/app_state.h"
-#include "shell/command_dispatcher.h"
+#include "shell/settings/app_state.h"
+#include "core/command_dispatcher.h"
 #include "sound/midi_out.h"
 #include "sound/recording_backend.h"
 #include "sound/timer_service.h"
-#include "qt_app_environment.h"
+#include "qt_test_app.h"
 
 namespace {
 
-const auto *const kQtApp = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment<QApplication>);
+const auto &kQtApp = testAppEnvironment<QApplication>();
 
 // Checks the cells of a shape written low E first, e.g. "x32010".
 void check(FretboardModel &model, const char *frets) {

@@ -12,11 +12,11 @@
 
 #include "fretboard/fret_info_dialog.h"
 #include "message_recorder.h"
-#include "qt_app_environment.h"
+#include "qt_test_app.h"
 
 namespace {
 
-const auto *const kQtApp = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment<QApplication>);
+const auto &kQtApp = testAppEnvironment<QApplication>();
 
 // Answers the file dialog with one path and remembers what it was asked.
 struct FakeAsker {

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "fretboard/palette.h"
+#include "widgets/palette.h"
 #include "zv_scale.h"
-#include "qt_app_environment.h"
+#include "qt_test_app.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ const QColor kBlack(0, 0, 0);
 const QColor kDarkGreen(0, 100, 0);
 const QColor kLightGreen(80, 200, 0);
 
-const auto *const kQtApp = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment<QGuiApplication>);
+const auto &kQtApp = testAppEnvironment<QGuiApplication>();
 
 class FretboardDisplayTest : public ::testing::Test {
 protected:

@@ -14,18 +14,18 @@
 
 #include "fretboard/fret_button.h"
 #include "fretboard/fretboard_model.h"
-#include "fretboard/palette.h"
+#include "widgets/palette.h"
 #include "fretboard/scale_manager.h"
 #include "message_recorder.h"
 #include "res/ids.h"
-#include "shell/fretboard_settings_file.h"
+#include "shell/settings/fretboard_settings_file.h"
 #include "sound/midi_event.h"
 #include "sound/recording_backend.h"
-#include "qt_app_environment.h"
+#include "qt_test_app.h"
 
 namespace {
 
-const auto *const kQtApp = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment<QApplication>);
+const auto &kQtApp = testAppEnvironment<QApplication>();
 
 bool sameSettings(const FretboardSettings &a, const FretboardSettings &b) {
     return a.notePlayerInstrument == b.notePlayerInstrument &&

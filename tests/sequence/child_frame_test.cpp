@@ -14,8 +14,8 @@
 #include "sequence/child_frame.h"
 #include "sequence/quor_view.h"
 #include "sequence/sequence_documents.h"
-#include "shell/command_dispatcher.h"
-#include "shell/profile.h"
+#include "core/command_dispatcher.h"
+#include "shell/settings/profile.h"
 #include "view_fixtures.h"
 
 namespace {
@@ -56,7 +56,7 @@ protected:
     }
 
     QString writeSequence(const QString &name, int chords) {
-        CQuorDoc doc(state);
+        CQuorDoc doc(state.sequenceDefaults);
         fillDoc(doc, chords);
         const QString path = dir.filePath(name);
         EXPECT_TRUE(doc.save(path).ok);
@@ -171,7 +171,7 @@ TEST_F(WindowsTest, ClosingAModifiedSequenceAsks) {
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
-    CQuorDoc reread(state);
+    CQuorDoc reread(state.sequenceDefaults);
     ASSERT_TRUE(reread.load(saveAs).ok);
     EXPECT_EQ(tagsOf(reread), QStringList({"A"}));
     EXPECT_EQ(profile.recentFiles(), QStringList({saveAs}));
@@ -212,7 +212,7 @@ TEST_F(WindowsTest, CreatingAWindowClearsTheChordsFlagAndTheLastCloseToo) {
     CChildFrame *frame = documents.openSequence(path);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(state.ui.activeSequenceHasChords, 1);
-    CQuorDoc *doc = new CQuorDoc(state);
+    CQuorDoc *doc = new CQuorDoc(state.sequenceDefaults);
     doc->OnNewDocument();
     CChildFrame extra(std::unique_ptr<CQuorDoc>(doc), state);
     EXPECT_EQ(state.ui.activeSequenceHasChords, 0);

@@ -9,18 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "qt_test_app.h"
 #include "data/chord.h"
 #include "data/quor_doc.h"
-#include "shell/app_state.h"
+#include "shell/settings/app_state.h"
 #include "sound/midi_out.h"
 #include "sound/recording_backend.h"
 
 inline QApplication &playerTestApp() {
-    static int argc = 1;
-    static char name[] = "sequence_player_test";
-    static char *argv[] = {name, nullptr};
-    static QApplication *app = new QApplication(argc, argv);
-    return *app;
+    return testApp();
 }
 
 inline constexpr std::uint8_t kMuted = 200;

@@ -95,7 +95,7 @@ protected:
     }
 
     AppState state;
-    CQuorDoc doc{state};
+    CQuorDoc doc{state.sequenceDefaults};
     TestHost host;
     std::unique_ptr<CQuorView> view;
 };
@@ -428,7 +428,7 @@ TEST_F(ViewTest, FocusFollowsTheSequencesChords) {
     EXPECT_EQ(state.ui.activeSequenceHasChords, 1);
     EXPECT_GT(host.layouts, before);
 
-    CQuorDoc empty(state);
+    CQuorDoc empty(state.sequenceDefaults);
     fillDoc(empty, 0);
     CQuorView other(empty, state, &host);
     other.setActive(true);

@@ -11,7 +11,7 @@ namespace {
 class EditingTest : public ::testing::Test {
 protected:
     AppState state;
-    CQuorDoc doc{state};
+    CQuorDoc doc{state.sequenceDefaults};
     const SequenceLayout layout = SequenceLayout::fromOuterWidth(560); // 5 columns, margin 30
 };
 
@@ -173,7 +173,7 @@ TEST_F(EditingTest, PasteWithAnEmptyClipboardDoesNothing) {
 }
 
 TEST_F(EditingTest, CutInOneSequencePasteInAnother) {
-    CQuorDoc other(state);
+    CQuorDoc other(state.sequenceDefaults);
     fillDoc(doc, {"A", "B"});
     fillDoc(other, {"X", "Y"});
     doc.selected = 1;
@@ -192,7 +192,7 @@ TEST_F(EditingTest, RemoveAllRefusesWhilePlayingAndAsksOtherwise) {
     {
         MessageRecorder recorder;
         doc.playing = 1;
-        EXPECT_FALSE(removeAllChords(doc));
+        EXPECT_FALSE(removeAllChords(doc, state.ui));
         ASSERT_EQ(recorder.messages.size(), 1u);
         EXPECT_EQ(recorder.messages[0].text, kStopPlayingMessage);
         EXPECT_EQ(recorder.messages[0].caption, QStringLiteral("Invalid request : Remove all chords"));
@@ -201,7 +201,7 @@ TEST_F(EditingTest, RemoveAllRefusesWhilePlayingAndAsksOtherwise) {
     }
     {
         MessageRecorder recorder(MessageAnswer::Cancel);
-        EXPECT_FALSE(removeAllChords(doc));
+        EXPECT_FALSE(removeAllChords(doc, state.ui));
         ASSERT_EQ(recorder.messages.size(), 1u);
         EXPECT_EQ(recorder.messages[0].text,
                   QStringLiteral("Please confirm that you want to delete\n all chords in this sequence."));
@@ -213,7 +213,7 @@ TEST_F(EditingTest, RemoveAllRefusesWhilePlayingAndAsksOtherwise) {
     }
     {
         MessageRecorder recorder(MessageAnswer::Ok);
-        EXPECT_TRUE(removeAllChords(doc));
+        EXPECT_TRUE(removeAllChords(doc, state.ui));
         EXPECT_TRUE(doc.chords.empty());
         EXPECT_EQ(doc.selected, 1); // left as it was
         EXPECT_EQ(state.ui.activeSequenceHasChords, 0);

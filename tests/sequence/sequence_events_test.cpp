@@ -27,7 +27,7 @@ std::vector<std::string> speltEvents(const SequencePerformance &p) {
 
 TEST(SequenceSteps, TwoChordsWithPatternLengthsEightAndFourGiveTwelveSteps) {
     AppState state;
-    CQuorDoc doc(state);
+    CQuorDoc doc(state.sequenceDefaults);
     doc.OnNewDocument();
     doc.chords = chordList(strumOnce(8), strumOnce(4));
     const SequenceSteps built = buildSequenceSteps(doc.chords, -1);
@@ -156,7 +156,7 @@ TEST(SequenceTick, ReleasesThenStrikesAndEndsOrRepeatsAfterTheLastStep) {
 
 TEST(SequencePerformance, NoteDecayOneReleasesEachNoteOneStepLaterAndSixteenWrapsRound) {
     AppState state;
-    CQuorDoc doc(state);
+    CQuorDoc doc(state.sequenceDefaults);
     doc.OnNewDocument();
     // Rows 0..3 on steps 0..3: 64, 59, 56, 52.
     doc.chords.push_back(makeChord(kOpenE, 4, {{0}, {1}, {2}, {3}}));

@@ -95,7 +95,7 @@ protected:
     QString path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
 
     AppState state;
-    CQuorDoc doc{state};
+    CQuorDoc doc{state.sequenceDefaults};
     QTemporaryDir dir;
 };
 
@@ -173,7 +173,7 @@ TEST_F(SequenceExportTest, LongStepsNeedMultiByteDeltaTimes) {
 }
 
 TEST_F(SequenceExportTest, ExportsFailWithAReasonAndLeaveNoFile) {
-    CQuorDoc empty(state);
+    CQuorDoc empty(state.sequenceDefaults);
     empty.OnNewDocument();
     const FileResult none = exportSequenceMidi(empty, path("empty.mid"));
     EXPECT_FALSE(none);

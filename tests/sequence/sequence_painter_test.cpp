@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "fretboard/palette.h"
+#include "widgets/palette.h"
 #include "sequence/sequence_painter.h"
 #include "view_fixtures.h"
 
@@ -46,7 +46,7 @@ protected:
     }
 
     AppState state;
-    CQuorDoc doc{state};
+    CQuorDoc doc{state.sequenceDefaults};
 };
 
 TEST_F(SequencePainterTest, ThreeTextLinesInTheirBandsAndColours) {

@@ -27,7 +27,7 @@ class SequencePlayerCommandsTest : public ::testing::Test {
 protected:
     SequencePlayerCommandsTest() {
         playerTestApp();
-        auto doc = std::make_unique<CQuorDoc>(state);
+        auto doc = std::make_unique<CQuorDoc>(state.sequenceDefaults);
         doc->OnNewDocument();
         for (int fret : {0, 3, 5})
             doc->chords.push_back(highEveryStep(2, {0, 2, 2, 1, 0, static_cast<std::uint8_t>(fret)}));

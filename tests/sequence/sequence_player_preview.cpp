@@ -13,7 +13,7 @@
 #include "sequence/midi_file_export.h"
 #include "sequence/sequence_properties.h"
 #include "sequence/test_melody.h"
-#include "shell/app_state.h"
+#include "shell/settings/app_state.h"
 #include "sound/midi_out.h"
 #include "sound/timer_service.h"
 
@@ -22,7 +22,7 @@ int main(int argc, char **argv) {
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
 
     AppState state;
-    CQuorDoc doc(state);
+    CQuorDoc doc(state.sequenceDefaults);
     doc.OnNewDocument();
     // E major, then A major, each strummed down and up over eight steps.
     const std::uint8_t shapes[2][6] = {{0, 2, 2, 1, 0, 0}, {200, 0, 2, 2, 2, 0}};

@@ -52,7 +52,7 @@ protected:
     std::vector<std::string> heard() const { return spelt(out.recorder->messages()); }
 
     AppState state;
-    CQuorDoc doc{state};
+    CQuorDoc doc{state.sequenceDefaults};
     RecordedOutput out;
     TimerService stopped{false};
     SequencePlayerShared shared;
@@ -142,7 +142,7 @@ TEST_F(SequencePlayerTest, PlayWhilePlayingAndStopWhileIdleDoNothing) {
     EXPECT_EQ(heard(), (std::vector<std::string>{"pc 4", "off 69", "on 64"}));
     EXPECT_EQ(player->playStep(), 1);
 
-    CQuorDoc empty(state);
+    CQuorDoc empty(state.sequenceDefaults);
     empty.OnNewDocument();
     CSequencePlayer idle(empty, state, out.midi, stopped, shared, &host);
     idle.play();
@@ -267,7 +267,7 @@ TEST_F(LivePlayerTest, ThePlayerTicksOnTheTimerAndTracksThroughTheEventLoop) {
 }
 
 TEST_F(LivePlayerTest, SeveralSequencesPlayAtOnceEachOnItsOwnTimer) {
-    CQuorDoc second(state);
+    CQuorDoc second(state.sequenceDefaults);
     second.OnNewDocument();
     second.chords.push_back(highEveryStep(3, {0, 2, 2, 1, 0, 7}));
     second.settings.repeat = 1;

@@ -7,7 +7,7 @@
 
 #include <set>
 
-#include "fretboard/palette.h"
+#include "widgets/palette.h"
 #include "sequence/sequence_layout.h"
 #include "sequence/sequence_printing.h"
 #include "view_fixtures.h"
@@ -76,7 +76,7 @@ class PrintingDocTest : public ::testing::Test {
 protected:
     void SetUp() override { viewTestApp(); }
     AppState state;
-    CQuorDoc doc{state};
+    CQuorDoc doc{state.sequenceDefaults};
 };
 
 TEST_F(PrintingDocTest, FirstPageImageHasFiveColumnsWithAMarginOf70) {

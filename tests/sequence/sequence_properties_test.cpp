@@ -17,7 +17,7 @@
 
 #include <thread>
 
-#include "fretboard/palette.h"
+#include "widgets/palette.h"
 #include "player_fixtures.h"
 #include "res/ids.h"
 #include "sequence/seqset_preview.h"
@@ -53,7 +53,7 @@ protected:
     }
 
     AppState state;
-    CQuorDoc doc{state};
+    CQuorDoc doc{state.sequenceDefaults};
     RecordedOutput out;
     TimerService timers;
     SequenceTestMelody melody{out.midi, timers};
@@ -89,7 +89,7 @@ TEST_F(SequencePropertiesTest, CancelKeepsTheSequenceButTheNextNewSequenceTakesI
     EXPECT_EQ(doc.settings.backgroundColour, 2);
     EXPECT_EQ(doc.title, "Blues in E");
 
-    CQuorDoc next(state);
+    CQuorDoc next(state.sequenceDefaults);
     next.OnNewDocument();
     EXPECT_EQ(next.settings.backgroundColour, 2);
     EXPECT_EQ(next.settings.speed, 37);

@@ -20,7 +20,7 @@
 #include "sequence/quor_view.h"
 #include "sequence/sequence_documents.h"
 #include "sequence/sequence_printing.h"
-#include "shell/app_state.h"
+#include "shell/settings/app_state.h"
 #include "zv_chord.h"
 
 namespace {
@@ -131,7 +131,7 @@ int main(int argc, char **argv) {
     frame->view()->grab().save(out + QStringLiteral("/sequence_view_styles.png"));
 
     // A long sequence on several pages.
-    CQuorDoc longDoc(state);
+    CQuorDoc longDoc(state.sequenceDefaults);
     longDoc.OnNewDocument();
     longDoc.title = QStringLiteral("A long exercise");
     for (int i = 0; i < 130; ++i)

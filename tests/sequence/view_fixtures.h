@@ -7,17 +7,14 @@
 
 #include <memory>
 
+#include "qt_test_app.h"
 #include "data/chord.h"
 #include "data/quor_doc.h"
-#include "shell/app_state.h"
+#include "shell/settings/app_state.h"
 #include "zv_chord.h"
 
 inline QApplication &viewTestApp() {
-    static int argc = 1;
-    static char name[] = "sequence_view_test";
-    static char *argv[] = {name, nullptr};
-    static QApplication *app = new QApplication(argc, argv);
-    return *app;
+    return testApp();
 }
 
 // C major from the chord library, tagged by its root name.

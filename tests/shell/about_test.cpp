@@ -1,7 +1,7 @@
 #include "shell/about_dialog.h"
 #include "shell/about_info.h"
 #include "shell/author_dialog.h"
-#include "shell/panel_templates.h"
+#include "widgets/panel_templates.h"
 
 #include <QDir>
 #include <QLabel>
@@ -12,8 +12,13 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <QApplication>
+
+#include "qt_test_app.h"
 
 namespace {
+
+const auto &kQtApp = testAppEnvironment<QApplication>();
 
 TEST(AboutInfo, MemoryInKilobytesRoundedDown) {
     EXPECT_EQ(physicalMemoryText(0), "0 KB");

@@ -36,19 +36,20 @@
 #include "fretboard/fret_button.h"
 #include "message_recorder.h"
 #include "res/ids.h"
+#include "qt_test_app.h"
 #include "scratch_profile.h"
 #include "sequence/child_frame.h"
 #include "sequence/quor_view.h"
 #include "sequence/sequence_documents.h"
-#include "shell/app_state.h"
-#include "shell/command_dispatcher.h"
-#include "shell/command_table.h"
+#include "shell/settings/app_state.h"
+#include "core/command_dispatcher.h"
+#include "core/command_table.h"
 #include "shell/main_frame.h"
-#include "shell/panel_templates.h"
-#include "shell/profile.h"
+#include "widgets/panel_templates.h"
+#include "shell/settings/profile.h"
 #include "shell/quor_app.h"
 #include "shell/seq_toolbars.h"
-#include "shell/startup_settings.h"
+#include "shell/settings/startup_settings.h"
 #include "sound/midi_event.h"
 #include "sound/midi_out.h"
 #include "sound/recording_backend.h"
@@ -62,25 +63,7 @@ void PrintTo(const QString &text, std::ostream *out) {
 
 namespace {
 
-// One QApplication for the program, made before the first test and gone
-// after the last one.
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "main_frame_test";
-        static char *argv[] = {name, nullptr};
-        m_app = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_app;
-};
-[[maybe_unused]] ::testing::Environment *const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto &kQtApp = testAppEnvironment<QApplication>();
 
 // A MIDI output whose messages the test reads back.
 struct RecordedOutput {
@@ -1106,7 +1089,7 @@ TEST_F(QuorAppTest, ASecondStartHandsItsFileToTheRunningProgramAndEnds) {
     const QString song = QDir(startDir.path()).filePath("handed over.cms");
     {
         AppState scratchState(startDir.path());
-        CQuorDoc doc(scratchState);
+        CQuorDoc doc(scratchState.sequenceDefaults);
         doc.OnNewDocument();
         doc.title = QStringLiteral("Handed over");
         ASSERT_TRUE(doc.save(song).ok);

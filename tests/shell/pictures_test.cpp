@@ -1,7 +1,7 @@
 #include "res/ids.h"
 #include "res/pictures.h"
-#include "shell/command_table.h"
-#include "shell/panel_templates.h"
+#include "core/command_table.h"
+#include "widgets/panel_templates.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -15,8 +15,13 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <QApplication>
+
+#include "qt_test_app.h"
 
 namespace {
+
+const auto &kQtApp = testAppEnvironment<QApplication>();
 
 // Renders a picture at size and counts the pixels that are not transparent.
 int paintedPixels(const QString &path, QSize size) {

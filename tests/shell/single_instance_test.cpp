@@ -7,21 +7,15 @@
 
 #include <csignal>
 
+#include "qt_test_app.h"
 #include "shell/single_instance.h"
 #include "shell/termination_signals.h"
 
 namespace {
 
-int argc = 1;
-char name[] = "single_instance_test";
-char *argv[] = {name, nullptr};
-
 class ShellProcessTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (QCoreApplication::instance() == nullptr)
-            new QCoreApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { testApp<QCoreApplication>(); }
     static bool waitFor(QSignalSpy &spy, int ms = 3000) {
         QElapsedTimer t;
         t.start();

@@ -10,8 +10,11 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+#include "qt_test_app.h"
 
 namespace {
+
+const auto &kQtApp = testAppEnvironment<QApplication>();
 
 class SplashTest : public testing::Test {
 protected:

@@ -1,5 +1,5 @@
 #include "scratch_profile.h"
-#include "shell/profile.h"
+#include "shell/settings/profile.h"
 #include "shell/tip_dialog.h"
 
 #include <QCheckBox>
@@ -9,8 +9,13 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <QApplication>
+
+#include "qt_test_app.h"
 
 namespace {
+
+const auto &kQtApp = testAppEnvironment<QApplication>();
 
 class TipDialogTest : public testing::Test {
 protected:

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "shell/message_box.h"
+#include "core/messages.h"
 
 class MessageRecorder {
 public:

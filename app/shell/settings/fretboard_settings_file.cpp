@@ -1,0 +1,71 @@
+#include "shell/settings/fretboard_settings_file.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+#include "data/archive.h"
+
+namespace {
+
+std::int32_t colour(std::int32_t value) {
+    return std::clamp(value, 0, kPaletteColours - 1);
+}
+
+} // namespace
+
+void writeFretboardSettingsBlock(ArchiveWriter &ar, const FretboardSettings &s) {
+    ar.writeUInt8(s.notePlayerInstrument);
+    for (std::int32_t v :
+         {s.playOnlyCheckedNotes, s.playStaccatoNotes, s.markRootNote, s.markChordOverScale,
+          s.showStringNames, s.showBackgroundImage, s.fretboardColour, s.fretboardBackgroundColour,
+          s.checkedNotesColour, s.markedNotesColour, s.stringNamesColour}) {
+        ar.writeInt32(v);
+    }
+    const QByteArray path = toWindows1252(s.backgroundImagePath);
+    ar.writeInt32(static_cast<std::int32_t>(path.size()));
+    ar.writeBytes(
+        {reinterpret_cast<const std::uint8_t *>(path.data()), static_cast<std::size_t>(path.size())});
+}
+
+FretboardSettings readFretboardSettingsBlock(ArchiveReader &ar) {
+    // A read past the end yields zero, so the fields after a short end stay zero.
+    FretboardSettings s = FretboardSettings::zeroed();
+    s.notePlayerInstrument = std::min<std::uint8_t>(ar.readUInt8(), 127);
+    s.playOnlyCheckedNotes = ar.readInt32();
+    s.playStaccatoNotes = ar.readInt32();
+    s.markRootNote = ar.readInt32();
+    s.markChordOverScale = ar.readInt32();
+    s.showStringNames = ar.readInt32();
+    s.showBackgroundImage = ar.readInt32();
+    s.fretboardColour = colour(ar.readInt32());
+    s.fretboardBackgroundColour = colour(ar.readInt32());
+    s.checkedNotesColour = colour(ar.readInt32());
+    s.markedNotesColour = colour(ar.readInt32());
+    s.stringNamesColour = colour(ar.readInt32());
+    const std::int32_t length = ar.readInt32();
+    if (ar.has(length)) {
+        s.backgroundImagePath = ar.readText(length);
+    }
+    return s;
+}
+
+FileResult loadFretboardSettingsFile(const QString &path, FretboardSettings &settings) {
+    QByteArray bytes;
+    if (FileResult read = readFileBytes(path, bytes); !read) {
+        return read;
+    }
+    ArchiveReader ar(bytes);
+    settings = readFretboardSettingsBlock(ar);
+    return FileResult::success();
+}
+
+FileResult saveFretboardSettingsFile(const QString &path, const FretboardSettings &settings) {
+    ArchiveWriter ar(kFretboardSettingsFixedBytes + settings.backgroundImagePath.size());
+    writeFretboardSettingsBlock(ar, settings);
+    return writeFileBytes(path, ar.data());
+}
+
+QString fretboardSettingsFolder(const QString &startDirectory) {
+    return QDir(startDirectory).filePath(QStringLiteral("Fretboard settings"));
+}

@@ -1,0 +1,32 @@
+// The fretboard settings block: the ".fst" file holds it alone, the
+// start-up settings file "ZV_lst.ptn" ends with it. Little-endian: the
+// note player instrument byte, eleven int32 settings, the path's length as
+// int32, then the path's characters.
+#pragma once
+
+#include <QString>
+
+#include "data/file_io.h"
+#include "shell/settings/app_state.h"
+
+class ArchiveReader;
+class ArchiveWriter;
+
+// Bytes of the block before the path.
+constexpr qsizetype kFretboardSettingsFixedBytes = 49;
+
+void writeFretboardSettingsBlock(ArchiveWriter &ar, const FretboardSettings &settings);
+
+// Reads the block as far as its fields are complete; the fields after the
+// first incomplete one are zero and the path is empty when its length is
+// negative or more than the bytes left. Colours are brought into 0..7 and
+// the instrument into 0..127.
+FretboardSettings readFretboardSettingsBlock(ArchiveReader &ar);
+
+// ".fst" files. A file that cannot be opened or written changes nothing
+// and gives the system's file message.
+FileResult loadFretboardSettingsFile(const QString &path, FretboardSettings &settings);
+FileResult saveFretboardSettingsFile(const QString &path, const FretboardSettings &settings);
+
+// Where ".fst" files are offered: "Fretboard settings" in the start directory.
+QString fretboardSettingsFolder(const QString &startDirectory);

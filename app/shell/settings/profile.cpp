@@ -1,0 +1,97 @@
+#include "shell/settings/profile.h"
+
+#include <algorithm>
+
+namespace {
+
+QString recentKey(int index) {
+    return QString::fromLatin1(ProfileKeys::kRecentFileSection) + QLatin1Char('/') +
+           QString::fromLatin1(ProfileKeys::kRecentFileEntry).arg(index + 1);
+}
+
+} // namespace
+
+Profile::Profile() : m_settings(ProfileKeys::kOrganization, ProfileKeys::kApplication) {}
+
+QStringList Profile::recentFiles() const {
+    QStringList files;
+    for (int i = 0; i < ProfileKeys::kRecentFileCount; ++i) {
+        const QString file = m_settings.value(recentKey(i)).toString();
+        if (!file.isEmpty())
+            files.push_back(file);
+    }
+    return files;
+}
+
+void Profile::setRecentFiles(const QStringList &files) {
+    for (int i = 0; i < ProfileKeys::kRecentFileCount; ++i) {
+        if (i < files.size() && !files[i].isEmpty())
+            m_settings.setValue(recentKey(i), files[i]);
+        else
+            m_settings.remove(recentKey(i));
+    }
+}
+
+void Profile::addRecentFile(const QString &path) {
+    QStringList files = recentFiles();
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > ProfileKeys::kRecentFileCount)
+        files.removeLast();
+    setRecentFiles(files);
+}
+
+void Profile::removeRecentFile(const QString &path) {
+    QStringList files = recentFiles();
+    files.removeAll(path);
+    setRecentFiles(files);
+}
+
+int Profile::previewPages() const {
+    const int pages = m_settings.value(ProfileKeys::kPreviewPages, ProfileKeys::kPreviewPagesDefault).toInt();
+    return std::clamp(pages, 1, 2);
+}
+
+void Profile::setPreviewPages(int pages) {
+    m_settings.setValue(ProfileKeys::kPreviewPages, std::clamp(pages, 1, 2));
+}
+
+int Profile::tipStartUp() const {
+    return m_settings.value(ProfileKeys::kTipStartUp, ProfileKeys::kTipStartUpDefault).toInt();
+}
+
+void Profile::setTipStartUp(int value) {
+    m_settings.setValue(ProfileKeys::kTipStartUp, value);
+}
+
+qint64 Profile::tipFilePos() const {
+    return m_settings.value(ProfileKeys::kTipFilePos, ProfileKeys::kTipFilePosDefault).toLongLong();
+}
+
+void Profile::setTipFilePos(qint64 position) {
+    m_settings.setValue(ProfileKeys::kTipFilePos, position);
+}
+
+bool Profile::hasTipTimeStamp() const {
+    return m_settings.contains(ProfileKeys::kTipTimeStamp);
+}
+
+QString Profile::tipTimeStamp() const {
+    return m_settings.value(ProfileKeys::kTipTimeStamp).toString();
+}
+
+void Profile::setTipTimeStamp(const QString &stamp) {
+    m_settings.setValue(ProfileKeys::kTipTimeStamp, stamp);
+}
+
+bool Profile::leftHanded() const {
+    return m_settings.value(ProfileKeys::kLeftHanded, ProfileKeys::kLeftHandedDefault).toInt() != 0;
+}
+
+void Profile::setLeftHanded(bool on) {
+    m_settings.setValue(ProfileKeys::kLeftHanded, on ? 1 : 0);
+}
+
+void Profile::sync() {
+    m_settings.sync();
+}

@@ -1,0 +1,57 @@
+#include "shell/settings/startup_settings.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+#include "data/archive.h"
+#include "data/file_io.h"
+#include "shell/settings/fretboard_settings_file.h"
+#include "core/messages.h"
+
+QString startupSettingsPath(const QString &startDirectory) {
+    return QDir(startDirectory).filePath(QString::fromLatin1(kStartupSettingsFileName));
+}
+
+QByteArray writeStartupSettings(const PersistedSettings &settings) {
+    ArchiveWriter ar(4 + 1536 + kFretboardSettingsFixedBytes + settings.fretboard.backgroundImagePath.size());
+    ar.writeInt32(settings.strumPatternLength);
+    for (const auto &row : settings.strumPatternGrid) {
+        ar.writeInt32s(row);
+    }
+    writeFretboardSettingsBlock(ar, settings.fretboard);
+    return ar.take();
+}
+
+PersistedSettings readStartupSettings(QByteArrayView data) {
+    ArchiveReader ar(data);
+    PersistedSettings s;
+    s.strumPatternLength = std::clamp(ar.readInt32(), kMinPatternLength, kMaxPatternLength);
+    // Cell by cell, so a short file keeps the cells it holds.
+    for (auto &row : s.strumPatternGrid) {
+        for (std::int32_t &cell : row) {
+            cell = ar.readInt32();
+        }
+    }
+    s.fretboard = readFretboardSettingsBlock(ar);
+    return s;
+}
+
+void LoadStartupSettings(AppState &state) {
+    QByteArray bytes;
+    if (!readFileBytes(startupSettingsPath(state.startDirectory), bytes)) {
+        state.persisted = PersistedSettings{};
+        return;
+    }
+    state.persisted = readStartupSettings(bytes);
+}
+
+bool SaveStartupSettings(const AppState &state) {
+    const QString path = startupSettingsPath(state.startDirectory);
+    const FileResult result = writeFileBytes(path, writeStartupSettings(state.persisted));
+    if (!result) {
+        showMessage(result.message, QStringLiteral("Quor"), MessageIcon::Warning);
+    }
+    return result.ok;
+}

@@ -1,0 +1,29 @@
+// The start-up settings file "ZV_lst.ptn" in the start directory: the live
+// strum pattern (length, then 384 cells) followed by the fretboard
+// settings block. 1589 bytes plus the background image path.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include "shell/settings/app_state.h"
+
+inline constexpr char kStartupSettingsFileName[] = "ZV_lst.ptn";
+
+QString startupSettingsPath(const QString &startDirectory);
+
+QByteArray writeStartupSettings(const PersistedSettings &settings);
+
+// Reads the file's bytes as far as its fields are complete; what is missing
+// stays zero, the path empty. The pattern length is brought into 1..64.
+PersistedSettings readStartupSettings(QByteArrayView data);
+
+// Reads "ZV_lst.ptn" from the start directory into the persisted settings,
+// or gives them their start values when the file cannot be opened.
+void LoadStartupSettings(AppState &state);
+
+// Writes the persisted settings to "ZV_lst.ptn" in the start directory,
+// whatever the current directory is now. On failure shows the system's
+// file message, keeps the old file and returns false.
+bool SaveStartupSettings(const AppState &state);

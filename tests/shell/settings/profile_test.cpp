@@ -1,0 +1,83 @@
+#include "scratch_profile.h"
+#include "shell/settings/profile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Profile, LivesInTheScratchFolderUnderTheCompanyAndProgramNames) {
+    ScratchProfile scratch;
+    Profile profile;
+    EXPECT_TRUE(profile.settings().fileName().startsWith(scratch.path()))
+        << qPrintable(profile.settings().fileName());
+    EXPECT_TRUE(profile.settings().fileName().contains("ZVZ"));
+    EXPECT_EQ(profile.settings().applicationName(), "Quor");
+}
+
+TEST(Profile, ValuesTheProfileLacksReadAsTheirDefaults) {
+    ScratchProfile scratch;
+    Profile profile;
+    EXPECT_TRUE(profile.recentFiles().isEmpty());
+    EXPECT_EQ(profile.previewPages(), 1);
+    EXPECT_EQ(profile.tipStartUp(), 0);
+    EXPECT_EQ(profile.tipFilePos(), 0);
+    EXPECT_FALSE(profile.hasTipTimeStamp());
+    EXPECT_FALSE(profile.leftHanded());
+}
+
+TEST(Profile, RecentFilesMostRecentFirstAtMostFourUnderTheirOwnKeys) {
+    ScratchProfile scratch;
+    {
+        Profile profile;
+        for (const char *file : {"/a.cms", "/b.cms", "/c.cms", "/d.cms", "/e.cms"})
+            profile.addRecentFile(file);
+        EXPECT_EQ(profile.recentFiles(), QStringList({"/e.cms", "/d.cms", "/c.cms", "/b.cms"}));
+        profile.addRecentFile("/c.cms"); // moves to the front, no duplicate
+        EXPECT_EQ(profile.recentFiles(), QStringList({"/c.cms", "/e.cms", "/d.cms", "/b.cms"}));
+        profile.removeRecentFile("/e.cms");
+        EXPECT_EQ(profile.recentFiles(), QStringList({"/c.cms", "/d.cms", "/b.cms"}));
+        profile.sync();
+    }
+    QSettings raw("ZVZ", "Quor");
+    EXPECT_EQ(raw.value("Recent File List/File1").toString(), "/c.cms");
+    EXPECT_EQ(raw.value("Recent File List/File3").toString(), "/b.cms");
+    EXPECT_FALSE(raw.contains("Recent File List/File4"));
+}
+
+TEST(Profile, TipAndPreviewValuesRoundTripUnderTheirKeys) {
+    ScratchProfile scratch;
+    {
+        Profile profile;
+        profile.setTipStartUp(1);
+        profile.setTipFilePos(1234);
+        profile.setTipTimeStamp("Wed Jun 30 21:49:08 1993");
+        profile.setPreviewPages(7);
+        profile.sync();
+    }
+    QSettings raw("ZVZ", "Quor");
+    EXPECT_EQ(raw.value("Tip/StartUp").toInt(), 1);
+    EXPECT_EQ(raw.value("Tip/FilePos").toLongLong(), 1234);
+    EXPECT_EQ(raw.value("Tip/TimeStamp").toString(), "Wed Jun 30 21:49:08 1993");
+    EXPECT_EQ(raw.value("Settings/PreviewPages").toInt(), 2);
+    Profile again;
+    EXPECT_EQ(again.tipFilePos(), 1234);
+    EXPECT_TRUE(again.hasTipTimeStamp());
+}
+
+TEST(Profile, TheLeftHandedViewIsKeptAcrossRuns) {
+    ScratchProfile scratch;
+    {
+        Profile profile;
+        profile.setLeftHanded(true);
+        profile.sync();
+    }
+    QSettings raw("ZVZ", "Quor");
+    EXPECT_EQ(raw.value("Settings/LeftHanded").toInt(), 1);
+    Profile again;
+    EXPECT_TRUE(again.leftHanded());
+    again.setLeftHanded(false);
+    EXPECT_FALSE(again.leftHanded());
+    EXPECT_EQ(again.settings().value("Settings/LeftHanded").toInt(), 0);
+}
+
+} // namespace
