@@ -122,8 +122,7 @@ bool CurrentChordModel::switchOffOctaveShiftIfDisabled() {
 
 void CurrentChordModel::refreshBlock() {
     CurrentChord &chord = m_state.currentChord;
-    const QByteArray typeName = chord.typeName.toLatin1();
-    GetChord(chord.root, typeName.constData(), &m_block);
+    m_block = chord.block();
     if (chord.position < 0 || chord.position >= ZV_POSITIONS ||
         m_block.positions[static_cast<std::size_t>(chord.position)].valid == 0)
         chord.position = 0;

@@ -67,7 +67,7 @@ public:
     void selectionChanged(int rootIndex, int typeIndex);
 
     // Applies the root name, type name and position someone else put into
-    // the state (command 61448): the lists select the first entry that
+    // the state (ID_REFRESH_CHORD_PANEL): the lists select the first entry that
     // starts with each name, the root is read back from the root list, the
     // diagram is redrawn and the scale manager follows whatever the mode.
     void applyCurrentChord();

@@ -19,7 +19,7 @@ class QListWidget;
 class CChordMatchesDlg : public QDialog {
     Q_OBJECT
 public:
-    // Sends a command id to the main window (61448 applies the current
+    // Sends a command id to the main window (ID_REFRESH_CHORD_PANEL applies the current
     // chord to the chord panel).
     using SendCommand = std::function<void(int commandId)>;
 

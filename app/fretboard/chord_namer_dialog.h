@@ -26,7 +26,7 @@ std::optional<chordnamer::Shape> checkedShape(const FretboardModel &model);
 class CChordNamerDlg : public QDialog {
     Q_OBJECT
 public:
-    // Sends a command id to the main window (61448 applies the current
+    // Sends a command id to the main window (ID_REFRESH_CHORD_PANEL applies the current
     // chord to the chord panel).
     using SendCommand = std::function<void(int commandId)>;
 

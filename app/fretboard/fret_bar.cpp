@@ -60,7 +60,8 @@ CFretBar::CFretBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiO
 CFretBar::~CFretBar() { m_notePlayer.stopAll(); }
 
 void CFretBar::redraw() {
-    m_board->repaint();
+    // Deferred: a chord change asks for several redraws, the board paints once.
+    m_board->update();
     if (m_namer != nullptr)
         m_namer->refresh();
     m_commands.scheduleUpdate();

@@ -180,7 +180,7 @@ FretFillInput currentFillInput(const AppState &state, const ScaleMask &scaleMask
     FretFillInput in;
     in.mode = state.fretboard.mode;
     in.root = state.currentChord.root;
-    GetChord(in.root, state.currentChord.typeName.toLatin1().constData(), &in.block);
+    in.block = state.currentChord.block();
     in.position = state.currentChord.position;
     in.octaveShift = state.chordPanel.octaveShift != 0;
     in.key = state.fretboard.scaleManagerKey;

@@ -125,7 +125,7 @@ void CQuorView::setActive(bool active) {
     if (active) {
         m_state.ui.activeSequenceHasChords = m_doc.chords.empty() ? 0 : 1;
         if (m_host != nullptr)
-            m_host->recalcLayout();
+            m_host->RecalcLayout();
     }
 }
 
@@ -149,7 +149,7 @@ void CQuorView::afterEdit() {
     repaintAll();
     emit documentChanged();
     if (m_host != nullptr)
-        m_host->recalcLayout();
+        m_host->RecalcLayout();
 }
 
 QRect CQuorView::thumbnailExtent(int index) const {

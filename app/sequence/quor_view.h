@@ -30,10 +30,10 @@ class SequenceViewHost {
 public:
     virtual ~SequenceViewHost() = default;
     // The program's commands: the context menu shows and sends them, and
-    // the view posts 61448 through them.
+    // the view posts ID_REFRESH_CHORD_PANEL through them.
     virtual CommandDispatcher *commands() { return nullptr; }
     // The toolbars follow a change of the active sequence's chords.
-    virtual void recalcLayout() {}
+    virtual void RecalcLayout() {}
     // The chord panel's visibility, when the host knows it better than the
     // shared flag does.
     virtual std::optional<bool> chordPanelVisible() const { return std::nullopt; }
@@ -96,10 +96,10 @@ public:
     QWidget *dropTarget() const { return viewport(); }
     bool dragInProgress() const;
 
-    // Sets the chord panel's current chord from chord index and posts 61448.
+    // Sets the chord panel's current chord from chord index and posts ID_REFRESH_CHORD_PANEL.
     void SendChordToPanel(int index);
 
-    // The auto-scroll step (command 32788): while a drag rests over the top
+    // The auto-scroll step (ID_REDRAW_FRETBOARD): while a drag rests over the top
     // 10 or the bottom 14 pixels of the scroll bar's column, scrolls 6 pixels
     // and repeats.
     void autoScrollStep();

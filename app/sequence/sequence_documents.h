@@ -32,7 +32,7 @@ public:
                       QObject *parent = nullptr);
 
     // The active sequence view becomes the dispatcher's first target; a new
-    // sequence sends it command 32788.
+    // sequence sends it ID_REDRAW_FRETBOARD.
     void setCommands(CommandDispatcher *commands);
     // Where the recent-file list is kept.
     void setProfile(Profile *profile) { m_profile = profile; }

@@ -89,6 +89,6 @@ using PatternEditor = std::function<void(StrumPattern &pattern)>;
 bool modifySelectedPattern(CQuorDoc &doc, const PatternEditor &editor);
 
 // The chord panel takes chord index's root name, type name, position and
-// octave shift into the current chord; the caller then posts command 61448.
+// octave shift into the current chord; the caller then posts ID_REFRESH_CHORD_PANEL.
 // Returns false when index names no chord.
 bool sendChordToPanel(const CQuorDoc &doc, int index, AppState &state);

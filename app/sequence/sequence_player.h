@@ -40,7 +40,7 @@ public:
         (void)previous;
     }
     // Send the chord to the chord panel (the current chord takes its names,
-    // position and octave shift, then command 61448 is posted).
+    // position and octave shift, then ID_REFRESH_CHORD_PANEL is posted).
     virtual void sendChordToPanel(int chord) { (void)chord; }
     // Go to start: scroll to the top left corner.
     virtual void scrollToStart() {}
@@ -72,18 +72,18 @@ public:
 
     void setHost(SequencePlayerHost *host) { m_host = host; }
 
-    // Play (32804): with chords and not playing, builds every step, sends
+    // Play (ID_SEQ_PLAY): with chords and not playing, builds every step, sends
     // the instrument's program change and starts the tick every speed x 10
     // ms, from the selected chord (the first with autorewind). Else nothing.
     void play();
-    // Stop (32805): when playing, stops the tick, resets the output and
+    // Stop (ID_SEQ_STOP): when playing, stops the tick, resets the output and
     // frees the steps. Else nothing. The selection stays where tracking
     // left it. Closing the sequence calls it too.
     void stop();
-    // Go to start (32823): the first chord is selected, the view scrolled to
+    // Go to start (ID_SEQ_GO_TO_START): the first chord is selected, the view scrolled to
     // the top and repainted. A running playback does not move.
     void goToStart();
-    // Go to end (32824): the last chord is selected, scrolled into view and
+    // Go to end (ID_SEQ_GO_TO_END): the last chord is selected, scrolled into view and
     // the view repainted.
     void goToEnd();
 

@@ -61,7 +61,7 @@ bool storeSequenceWorkingCopy(CQuorDoc &doc, const SequenceSettings &working, co
 // Whether two records hold the same settings.
 bool sameSequenceSettings(const SequenceSettings &a, const SequenceSettings &b);
 
-// The Properties command (32818): loads the working copy (the state's
+// The Properties command (ID_SEQ_PROPERTIES): loads the working copy (the state's
 // defaults of new sequences) from the document, runs the sheet modally
 // (through run when given, for tests), copies the working copy back and
 // returns whether the document changed. The caller then refreshes the view

@@ -25,13 +25,21 @@ QString diskSpaceUnavailableText() {
     return QStringLiteral("Unavailable");
 }
 
-QString diskSpaceText(const QString &directory) {
+DiskFigures diskFiguresOf(const QString &directory) {
     // QStorageInfo falls back to the root file system for a path that does
     // not exist; that would report some other disk's space.
     if (!QFileInfo(directory).isDir())
-        return diskSpaceUnavailableText();
+        return {};
     const QStorageInfo storage(directory);
-    if (!storage.isValid() || !storage.isReady() || storage.bytesAvailable() < 0)
-        return diskSpaceUnavailableText();
-    return diskSpaceText(static_cast<unsigned long long>(storage.bytesAvailable()), storage.rootPath());
+    if (!storage.isValid() || !storage.isReady() || storage.bytesAvailable() < 0 || storage.rootPath().isEmpty())
+        return {};
+    return {true, static_cast<unsigned long long>(storage.bytesAvailable()), storage.rootPath()};
+}
+
+QString diskSpaceText(const DiskFigures &figures) {
+    return figures.valid ? diskSpaceText(figures.availableBytes, figures.mountPoint) : diskSpaceUnavailableText();
+}
+
+QString diskSpaceText(const QString &directory) {
+    return diskSpaceText(diskFiguresOf(directory));
 }

@@ -350,7 +350,7 @@ void CMainFrame::dropEvent(QDropEvent *event) {
 
 void CMainFrame::redrawChordDiagram() {
     if (m_chordBar != nullptr)
-        m_chordBar->diagram()->repaint();
+        m_chordBar->diagram()->update();
 }
 
 void CMainFrame::redrawFretboard() {

@@ -64,8 +64,9 @@ public:
     bool sequenceWindowActive() const;
 
     // The layout pass's refresh: chord panel visible follows the panel, the
-    // toolbars are repainted, the commands are updated.
-    void RecalcLayout();
+    // toolbars are repainted, the commands are updated. The sequence views
+    // ask for it too when their chords change.
+    void RecalcLayout() override;
 
     // The recent-file entries of the File menu follow the profile.
     void refreshRecentFiles();
@@ -89,7 +90,6 @@ public:
 
     // What the sequence views ask of the frame.
     CommandDispatcher *commands() override { return &m_commands; }
-    void recalcLayout() override { RecalcLayout(); }
     std::optional<bool> chordPanelVisible() const override;
     std::unique_ptr<CChord> takeCurrentChord() override;
     QPrinter *printer() override;

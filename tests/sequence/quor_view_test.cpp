@@ -25,7 +25,7 @@ namespace {
 class TestHost : public SequenceViewHost {
 public:
     CommandDispatcher *commands() override { return &dispatcher; }
-    void recalcLayout() override { ++layouts; }
+    void RecalcLayout() override { ++layouts; }
     std::optional<bool> chordPanelVisible() const override { return panelVisible; }
     std::unique_ptr<CChord> takeCurrentChord() override { return makeChord(QStringLiteral("N")); }
     void editPattern(StrumPattern &pattern, QWidget *) override { pattern.length = 12; }

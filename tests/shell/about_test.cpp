@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStorageInfo>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,11 +31,18 @@ TEST(AboutInfo, MemoryInKilobytesRoundedDown) {
 
 TEST(AboutInfo, DiskSpaceNamesTheMountPointOfTheFolder) {
     EXPECT_EQ(diskSpaceText(10ull * 1024 + 512, "/home"), "10 KB Free on /home");
+    EXPECT_EQ(diskSpaceText(DiskFigures{true, 2048 + 1023, "/srv/music"}), "2 KB Free on /srv/music");
+    // A chroot's mount table does not name the folder.
+    EXPECT_EQ(diskSpaceText(DiskFigures{}), "Unavailable");
+    // Where the system names the folder's file system, its mount point
+    // holds the folder.
     QTemporaryDir dir;
-    const QString text = diskSpaceText(dir.path());
-    const QString mount = QStorageInfo(dir.path()).rootPath();
-    EXPECT_TRUE(QRegularExpression("^[0-9]+ KB Free on ").match(text).hasMatch()) << qPrintable(text);
-    EXPECT_TRUE(text.endsWith(" KB Free on " + mount)) << qPrintable(text);
+    const DiskFigures real = diskFiguresOf(dir.path());
+    if (real.valid) {
+        const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+        EXPECT_TRUE(folder.startsWith(real.mountPoint)) << qPrintable(folder) << " on " << qPrintable(real.mountPoint);
+        EXPECT_TRUE(diskSpaceText(dir.path()).endsWith(" KB Free on " + real.mountPoint));
+    }
 }
 
 TEST(AboutInfo, DiskSpaceThatCannotBeReadIsUnavailable) {

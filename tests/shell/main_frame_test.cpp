@@ -604,6 +604,30 @@ TEST_F(FrameTest, PositionsFollowTheValidFingeringsOfTheChord) {
     EXPECT_FALSE(action(ID_CHORD_POSITION_2)->isChecked());
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(FrameTest, ChoosingAnotherChordTypePaintsTheFretboardOnce) {
+    showFrame();
+    PaintCounter board(frame.fretBar()->board());
+    selectChord("D", "Minor 7th (m7)");
+    EXPECT_EQ(board.paints, 1);
+    board.paints = 0;
+    selectChord("D", "Major");
+    EXPECT_EQ(board.paints, 1);
+}
+
 TEST_F(FrameTest, FretboardRulesOverVisibilityModeAndFreeConfiguration) {
     showFrame();
     QComboBox *mode = findModeBox();

@@ -41,3 +41,12 @@ QString CurrentChord::startTypeName() {
     const QStringList &names = sortedTypeNames();
     return names.size() > 1 ? names.at(1) : QString();
 }
+
+const ChordVoicing &CurrentChord::block() const {
+    if (m_blockCache.root != root || m_blockCache.typeName != typeName) {
+        GetChord(root, typeName.toLatin1().constData(), &m_blockCache.block);
+        m_blockCache.root = root;
+        m_blockCache.typeName = typeName;
+    }
+    return m_blockCache.block;
+}

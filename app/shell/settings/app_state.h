@@ -77,6 +77,19 @@ struct CurrentChord {
     // The catalogue's type names sorted without regard to case: the chord
     // panel's type list, whose second entry is the start type.
     static const QStringList &sortedTypeNames();
+
+    // The chord library's fingerings of root and typeName. The panel, the
+    // fretboard and their paints all read it; it is looked up again only
+    // when the root or the type has changed.
+    const ChordVoicing &block() const;
+
+private:
+    struct BlockCache {
+        std::int32_t root = -1;
+        QString typeName;
+        ChordVoicing block{};
+    };
+    mutable BlockCache m_blockCache;
 };
 
 // The fretboard and the scale manager.
