@@ -27,5 +27,7 @@ target_sources(quor_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/chord_players.cpp
   ${CMAKE_CURRENT_LIST_DIR}/offline_render.h
   ${CMAKE_CURRENT_LIST_DIR}/offline_render.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wav_file.h
+  ${CMAKE_CURRENT_LIST_DIR}/wav_file.cpp
 )
 target_link_libraries(quor_app PUBLIC PkgConfig::QUOR_FLUIDSYNTH PkgConfig::QUOR_RTMIDI PkgConfig::QUOR_ALSA)
