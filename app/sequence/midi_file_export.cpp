@@ -5,37 +5,21 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstring>
 #include <vector>
 
 #include "data/quor_doc.h"
+#include "data/streamed_file.h"
 #include "sequence/sequence_events.h"
 #include "shell/settings/app_state.h"
 #include "sound/offline_render.h"
+#include "sound/wav_file.h"
 
 namespace {
 
 // After the closing reset; the reset itself cuts every sound.
 constexpr std::chrono::milliseconds kWavTail{250};
-
-void putVariableLength(QByteArray &out, std::uint32_t value) {
-    std::array<char, 5> bytes{};
-    int count = 0;
-    bytes[count++] = static_cast<char>(value & 0x7F);
-    while ((value >>= 7) != 0)
-        bytes[count++] = static_cast<char>(0x80 | (value & 0x7F));
-    while (count > 0)
-        out.append(bytes[static_cast<std::size_t>(--count)]);
-}
-
-void put32(QByteArray &out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.append(static_cast<char>((value >> shift) & 0xFF));
-}
-
-void put16(QByteArray &out, std::uint16_t value) {
-    out.append(static_cast<char>(value >> 8));
-    out.append(static_cast<char>(value & 0xFF));
-}
+constexpr int kWavSampleRate = 44100;
 
 // Data bytes that follow a status byte.
 int dataBytes(int status) {
@@ -52,113 +36,258 @@ FileResult noChords() {
     return FileResult::failure(QStringLiteral("The sequence has no chords to export."));
 }
 
-} // namespace
+// Encodes the track of events that arrive in time order, each as it comes,
+// into sink(const char *, qsizetype): the tempo, the channel messages, the
+// note-offs of a reset and the end of the track.
+template <typename Sink> class TrackEncoder {
+public:
+    explicit TrackEncoder(Sink &sink) : m_sink(sink) {
+        // Tempo: one tick is one millisecond.
+        const char tempo[] = {0,
+                              '\xFF',
+                              '\x51',
+                              3,
+                              static_cast<char>((kMidiFileTempo >> 16) & 0xFF),
+                              static_cast<char>((kMidiFileTempo >> 8) & 0xFF),
+                              static_cast<char>(kMidiFileTempo & 0xFF)};
+        m_sink(tempo, 7);
+    }
 
-QByteArray standardMidiFile(std::span<const TimedMidiEvent> input) {
-    std::vector<TimedMidiEvent> events(input.begin(), input.end());
-    std::stable_sort(events.begin(), events.end(),
-                     [](const TimedMidiEvent &a, const TimedMidiEvent &b) { return a.time < b.time; });
-
-    QByteArray track;
-    std::uint32_t lastTick = 0;
-    const auto delta = [&](std::chrono::nanoseconds time) {
-        const auto tick = static_cast<std::uint32_t>(
-            std::max<std::int64_t>(0, std::chrono::round<std::chrono::milliseconds>(time).count()));
-        putVariableLength(track, tick - std::min(tick, lastTick));
-        lastTick = std::max(tick, lastTick);
-    };
-
-    // Tempo: one tick is one millisecond.
-    putVariableLength(track, 0);
-    track.append("\xFF\x51\x03", 3);
-    track.append(static_cast<char>((kMidiFileTempo >> 16) & 0xFF));
-    track.append(static_cast<char>((kMidiFileTempo >> 8) & 0xFF));
-    track.append(static_cast<char>(kMidiFileTempo & 0xFF));
-
-    // Which notes sound on which channel, to close them at a reset.
-    std::array<std::array<bool, 128>, 16> sounding{};
-    std::chrono::nanoseconds end{0};
-    for (const TimedMidiEvent &event : events) {
-        end = std::max(end, event.time);
+    void add(const TimedMidiEvent &event) {
+        m_end = std::max(m_end, event.time);
         if (event.kind == MidiEventKind::Volume)
-            continue;
+            return;
         if (event.kind == MidiEventKind::Reset) {
             for (int channel = 0; channel < 16; ++channel) {
                 for (int note = 0; note < 128; ++note) {
-                    if (!sounding[channel][note])
+                    if (!m_sounding[channel][note])
                         continue;
-                    sounding[channel][note] = false;
-                    delta(event.time);
-                    track.append(static_cast<char>(0x80 | channel));
-                    track.append(static_cast<char>(note));
-                    track.append(static_cast<char>(kSequenceVelocity));
+                    m_sounding[channel][note] = false;
+                    message(event.time, 0x80 | channel, note, kSequenceVelocity, 3);
                 }
             }
-            continue;
+            return;
         }
         const int status = shortStatus(event.word);
         if (status < 0x80 || status >= 0xF0)
-            continue; // not a channel message
+            return; // not a channel message
         const int channel = status & 0x0F;
         const int data1 = shortData1(event.word) & 0x7F;
         const int data2 = shortData2(event.word) & 0x7F;
         if ((status & 0xF0) == 0x90 && data2 > 0)
-            sounding[channel][data1] = true;
+            m_sounding[channel][data1] = true;
         else if ((status & 0xF0) == 0x80 || (status & 0xF0) == 0x90)
-            sounding[channel][data1] = false;
-        delta(event.time);
-        track.append(static_cast<char>(status));
-        track.append(static_cast<char>(data1));
-        if (dataBytes(status) == 2)
-            track.append(static_cast<char>(data2));
+            m_sounding[channel][data1] = false;
+        message(event.time, status, data1, data2, 1 + dataBytes(status));
     }
-    delta(end);
-    track.append("\xFF\x2F\x00", 3);
 
+    // The end of the track, at the last event.
+    void finish() {
+        std::array<char, 8> bytes{};
+        const int n = putDelta(bytes.data(), m_end);
+        bytes[static_cast<std::size_t>(n)] = '\xFF';
+        bytes[static_cast<std::size_t>(n + 1)] = '\x2F';
+        bytes[static_cast<std::size_t>(n + 2)] = 0;
+        m_sink(bytes.data(), n + 3);
+    }
+
+private:
+    // Writes the time's delta as a variable-length number; its byte count.
+    int putDelta(char *out, std::chrono::nanoseconds time) {
+        const auto tick = static_cast<std::uint32_t>(
+            std::max<std::int64_t>(0, std::chrono::round<std::chrono::milliseconds>(time).count()));
+        std::uint32_t value = tick - std::min(tick, m_lastTick);
+        m_lastTick = std::max(tick, m_lastTick);
+        std::array<char, 5> reversed{};
+        int count = 0;
+        reversed[static_cast<std::size_t>(count++)] = static_cast<char>(value & 0x7F);
+        while ((value >>= 7) != 0)
+            reversed[static_cast<std::size_t>(count++)] = static_cast<char>(0x80 | (value & 0x7F));
+        for (int i = 0; i < count; ++i)
+            out[i] = reversed[static_cast<std::size_t>(count - 1 - i)];
+        return count;
+    }
+
+    void message(std::chrono::nanoseconds time, int status, int data1, int data2, int size) {
+        std::array<char, 8> bytes{};
+        const int n = putDelta(bytes.data(), time);
+        bytes[static_cast<std::size_t>(n)] = static_cast<char>(status);
+        bytes[static_cast<std::size_t>(n + 1)] = static_cast<char>(data1);
+        bytes[static_cast<std::size_t>(n + 2)] = static_cast<char>(data2);
+        m_sink(bytes.data(), n + size);
+    }
+
+    Sink &m_sink;
+    std::uint32_t m_lastTick = 0;
+    std::chrono::nanoseconds m_end{0};
+    // Which notes sound on which channel, to close them at a reset.
+    std::array<std::array<bool, 128>, 16> m_sounding{};
+};
+
+// Runs the events of next(TimedMidiEvent &) through an encoder into sink.
+template <typename Next, typename Sink> void encodeTrack(Next next, Sink &sink) {
+    TrackEncoder<Sink> encoder(sink);
+    TimedMidiEvent event;
+    while (next(event))
+        encoder.add(event);
+    encoder.finish();
+}
+
+// The file's header with the length of its one track.
+std::array<char, 22> fileHeader(std::uint32_t trackBytes) {
+    std::array<char, 22> h{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 0, 'M', 'T', 'r', 'k', 0, 0, 0, 0};
+    h[12] = static_cast<char>(kMidiFileDivision >> 8);
+    h[13] = static_cast<char>(kMidiFileDivision & 0xFF);
+    for (std::size_t i = 0; i < 4; ++i)
+        h[18 + i] = static_cast<char>((trackBytes >> (24 - 8 * i)) & 0xFF);
+    return h;
+}
+
+struct ByteCounter {
+    qint64 bytes = 0;
+    void operator()(const char *, qsizetype n) { bytes += n; }
+};
+
+// Gathers the bytes into blocks of 64 KiB for the file.
+class BlockedFileSink {
+public:
+    explicit BlockedFileSink(StreamedFileWriter &file) : m_file(file) {}
+    void operator()(const char *data, qsizetype n) {
+        if (m_used + n > static_cast<qsizetype>(m_block.size()))
+            flush();
+        std::memcpy(m_block.data() + m_used, data, static_cast<std::size_t>(n));
+        m_used += n;
+    }
+    void flush() {
+        m_file.write(QByteArrayView(m_block.data(), m_used));
+        m_used = 0;
+    }
+
+private:
+    StreamedFileWriter &m_file;
+    std::array<char, 1 << 16> m_block{};
+    qsizetype m_used = 0;
+};
+
+auto streamOf(const CQuorDoc &doc) {
+    return [stream = SequenceEventStream(doc)](TimedMidiEvent &event) mutable { return stream.next(event); };
+}
+
+QString clockText(std::chrono::nanoseconds length) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(length).count();
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600)
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QByteArray standardMidiFile(std::span<const TimedMidiEvent> input) {
+    // The events of a performance come in time order; others are put in it.
+    std::vector<TimedMidiEvent> sorted;
+    const auto byTime = [](const TimedMidiEvent &a, const TimedMidiEvent &b) { return a.time < b.time; };
+    if (!std::is_sorted(input.begin(), input.end(), byTime)) {
+        sorted.assign(input.begin(), input.end());
+        std::stable_sort(sorted.begin(), sorted.end(), byTime);
+        input = sorted;
+    }
+    const auto from = [&input] {
+        return [&input, i = std::size_t{0}](TimedMidiEvent &event) mutable {
+            if (i == input.size())
+                return false;
+            event = input[i++];
+            return true;
+        };
+    };
+    ByteCounter counter;
+    encodeTrack(from(), counter);
     QByteArray file;
-    file.reserve(22 + track.size());
-    file.append("MThd", 4);
-    put32(file, 6);
-    put16(file, 0); // one track
-    put16(file, 1);
-    put16(file, kMidiFileDivision);
-    file.append("MTrk", 4);
-    put32(file, static_cast<std::uint32_t>(track.size()));
-    file.append(track);
+    file.reserve(22 + counter.bytes);
+    file.append(fileHeader(static_cast<std::uint32_t>(counter.bytes)).data(), 22);
+    auto append = [&file](const char *data, qsizetype n) { file.append(data, n); };
+    encodeTrack(from(), append);
     return file;
 }
 
 FileResult exportSequenceMidi(const CQuorDoc &doc, const QString &path) {
     if (doc.chords.empty())
         return noChords();
-    const SequencePerformance performance = sequencePerformance(doc);
-    return writeFileBytes(path, standardMidiFile(performance.events));
+    // The header holds the track's length: a first pass counts its bytes,
+    // the second writes them, so neither the events nor the track are held.
+    ByteCounter counter;
+    encodeTrack(streamOf(doc), counter);
+    if (counter.bytes > 0xFFFFFFFF)
+        return FileResult::failure(QStringLiteral("The sequence is too long for a MIDI file."));
+    StreamedFileWriter file(path);
+    if (FileResult opened = file.open(); !opened)
+        return opened;
+    file.write(QByteArrayView(fileHeader(static_cast<std::uint32_t>(counter.bytes)).data(), 22));
+    BlockedFileSink sink(file);
+    encodeTrack(streamOf(doc), sink);
+    sink.flush();
+    return file.commit(22 + counter.bytes);
 }
 
-FileResult exportSequenceWav(const CQuorDoc &doc, const QString &path, const QString &soundFont) {
+std::uint64_t sequenceWavFrames(const CQuorDoc &doc, int sampleRate) {
+    return framesAt(SequenceEventStream(doc).end() + kWavTail, sampleRate);
+}
+
+FileResult exportSequenceWav(const CQuorDoc &doc, const QString &path, const QString &soundFont,
+                             const ExportProgress &progress) {
     if (doc.chords.empty())
         return noChords();
+    SequenceEventStream stream(doc);
+    const std::uint64_t frames = sequenceWavFrames(doc, kWavSampleRate);
+    if (frames > kMaxWavFrames) {
+        const auto most = std::chrono::seconds(kMaxWavFrames / kWavSampleRate);
+        return FileResult::failure(
+            QStringLiteral(
+                "The sequence is too long for a WAV file: one pass lasts %1, a WAV file holds at most %2.")
+                .arg(clockText(stream.end() + kWavTail), clockText(most)));
+    }
     OfflineRenderOptions options;
+    options.sampleRate = kWavSampleRate;
     options.soundFont = soundFont;
     OfflineRenderer renderer(options);
     if (!renderer.isValid())
         return FileResult::failure(renderer.errorString());
-    const SequencePerformance performance = sequencePerformance(doc);
-    const RenderedAudio audio = renderer.render(performance.events, kWavTail);
-    QString error;
-    if (!writeWav(audio, path, &error))
-        return FileResult::failure(error);
-    return FileResult::success();
+    WavFileWriter file(path);
+    if (FileResult opened = file.open(kWavSampleRate, frames); !opened)
+        return opened;
+    std::uint64_t written = 0;
+    bool cancelled = false;
+    const bool rendered = renderer.renderTo(
+        [&stream](TimedMidiEvent &event) { return stream.next(event); }, static_cast<std::size_t>(frames),
+        [&](std::span<const float> block) {
+            if (!file.write(block))
+                return false;
+            written += block.size() / 2;
+            if (progress && !progress(static_cast<double>(written) / static_cast<double>(frames))) {
+                cancelled = true;
+                return false;
+            }
+            return true;
+        });
+    if (cancelled) {
+        file.cancel();
+        return FileResult::failure(kExportCancelledMessage);
+    }
+    if (!rendered)
+        file.cancel(); // the commit below then reports the failed write
+    return file.commit();
 }
 
-FileResult exportSequenceFile(SequenceExportKind kind, const QString &input, const QString &output) {
+FileResult exportSequenceFile(SequenceExportKind kind, const QString &input, const QString &output,
+                              const ExportProgress &progress) {
     AppState state;
     CQuorDoc doc(state.sequenceDefaults);
     if (FileResult loaded = doc.load(input); !loaded) {
         return FileResult::failure(QStringLiteral("Can not open %1: %2").arg(input, loaded.message));
     }
-    const FileResult written =
-        kind == SequenceExportKind::Midi ? exportSequenceMidi(doc, output) : exportSequenceWav(doc, output);
+    const FileResult written = kind == SequenceExportKind::Midi
+                                   ? exportSequenceMidi(doc, output)
+                                   : exportSequenceWav(doc, output, {}, progress);
     if (!written)
         return FileResult::failure(
             QStringLiteral("Can not export %1 to %2: %3").arg(input, output, written.message));

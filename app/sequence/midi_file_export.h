@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <span>
 
 #include "data/file_io.h"
@@ -24,19 +25,36 @@ inline constexpr int kMidiFileTempo = 500000;
 // every note still sounding, then the end of the track at the last event.
 QByteArray standardMidiFile(std::span<const TimedMidiEvent> events);
 
-// Writes one pass of the sequence as a Standard MIDI File. Fails, with the
-// reason, for a sequence without chords or a file that cannot be written;
-// the old file then stays whole.
+// Writes one pass of the sequence as a Standard MIDI File, the same bytes
+// as standardMidiFile of its performance, straight into the file in
+// constant memory. Fails, with the reason, for a sequence without chords
+// or a file that cannot be written; the old file then stays whole.
 FileResult exportSequenceMidi(const CQuorDoc &doc, const QString &path);
+
+// Told how much of an export is done (0..1) after each block; returns false
+// to cancel it.
+using ExportProgress = std::function<bool(double done)>;
+
+inline const QString kExportCancelledMessage = QStringLiteral("The export was cancelled.");
+
+// One pass with its closing reset and the quarter second after it, in
+// frames at sampleRate: the length of the WAV export.
+std::uint64_t sequenceWavFrames(const CQuorDoc &doc, int sampleRate);
 
 // Renders one pass of the sequence through FluidSynth with the General
 // MIDI SoundFont (soundFont, else $QUOR_SOUNDFONT, else the system's) into
 // a 16-bit stereo WAV file: the pass up to its closing reset, which cuts
 // every sound as it does in the player, then a quarter second of silence.
-FileResult exportSequenceWav(const CQuorDoc &doc, const QString &path, const QString &soundFont = {});
+// Renders in blocks straight into the file, in constant memory. A pass too
+// long for a WAV file is refused before anything is rendered. A failure or
+// a cancel (kExportCancelledMessage) leaves the old file whole and no new one.
+FileResult exportSequenceWav(const CQuorDoc &doc, const QString &path, const QString &soundFont = {},
+                             const ExportProgress &progress = {});
 
 enum class SequenceExportKind { Midi, Wav };
 
 // Reads the sequence file at input and exports it to output: what
 // "Quor --export-midi IN OUT" and "Quor --export-wav IN OUT" do.
-FileResult exportSequenceFile(SequenceExportKind kind, const QString &input, const QString &output);
+// progress follows a WAV export.
+FileResult exportSequenceFile(SequenceExportKind kind, const QString &input, const QString &output,
+                              const ExportProgress &progress = {});

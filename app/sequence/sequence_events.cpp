@@ -95,24 +95,97 @@ bool sequenceTick(std::span<const CStrum> steps, int &step, int noteDecay, bool 
 
 SequencePerformance sequencePerformance(const CQuorDoc &doc) {
     SequencePerformance result;
-    const SequenceSteps built = buildSequenceSteps(doc.chords, -1);
-    const int noteDecay = doc.settings.noteDecay;
-    result.period = sequenceStepPeriod(doc.settings.speed);
-    result.events.reserve(2 + built.steps.size() * 6);
-    result.events.push_back({std::chrono::nanoseconds{0}, MidiEventKind::Short,
-                             packShortMessage(0xC0 + sequenceChannel, doc.settings.instrument, 0)});
-
-    int step = 0;
-    StepMessages messages;
-    int chord = 0;
-    std::chrono::nanoseconds time = result.period;
-    while (sequenceTick(built.steps, step, noteDecay, false, messages, chord)) {
-        for (int k = 0; k < messages.count; ++k)
-            result.events.push_back(
-                {time, MidiEventKind::Short, messages.words[static_cast<std::size_t>(k)]});
-        time += result.period;
-    }
-    result.events.push_back({time, MidiEventKind::Reset, 0});
-    result.end = time;
+    SequenceEventStream stream(doc);
+    result.period = stream.period();
+    result.end = stream.end();
+    result.events.reserve(static_cast<std::size_t>(2 + stream.stepCount() * 6));
+    TimedMidiEvent event;
+    while (stream.next(event))
+        result.events.push_back(event);
     return result;
+}
+
+SequenceEventStream::SequenceEventStream(const CQuorDoc &doc)
+    : m_chords(doc.chords), m_period(sequenceStepPeriod(doc.settings.speed)),
+      m_noteDecay(doc.settings.noteDecay), m_program(doc.settings.instrument) {
+    for (const auto &chord : m_chords)
+        m_count += std::clamp(chord->patternLength, 0, kPatternSteps);
+
+    // The first steps release steps from the end of the list (counted round
+    // as the player does): keep those, the whole list when it is shorter
+    // than the note decay.
+    m_wrappedFirst = std::max<std::int64_t>(0, m_count - m_noteDecay);
+    std::int64_t step = m_count;
+    for (auto chord = m_chords.rbegin(); chord != m_chords.rend() && step > m_wrappedFirst; ++chord) {
+        const int length = std::clamp((*chord)->patternLength, 0, kPatternSteps);
+        if (length == 0)
+            continue;
+        const ContinuousNoteTable table =
+            buildContinuousNoteTable(storedPitches(**chord), (*chord)->pattern, (*chord)->octaveShift == 1);
+        for (int j = length - 1; j >= 0 && step > m_wrappedFirst; --j) {
+            --step;
+            m_wrapped[static_cast<std::size_t>(step - m_wrappedFirst)] = table[static_cast<std::size_t>(j)];
+        }
+    }
+}
+
+bool SequenceEventStream::advanceStep() {
+    if (m_step >= m_count)
+        return false;
+    while (m_patternStep >= m_chordLength) {
+        // The steps list has m_count entries, so a chord with steps is ahead.
+        const CChord &chord = *m_chords[m_chord++];
+        m_chordLength = std::clamp(chord.patternLength, 0, kPatternSteps);
+        m_patternStep = 0;
+        if (m_chordLength > 0)
+            m_table = buildContinuousNoteTable(storedPitches(chord), chord.pattern, chord.octaveShift == 1);
+    }
+    const Notes &struck = m_table[static_cast<std::size_t>(m_patternStep++)];
+    m_recent[static_cast<std::size_t>(m_step % kRing)] = struck;
+    const std::int64_t back = m_step - m_noteDecay;
+    const Notes &released =
+        back >= 0 ? m_recent[static_cast<std::size_t>(back % kRing)]
+                  : m_wrapped[static_cast<std::size_t>((back % m_count + m_count) % m_count - m_wrappedFirst)];
+
+    m_pending.count = 0;
+    for (std::uint8_t note : released) {
+        if (note != 0)
+            m_pending.words[static_cast<std::size_t>(m_pending.count++)] =
+                packShortMessage(0x80 + sequenceChannel, note, kSequenceVelocity);
+    }
+    for (std::uint8_t note : struck) {
+        if (note != 0)
+            m_pending.words[static_cast<std::size_t>(m_pending.count++)] =
+                packShortMessage(0x90 + sequenceChannel, note, kSequenceVelocity);
+    }
+    m_pendingNext = 0;
+    ++m_step;
+    m_time += m_period;
+    return true;
+}
+
+bool SequenceEventStream::next(TimedMidiEvent &event) {
+    switch (m_phase) {
+    case Phase::Program:
+        event = {std::chrono::nanoseconds{0}, MidiEventKind::Short,
+                 packShortMessage(0xC0 + sequenceChannel, m_program, 0)};
+        m_phase = Phase::Steps;
+        return true;
+    case Phase::Steps:
+        while (m_pendingNext >= m_pending.count) {
+            if (!advanceStep()) {
+                m_phase = Phase::Reset;
+                return next(event);
+            }
+        }
+        event = {m_time, MidiEventKind::Short, m_pending.words[static_cast<std::size_t>(m_pendingNext++)]};
+        return true;
+    case Phase::Reset:
+        event = {end(), MidiEventKind::Reset, 0};
+        m_phase = Phase::Done;
+        return true;
+    case Phase::Done:
+        break;
+    }
+    return false;
 }

@@ -77,3 +77,50 @@ struct SequencePerformance {
     std::chrono::nanoseconds end{0}; // the time of the closing reset
 };
 SequencePerformance sequencePerformance(const CQuorDoc &doc);
+
+// The same pass as sequencePerformance, handed out one event at a time in
+// time order, without building the steps or the event list: it keeps the
+// current chord's note table and the last 255 steps (the longest release a
+// note decay can ask for), so long sequences export in constant memory.
+// The document must not change while the stream is read.
+class SequenceEventStream {
+public:
+    explicit SequenceEventStream(const CQuorDoc &doc);
+
+    // The next event; false once the closing reset has been handed out.
+    bool next(TimedMidiEvent &event);
+
+    std::chrono::milliseconds period() const { return m_period; }
+    // The time of the closing reset, known before the first event.
+    std::chrono::nanoseconds end() const { return m_period * (static_cast<std::int64_t>(m_count) + 1); }
+    std::int64_t stepCount() const { return m_count; }
+
+private:
+    using Notes = std::array<std::uint8_t, 6>;
+    static constexpr std::size_t kRing = 256; // note decay is one byte
+
+    const Notes &notesOf(std::int64_t step) const;
+    bool advanceStep(); // fills m_pending with the next step's messages
+
+    const std::vector<std::unique_ptr<CChord>> &m_chords;
+    std::chrono::milliseconds m_period{0};
+    int m_noteDecay = 0;
+    std::int64_t m_count = 0;
+    std::uint8_t m_program = 0;
+    enum class Phase { Program, Steps, Reset, Done } m_phase = Phase::Program;
+
+    // Where the next step comes from.
+    std::size_t m_chord = 0;
+    int m_patternStep = 0;
+    int m_chordLength = 0;
+    std::int64_t m_step = 0;
+    std::array<Notes, 64> m_table{};
+
+    std::array<Notes, kRing> m_recent{};  // step s at s % kRing
+    std::array<Notes, kRing> m_wrapped{}; // the steps released before the first ones sound
+    std::int64_t m_wrappedFirst = 0;      // the step of m_wrapped[0]
+
+    StepMessages m_pending;
+    int m_pendingNext = 0;
+    std::chrono::nanoseconds m_time{0};
+};

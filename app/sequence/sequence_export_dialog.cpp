@@ -1,8 +1,11 @@
 #include "sequence/sequence_export_dialog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
+#include <QProgressDialog>
 
 #include "data/quor_doc.h"
 #include "core/messages.h"
@@ -12,8 +15,35 @@ QString askExportName(QWidget *parent, const QString &caption, const QString &su
     return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
 }
 
+namespace {
+
+FileResult exportWavWithProgress(const CQuorDoc &doc, const QString &path, QWidget *parent,
+                                 QWidget *docWindow) {
+    QProgressDialog progress(QStringLiteral("Exporting %1...").arg(QFileInfo(path).fileName()),
+                             QStringLiteral("Cancel"), 0, 1000, parent);
+    progress.setWindowTitle(QStringLiteral("Export as WAV"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    const QPointer<QWidget> window(docWindow);
+    const QPointer<QWidget> frame(parent ? parent->window() : nullptr);
+    const FileResult result = exportSequenceWav(doc, path, {}, [&](double done) {
+        progress.setValue(static_cast<int>(done * 1000.0));
+        QCoreApplication::processEvents();
+        // A termination signal closes the windows from inside those events:
+        // the document may be on its way out.
+        const bool gone = (docWindow != nullptr && (!window || !window->isVisible())) ||
+                          (parent != nullptr && (!frame || !frame->isVisible()));
+        return !gone && !progress.wasCanceled();
+    });
+    return result;
+}
+
+} // namespace
+
 bool exportSequenceWithDialog(SequenceExportKind kind, const CQuorDoc &doc, QWidget *parent,
-                              const ExportNameAsker &ask) {
+                              const ExportNameAsker &ask, QWidget *docWindow) {
     const bool midi = kind == SequenceExportKind::Midi;
     const QString suffix = midi ? QStringLiteral(".mid") : QStringLiteral(".wav");
     const QFileInfo source(doc.pathName());
@@ -27,8 +57,9 @@ bool exportSequenceWithDialog(SequenceExportKind kind, const CQuorDoc &doc, QWid
         return false;
     if (QFileInfo(path).suffix().isEmpty())
         path += suffix;
-    const FileResult result = midi ? exportSequenceMidi(doc, path) : exportSequenceWav(doc, path);
-    if (!result)
+    const FileResult result =
+        midi ? exportSequenceMidi(doc, path) : exportWavWithProgress(doc, path, parent, docWindow);
+    if (!result && result.message != kExportCancelledMessage)
         showMessage(result.message, QStringLiteral("Quor Error!"));
     return result.ok;
 }

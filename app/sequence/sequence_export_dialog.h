@@ -24,6 +24,10 @@ QString askExportName(QWidget *parent, const QString &caption, const QString &su
 
 // Suggests the sequence's own name with ".mid" or ".wav", adds the suffix to
 // a name without one, exports, and shows the reason in a "Quor Error!" box
-// when it fails. Returns whether a file was written.
+// when it fails. A WAV export shows its progress in a dialog whose Cancel
+// stops it without a file or a message; it also stops when docWindow (the
+// window that holds doc) or parent's window closes meanwhile, as the
+// events of the progress dialog run during the export. Returns whether a
+// file was written.
 bool exportSequenceWithDialog(SequenceExportKind kind, const CQuorDoc &doc, QWidget *parent,
-                              const ExportNameAsker &ask = askExportName);
+                              const ExportNameAsker &ask = askExportName, QWidget *docWindow = nullptr);

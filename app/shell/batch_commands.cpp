@@ -1,6 +1,10 @@
 #include "batch_commands.h"
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+
+#include <unistd.h>
 
 #include "sequence/midi_file_export.h"
 #include "sequence/sequence_printing.h"
@@ -12,6 +16,43 @@ int report(const FileResult &result) {
         return 0;
     std::fprintf(stderr, "Quor: %s\n", qPrintable(result.message));
     return 1;
+}
+
+std::atomic<bool> g_stopRequested{false};
+
+void requestStop(int) {
+    g_stopRequested = true;
+}
+
+// The WAV export can run for minutes: it shows how far it is on a terminal,
+// and Ctrl-C or SIGTERM cancel it cleanly instead of leaving the temporary
+// file of the half-written export behind.
+int exportWav(const CommandLine &commandLine) {
+    struct sigaction stop {};
+    stop.sa_handler = requestStop;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction oldInt {}, oldTerm {}, oldHup {};
+    sigaction(SIGINT, &stop, &oldInt);
+    sigaction(SIGTERM, &stop, &oldTerm);
+    sigaction(SIGHUP, &stop, &oldHup);
+    const bool terminal = isatty(fileno(stderr)) != 0;
+    int shown = -1;
+    const FileResult result = exportSequenceFile(
+        SequenceExportKind::Wav, commandLine.files.value(0), commandLine.output, [&](double done) {
+            const int percent = static_cast<int>(done * 100.0);
+            if (terminal && percent != shown) {
+                shown = percent;
+                std::fprintf(stderr, "\rQuor: writing %s %3d%%", qPrintable(commandLine.output), percent);
+                std::fflush(stderr);
+            }
+            return !g_stopRequested.load();
+        });
+    if (terminal && shown >= 0)
+        std::fputc('\n', stderr);
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    sigaction(SIGHUP, &oldHup, nullptr);
+    return report(result);
 }
 
 } // namespace
@@ -29,7 +70,7 @@ int runBatchCommand(const CommandLine &commandLine) {
     case CommandLine::Action::ExportMidi:
         return report(exportSequenceFile(SequenceExportKind::Midi, commandLine.files.value(0), commandLine.output));
     case CommandLine::Action::ExportWav:
-        return report(exportSequenceFile(SequenceExportKind::Wav, commandLine.files.value(0), commandLine.output));
+        return exportWav(commandLine);
     case CommandLine::Action::Error:
         std::fprintf(stderr, "Quor: %s\n%s", qPrintable(commandLine.error), qPrintable(commandLineUsage()));
         return 2;

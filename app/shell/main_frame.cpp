@@ -311,7 +311,7 @@ void CMainFrame::defineFileCommands() {
         m_commands.setRule(e.id, activeRule);
         m_commands.setHandler(e.id, [this, kind = e.kind] {
             if (CChildFrame *frame = m_documents->activeFrame())
-                exportSequenceWithDialog(kind, frame->document(), this);
+                exportSequenceWithDialog(kind, frame->document(), this, askExportName, frame);
         });
     }
 }

@@ -2,12 +2,14 @@
 
 #include "fluid_synth_util.h"
 #include "sound_libraries.h"
+#include "wav_file.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -56,17 +58,9 @@ OfflineRenderer::~OfflineRenderer() {
         delete_fluid_settings(m_settings);
 }
 
-void OfflineRenderer::renderFrames(RenderedAudio &audio, std::size_t frames) {
-    constexpr std::size_t chunk = 1 << 16;
-    while (frames > 0) {
-        const std::size_t count = std::min(frames, chunk);
-        const std::size_t offset = audio.samples.size();
-        audio.samples.resize(offset + 2 * count);
-        float *data = audio.samples.data();
-        fluid_synth_write_float(m_synth, static_cast<int>(count), data, static_cast<int>(offset), 2, data,
-                                static_cast<int>(offset + 1), 2);
-        frames -= count;
-    }
+std::size_t framesAt(std::chrono::nanoseconds time, int sampleRate) {
+    const double seconds = std::chrono::duration<double>(std::max(time, std::chrono::nanoseconds{0})).count();
+    return static_cast<std::size_t>(std::llround(seconds * sampleRate));
 }
 
 void OfflineRenderer::startClean() {
@@ -74,41 +68,48 @@ void OfflineRenderer::startClean() {
     fluid_synth_set_gain(m_synth, static_cast<float>(fullVolumeGain));
     // The reset lets the last render's voices ramp down over a few blocks;
     // play them out so that this render does not begin with them.
-    RenderedAudio scratch;
+    std::array<float, 2 * 1024> scratch{};
     const std::size_t limit = 2 * static_cast<std::size_t>(m_sampleRate);
     for (std::size_t done = 0; done < limit; done += 1024) {
-        scratch.samples.clear();
-        renderFrames(scratch, 1024);
-        const auto loudest = std::max_element(scratch.samples.begin(), scratch.samples.end(),
+        fluid_synth_write_float(m_synth, 1024, scratch.data(), 0, 2, scratch.data(), 1, 2);
+        const auto loudest = std::max_element(scratch.begin(), scratch.end(),
                                               [](float a, float b) { return std::abs(a) < std::abs(b); });
         if (std::abs(*loudest) < 2e-6f)
             break;
     }
 }
 
-RenderedAudio OfflineRenderer::render(std::span<const TimedMidiEvent> events, std::chrono::nanoseconds tail) {
-    RenderedAudio audio;
-    audio.sampleRate = m_sampleRate;
+bool OfflineRenderer::renderTo(const MidiEventSource &source, std::size_t frames,
+                               const AudioBlockSink &sink) {
     if (m_synth == nullptr)
-        return audio;
-
-    std::vector<TimedMidiEvent> sorted(events.begin(), events.end());
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const TimedMidiEvent &a, const TimedMidiEvent &b) { return a.time < b.time; });
-    const auto frameAt = [this](std::chrono::nanoseconds time) {
-        const double seconds =
-            std::chrono::duration<double>(std::max(time, std::chrono::nanoseconds{0})).count();
-        return static_cast<std::size_t>(std::llround(seconds * m_sampleRate));
-    };
-    const std::chrono::nanoseconds end =
-        (sorted.empty() ? std::chrono::nanoseconds{0} : sorted.back().time) + tail;
-    audio.samples.reserve(2 * frameAt(end));
-
+        return false;
     startClean();
-    for (const TimedMidiEvent &event : sorted) {
-        const std::size_t frame = frameAt(event.time);
-        if (frame > audio.frames())
-            renderFrames(audio, frame - audio.frames());
+    // The synth renders in its own blocks of 64 frames whatever the calls
+    // ask for, so the audio depends only on where the events come in.
+    std::vector<float> block(2 * kBlockFrames);
+    std::size_t done = 0; // frames rendered
+    std::size_t held = 0; // of them still in the block
+    const auto renderUpTo = [&](std::size_t target) {
+        target = std::min(target, frames);
+        while (done < target) {
+            const std::size_t count = std::min(target - done, kBlockFrames - held);
+            float *data = block.data();
+            fluid_synth_write_float(m_synth, static_cast<int>(count), data, static_cast<int>(2 * held), 2,
+                                    data, static_cast<int>(2 * held + 1), 2);
+            done += count;
+            held += count;
+            if (held == kBlockFrames) {
+                held = 0;
+                if (!sink(block))
+                    return false;
+            }
+        }
+        return true;
+    };
+    TimedMidiEvent event;
+    while (source(event)) {
+        if (!renderUpTo(framesAt(event.time, m_sampleRate)))
+            return false;
         switch (event.kind) {
         case MidiEventKind::Short:
             sendToSynth(m_synth, event.word);
@@ -121,58 +122,50 @@ RenderedAudio OfflineRenderer::render(std::span<const TimedMidiEvent> events, st
             break;
         }
     }
-    const std::size_t last = frameAt(end);
-    if (last > audio.frames())
-        renderFrames(audio, last - audio.frames());
+    if (!renderUpTo(frames))
+        return false;
+    return held == 0 || sink(std::span<const float>(block.data(), 2 * held));
+}
+
+RenderedAudio OfflineRenderer::render(std::span<const TimedMidiEvent> events, std::chrono::nanoseconds tail) {
+    RenderedAudio audio;
+    audio.sampleRate = m_sampleRate;
+    if (m_synth == nullptr)
+        return audio;
+
+    std::vector<TimedMidiEvent> sorted(events.begin(), events.end());
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const TimedMidiEvent &a, const TimedMidiEvent &b) { return a.time < b.time; });
+    const std::chrono::nanoseconds end =
+        (sorted.empty() ? std::chrono::nanoseconds{0} : sorted.back().time) + tail;
+    const std::size_t frames = framesAt(end, m_sampleRate);
+    audio.samples.reserve(2 * frames);
+    std::size_t next = 0;
+    renderTo(
+        [&](TimedMidiEvent &event) {
+            if (next == sorted.size())
+                return false;
+            event = sorted[next++];
+            return true;
+        },
+        frames,
+        [&audio](std::span<const float> block) {
+            audio.samples.insert(audio.samples.end(), block.begin(), block.end());
+            return true;
+        });
     return audio;
 }
 
 bool writeWav(const RenderedAudio &audio, const QString &path, QString *error) {
-    const auto fail = [error](const QString &why) {
-        if (error != nullptr)
-            *error = why;
-        return false;
-    };
-    constexpr std::uint16_t channels = 2;
-    constexpr std::uint16_t bytesPerSample = 2;
-    const std::uint64_t dataBytes = static_cast<std::uint64_t>(audio.frames()) * channels * bytesPerSample;
-    if (audio.sampleRate <= 0 || dataBytes + 36 > std::numeric_limits<std::uint32_t>::max())
-        return fail(QStringLiteral("The audio is too long for a WAV file."));
-
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(44 + dataBytes));
-    const auto put32 = [&bytes](std::uint32_t v) {
-        char b[4];
-        qToLittleEndian(v, b);
-        bytes.append(b, 4);
-    };
-    const auto put16 = [&bytes](std::uint16_t v) {
-        char b[2];
-        qToLittleEndian(v, b);
-        bytes.append(b, 2);
-    };
-    const auto rate = static_cast<std::uint32_t>(audio.sampleRate);
-    bytes.append("RIFF", 4);
-    put32(static_cast<std::uint32_t>(36 + dataBytes));
-    bytes.append("WAVEfmt ", 8);
-    put32(16);
-    put16(1); // PCM
-    put16(channels);
-    put32(rate);
-    put32(rate * channels * bytesPerSample);
-    put16(channels * bytesPerSample);
-    put16(8 * bytesPerSample);
-    bytes.append("data", 4);
-    put32(static_cast<std::uint32_t>(dataBytes));
-    for (std::size_t i = 0; i < audio.frames() * channels; ++i) {
-        const float clipped = std::clamp(audio.samples[i], -1.0f, 1.0f);
-        put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lrint(clipped * 32767.0f))));
+    WavFileWriter file(path);
+    FileResult result = file.open(audio.sampleRate, audio.frames());
+    if (result) {
+        file.write(audio.samples);
+        result = file.commit();
     }
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return fail(file.errorString());
-    return true;
+    if (!result && error != nullptr)
+        *error = result.message;
+    return result.ok;
 }
 
 double rmsLevel(const RenderedAudio &audio, std::size_t first, std::size_t count) {

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -24,6 +25,16 @@ struct OfflineRenderOptions {
     QString soundFont; // the user's setting; see findSoundFont
     int cpuCores = 0;  // synth threads; 0: as many as the machine has, at most 4
 };
+
+// The next event of a performance; false when there are no more.
+using MidiEventSource = std::function<bool(TimedMidiEvent &event)>;
+// Takes a block of rendered audio (interleaved left, right); false stops
+// the render.
+using AudioBlockSink = std::function<bool(std::span<const float> samples)>;
+
+// Frames from the start of a render to time: where an event sounds and
+// how long a render of that length is.
+std::size_t framesAt(std::chrono::nanoseconds time, int sampleRate);
 
 class OfflineRenderer {
 public:
@@ -45,9 +56,18 @@ public:
     RenderedAudio render(std::span<const TimedMidiEvent> events,
                          std::chrono::nanoseconds tail = std::chrono::seconds(2));
 
+    // The frames a block handed to a sink holds at most.
+    static constexpr std::size_t kBlockFrames = 16384;
+
+    // The same render in constant memory: plays the events of source, which
+    // must come in time order, from a reset synth and renders exactly frames
+    // frames, handing them to sink in blocks as they are done (an event
+    // after the last frame is still played but not heard). Returns false
+    // when the synth is not valid or the sink stopped the render.
+    bool renderTo(const MidiEventSource &source, std::size_t frames, const AudioBlockSink &sink);
+
 private:
     void startClean();
-    void renderFrames(RenderedAudio &audio, std::size_t frames);
 
     fluid_settings_t *m_settings = nullptr;
     fluid_synth_t *m_synth = nullptr;

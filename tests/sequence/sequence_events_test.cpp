@@ -180,4 +180,75 @@ TEST(SequencePerformance, NoteDecayOneReleasesEachNoteOneStepLaterAndSixteenWrap
     EXPECT_EQ(pass.end, 50ms);
 }
 
+// The pass as the player ticks it through the whole steps list.
+std::vector<TimedMidiEvent> tickedPass(const CQuorDoc &doc) {
+    const SequenceSteps built = buildSequenceSteps(doc.chords, -1);
+    const auto period = sequenceStepPeriod(doc.settings.speed);
+    std::vector<TimedMidiEvent> events = {
+        {0ns, MidiEventKind::Short, packShortMessage(0xC0 + sequenceChannel, doc.settings.instrument, 0)}};
+    int step = 0;
+    int chord = 0;
+    StepMessages messages;
+    std::chrono::nanoseconds time = period;
+    while (sequenceTick(built.steps, step, doc.settings.noteDecay, false, messages, chord)) {
+        for (int k = 0; k < messages.count; ++k)
+            events.push_back({time, MidiEventKind::Short, messages.words[static_cast<std::size_t>(k)]});
+        time += period;
+    }
+    events.push_back({time, MidiEventKind::Reset, 0});
+    return events;
+}
+
+TEST(SequenceEventStream, HandsOutWhatThePlayersTicksSendForAnyNoteDecayAndLength) {
+    AppState state;
+    CQuorDoc doc(state.sequenceDefaults);
+    doc.OnNewDocument();
+    doc.settings.speed = 7;
+    // Lengths 1..64 with a changing pattern, an invalid stored position and
+    // a pattern cut to nothing among them: 400 chords, thousands of steps.
+    for (int i = 0; i < 400; ++i) {
+        std::vector<std::vector<int>> rows(6);
+        const int length = 1 + (i * 37) % 64;
+        for (int step = 0; step < length; ++step)
+            rows[static_cast<std::size_t>((step + i) % 6)].push_back(step);
+        doc.chords.push_back(makeChord(i % 3 == 0 ? kOpenE : std::array<std::uint8_t, 6>{kMuted, 3, 2, 0, 1, 0},
+                                       length, rows, i % 2));
+        if (i % 50 == 7)
+            doc.chords.back()->position = 5; // holds no fingering: sounds nothing
+        if (i % 90 == 3)
+            doc.chords.back()->patternLength = 0;
+    }
+    struct Case {
+        int chords;
+        int noteDecay;
+    };
+    // Fewer steps than the decay, as many, a few more, and long lists with
+    // the file's decays and the largest one a byte holds.
+    const Case cases[] = {{1, 16}, {1, 255}, {2, 16}, {3, 4},  {400, 0},  {400, 1},
+                          {400, 2}, {400, 4}, {400, 8}, {400, 16}, {400, 255}, {0, 4}};
+    for (const Case &c : cases) {
+        CQuorDoc part(state.sequenceDefaults);
+        part.settings = doc.settings;
+        part.settings.noteDecay = static_cast<std::uint8_t>(c.noteDecay);
+        for (int i = 0; i < c.chords; ++i) {
+            part.chords.push_back(std::make_unique<CChord>());
+            part.chords.back()->copyFrom(*doc.chords[static_cast<std::size_t>(i)]);
+        }
+        const std::vector<TimedMidiEvent> expected = tickedPass(part);
+        SequenceEventStream stream(part);
+        std::vector<TimedMidiEvent> streamed;
+        TimedMidiEvent event;
+        while (stream.next(event))
+            streamed.push_back(event);
+        EXPECT_FALSE(stream.next(event)) << "stays at its end";
+        ASSERT_EQ(streamed.size(), expected.size()) << c.chords << " chords, decay " << c.noteDecay;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(spell(streamed[i].kind, streamed[i].word), spell(expected[i].kind, expected[i].word))
+                << "event " << i << ", " << c.chords << " chords, decay " << c.noteDecay;
+            ASSERT_EQ(streamed[i].time, expected[i].time) << "event " << i;
+        }
+        EXPECT_EQ(stream.end(), expected.back().time);
+    }
+}
+
 } // namespace

@@ -3,9 +3,12 @@
 // does not trust our writer to read what it wrote.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtEndian>
 
 #include <fluidsynth.h>
@@ -21,6 +24,7 @@
 #include "sequence/sequence_player.h"
 #include "sound/fluid_synth_util.h"
 #include "sound/offline_render.h"
+#include "sound/wav_file.h"
 
 using namespace std::chrono_literals;
 
@@ -93,6 +97,20 @@ protected:
         doc.settings.autorewind = 1;
     }
     QString path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+    static QByteArray contents(const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // chords chords of pattern length 64 striking every row on every step.
+    void fillWithFullPatterns(int chords) {
+        std::vector<int> all(64);
+        for (int s = 0; s < 64; ++s)
+            all[static_cast<std::size_t>(s)] = s;
+        doc.chords.clear();
+        for (int i = 0; i < chords; ++i)
+            doc.chords.push_back(makeChord(i % 2 ? kOpenE : std::array<std::uint8_t, 6>{3, 2, 0, 0, 0, 3}, 64,
+                                           {all, all, all, all, all, all}));
+    }
 
     AppState state;
     CQuorDoc doc{state.sequenceDefaults};
@@ -242,6 +260,118 @@ TEST_F(SequenceExportTest, TheWavFileSoundsDuringThePassAndLastsItsLength) {
     EXPECT_GT(pass, 0.01) << "the pass is audible";
     // The reset cuts the voices; only the reverb's tail is left.
     EXPECT_LT(level(0.45, 0.64), pass / 10) << "the reset silences it";
+}
+
+TEST_F(SequenceExportTest, TheMidiExportWritesTheSameBytesAsTheTrackOfThePassBuiltInMemory) {
+    // Some 230 KiB of track: the file is written in several blocks.
+    fillWithFullPatterns(300);
+    doc.settings.noteDecay = 16;
+    const std::vector<TimedMidiEvent> events = sequencePerformance(doc).events;
+    const QByteArray built = standardMidiFile(events);
+    ASSERT_GT(built.size(), 3 * 65536);
+    ASSERT_TRUE(exportSequenceMidi(doc, path("long.mid")));
+    EXPECT_EQ(contents(path("long.mid")), built);
+    // Events out of time order are put in it; those at one time keep theirs.
+    const auto half = std::find_if(events.begin(), events.end(),
+                                   [&](const TimedMidiEvent &e) { return e.time >= events.back().time / 2; });
+    std::vector<TimedMidiEvent> swapped(half, events.end());
+    swapped.insert(swapped.end(), events.begin(), half);
+    EXPECT_EQ(standardMidiFile(swapped), built);
+}
+
+TEST_F(SequenceExportTest, TheWavExportStreamsTheBytesOfARenderOfThePassAndTellsItsProgress) {
+    if (findSoundFont({}).isEmpty())
+        GTEST_SKIP() << "no General MIDI SoundFont";
+    // 0.64 s: two blocks of the renderer.
+    OfflineRenderer renderer;
+    const RenderedAudio audio = renderer.render(sequencePerformance(doc).events, 250ms);
+    ASSERT_TRUE(writeWav(audio, path("memory.wav")));
+    ASSERT_GT(audio.frames(), OfflineRenderer::kBlockFrames);
+    EXPECT_EQ(sequenceWavFrames(doc, 44100), audio.frames());
+
+    std::vector<double> told;
+    ASSERT_TRUE(exportSequenceWav(doc, path("streamed.wav"), {}, [&](double done) {
+        told.push_back(done);
+        return true;
+    }));
+    EXPECT_EQ(contents(path("streamed.wav")), contents(path("memory.wav")));
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_GT(told[0], 0.0);
+    EXPECT_LT(told[0], told[1]);
+    EXPECT_DOUBLE_EQ(told[1], 1.0);
+}
+
+TEST_F(SequenceExportTest, ACancelledWavExportLeavesTheOldFileWholeAndNoOther) {
+    if (findSoundFont({}).isEmpty())
+        GTEST_SKIP() << "no General MIDI SoundFont";
+    QFile old(path("song.wav"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the old take");
+    old.close();
+    int calls = 0;
+    const FileResult result = exportSequenceWav(doc, path("song.wav"), {}, [&](double) {
+        ++calls;
+        return false;
+    });
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.message, kExportCancelledMessage);
+    EXPECT_EQ(calls, 1) << "nothing rendered after the cancel";
+    EXPECT_EQ(contents(path("song.wav")), "the old take");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"song.wav"});
+}
+
+TEST_F(SequenceExportTest, APassTooLongForAWavFileIsRefusedBeforeAnythingIsRendered) {
+    // 1,100 chords of 64 one-second steps: 19:33:21, beyond the 6:45:47 a
+    // WAV file of 44.1 kHz stereo can hold.
+    fillWithFullPatterns(1100);
+    doc.settings.speed = 100;
+    ASSERT_GT(sequenceWavFrames(doc, 44100), kMaxWavFrames);
+    bool rendered = false;
+    const FileResult result = exportSequenceWav(doc, path("long.wav"), {}, [&](double) {
+        rendered = true;
+        return true;
+    });
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.message.toStdString(),
+              "The sequence is too long for a WAV file: one pass lasts 19:33:21, a WAV file "
+              "holds at most 6:45:47.");
+    EXPECT_FALSE(rendered);
+    EXPECT_FALSE(QFile::exists(path("long.wav")));
+
+    // The limit itself: the header of the longest file goes out, one frame
+    // more is refused; neither leaves a file unless completed.
+    {
+        WavFileWriter longest(path("longest.wav"));
+        EXPECT_TRUE(longest.open(44100, kMaxWavFrames));
+        EXPECT_FALSE(longest.commit()) << "the frames were not written";
+    }
+    WavFileWriter beyond(path("beyond.wav"));
+    EXPECT_EQ(beyond.open(44100, kMaxWavFrames + 1).message, "The audio is too long for a WAV file.");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+}
+
+TEST_F(SequenceExportTest, CancelInTheProgressDialogOfTheMenuExportLeavesNoFileAndNoMessage) {
+    if (findSoundFont({}).isEmpty())
+        GTEST_SKIP() << "no General MIDI SoundFont";
+    fillWithFullPatterns(40); // 77 s of audio: seconds to render
+    bool found = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<QProgressDialog *>(w)) {
+                found = dialog->labelText() == "Exporting take.wav..." &&
+                        dialog->windowTitle() == "Export as WAV";
+                dialog->cancel();
+            }
+        }
+    });
+    MessageRecorder boxes;
+    const auto answer = [this](QWidget *, const QString &, const QString &, const QString &) {
+        return path("take");
+    };
+    EXPECT_FALSE(exportSequenceWithDialog(SequenceExportKind::Wav, doc, nullptr, answer));
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(boxes.messages.empty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
 }
 
 } // namespace
