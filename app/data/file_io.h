@@ -4,7 +4,11 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QSaveFile>
 #include <QString>
+
+class QFile;
+class QIODevice;
 
 // Success, or the message that says why an operation failed.
 struct FileResult {
@@ -16,9 +20,56 @@ struct FileResult {
     explicit operator bool() const { return ok; }
 };
 
-// Reads the file at path, at most maxBytes of it when maxBytes >= 0.
-FileResult readFileBytes(const QString &path, QByteArray &data, qint64 maxBytes = -1);
+// Opens path for reading without ever blocking: only a regular file (links
+// followed) of at most maxBytes opens; a FIFO, a device, a socket or a folder
+// is refused at once. maxBytes < 0 means no bound.
+FileResult openRegularFile(QFile &file, const QString &path, qint64 maxBytes);
 
-// Writes data to path through a temporary file that replaces the old one
-// only when every byte is written: a failed save leaves the old file whole.
+// Reads the whole regular file at path, refusing one larger than maxBytes
+// (the largest a valid file of its kind can be).
+FileResult readFileBytes(const QString &path, QByteArray &data, qint64 maxBytes);
+
+// Writes a file whole or not at all. The target must be a regular file (a
+// symbolic link is followed and its file replaced) or a new name; a device,
+// FIFO, socket or folder is refused. The bytes go to a temporary file next to
+// the target; commit() replaces the target only after every write, the flush
+// and the sync succeeded and the size on disk is the size written. Any
+// failure leaves the old file byte for byte. Destroying an uncommitted
+// writer throws the temporary file away.
+class SafeFileWriter {
+public:
+    explicit SafeFileWriter(QString path);
+    ~SafeFileWriter();
+    SafeFileWriter(const SafeFileWriter &) = delete;
+    SafeFileWriter &operator=(const SafeFileWriter &) = delete;
+
+    // Checks the target and opens the temporary file.
+    FileResult open();
+    // Appends bytes; false once any write failed (commit() then says why).
+    bool write(QByteArrayView bytes);
+    // The temporary file, for writers that stream into a QIODevice (for
+    // example QPdfWriter); their writes are checked at commit().
+    QIODevice *device() { return &m_file; }
+    // Replaces the target, or says why not and throws the temporary file away.
+    FileResult commit();
+    // Throws the temporary file away; the target stays as it was.
+    void cancel();
+
+    const QString &path() const { return m_path; }
+
+private:
+    FileResult fail(int error);
+
+    QString m_path;
+    QSaveFile m_file;
+    int m_error = 0;
+    bool m_open = false;
+};
+
+// Writes data to path with a SafeFileWriter.
 FileResult writeFileBytes(const QString &path, QByteArrayView data);
+
+// The message for a write to path that failed with errno value error:
+// "Access to %1 was denied." when a permission is missing, otherwise the
+// general text followed by the system's reason.
+QString writeErrorText(const QString &path, int error);

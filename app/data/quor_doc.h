@@ -18,6 +18,10 @@ class AppState;
 class ArchiveReader;
 class ArchiveWriter;
 
+// Far more chords than any sequence has; a larger file is not read, so a
+// wrong file never takes all memory.
+constexpr qint64 kMaxSequenceFileBytes = qint64(1) << 30;
+
 class CQuorDoc {
 public:
     // The application state gives the defaults of new sequences and the

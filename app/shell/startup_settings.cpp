@@ -40,7 +40,7 @@ PersistedSettings readStartupSettings(QByteArrayView data) {
 
 void LoadStartupSettings(AppState &state) {
     QByteArray bytes;
-    if (!readFileBytes(startupSettingsPath(state.startDirectory), bytes)) {
+    if (!readFileBytes(startupSettingsPath(state.startDirectory), bytes, kMaxStartupSettingsFileBytes)) {
         state.persisted = PersistedSettings{};
         return;
     }

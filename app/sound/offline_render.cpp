@@ -1,10 +1,10 @@
 #include "offline_render.h"
 
+#include "data/file_io.h"
 #include "fluid_synth_util.h"
 #include "sound_libraries.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -169,9 +169,8 @@ bool writeWav(const RenderedAudio &audio, const QString &path, QString *error) {
         put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lrint(clipped * 32767.0f))));
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return fail(file.errorString());
+    if (const FileResult written = writeFileBytes(path, bytes); !written)
+        return fail(written.message);
     return true;
 }
 
