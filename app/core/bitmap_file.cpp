@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#include "core/file_io.h"
 #include "core/messages.h"
 
 namespace {
@@ -112,8 +113,9 @@ int decodeBitmapFile(QByteArrayView data, QImage *bitmap, BitmapInfo *info) {
 int LoadBitmapFile(const QString &path, QImage *bitmap, BitmapInfo *info) {
     const WaitCursor wait;
     int result = kBitmapCannotOpen;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    // A bitmap of 16384 by 16384 pixels at 32 bits is 1 GiB; nothing larger is read.
+    if (openRegularFile(file, path, qint64(1) << 30)) {
         const QByteArray bytes = file.readAll();
         result =
             file.error() == QFileDevice::NoError ? decodeBitmapFile(bytes, bitmap, info) : kBitmapReadError;

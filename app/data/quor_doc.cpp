@@ -85,7 +85,7 @@ bool CQuorDoc::OnNewDocument() {
 
 FileResult CQuorDoc::load(const QString &path) {
     QByteArray bytes;
-    if (FileResult read = readFileBytes(path, bytes); !read) {
+    if (FileResult read = readFileBytes(path, bytes, kMaxSequenceFileBytes); !read) {
         return read;
     }
     ArchiveReader ar(bytes);
@@ -112,12 +112,18 @@ FileResult CQuorDoc::save(const QString &path) {
 }
 
 bool CQuorDoc::OnOpenDocument(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showMessage(QStringLiteral("Can not open ") + path, QStringLiteral("Quor Error!"));
-        return false;
+    {
+        QFile file;
+        if (const FileResult opened = openRegularFile(file, path, kMaxSequenceFileBytes); !opened) {
+            // A FIFO, a device or a huge file opens but is refused: say why.
+            const QFileInfo info(path);
+            if (info.exists() && (!info.isFile() || info.size() > kMaxSequenceFileBytes))
+                showMessage(opened.message, QString::fromLatin1(kFrameworkCaption), MessageIcon::Warning);
+            else
+                showMessage(QStringLiteral("Can not open ") + path, QStringLiteral("Quor Error!"));
+            return false;
+        }
     }
-    file.close();
     const FileResult result = load(path);
     if (!result) {
         showMessage(result.message, QString::fromLatin1(kFrameworkCaption), MessageIcon::Warning);

@@ -10,12 +10,16 @@
 #include <vector>
 
 #include "data/chord.h"
-#include "data/file_io.h"
+#include "core/file_io.h"
 #include "data/sequence_settings.h"
 #include "data/shared_value.h"
 
 class ArchiveReader;
 class ArchiveWriter;
+
+// Far more chords than any sequence has; a larger file is not read, so a
+// wrong file never takes all memory.
+constexpr qint64 kMaxSequenceFileBytes = qint64(1) << 30;
 
 class CQuorDoc {
 public:

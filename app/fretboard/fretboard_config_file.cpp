@@ -69,7 +69,7 @@ FileResult readFretboardConfigurationBytes(QByteArrayView data, FretboardConfigu
 
 FileResult loadFretboardConfigurationFile(const QString &path, FretboardConfiguration &config) {
     QByteArray bytes;
-    if (FileResult result = readFileBytes(path, bytes); !result) {
+    if (FileResult result = readFileBytes(path, bytes, kMaxFretboardConfigurationFileBytes); !result) {
         return result;
     }
     return readFretboardConfigurationBytes(bytes, config, path);

@@ -11,11 +11,13 @@
 #include <array>
 #include <cstdint>
 
-#include "data/file_io.h"
+#include "core/file_io.h"
 
 constexpr int kFretboardStrings = 6;
 constexpr int kFretboardFrets = 25;
 constexpr qsizetype kFretboardConfigFixedBytes = 1208;
+// The fixed fields and a title and comments far longer than anyone types.
+constexpr qint64 kMaxFretboardConfigurationFileBytes = kFretboardConfigFixedBytes + (qint64(16) << 20);
 
 // One value per string (0 = low E) and fret (0..24); non-zero is on.
 using FretboardLayer = std::array<std::array<std::int32_t, kFretboardFrets>, kFretboardStrings>;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "data/quor_doc.h"
-#include "data/streamed_file.h"
 #include "sequence/sequence_events.h"
 #include "shell/settings/app_state.h"
 #include "sound/offline_render.h"
@@ -151,7 +150,7 @@ struct ByteCounter {
 // Gathers the bytes into blocks of 64 KiB for the file.
 class BlockedFileSink {
 public:
-    explicit BlockedFileSink(StreamedFileWriter &file) : m_file(file) {}
+    explicit BlockedFileSink(SafeFileWriter &file) : m_file(file) {}
     void operator()(const char *data, qsizetype n) {
         if (m_used + n > static_cast<qsizetype>(m_block.size()))
             flush();
@@ -164,7 +163,7 @@ public:
     }
 
 private:
-    StreamedFileWriter &m_file;
+    SafeFileWriter &m_file;
     std::array<char, 1 << 16> m_block{};
     qsizetype m_used = 0;
 };
@@ -219,7 +218,7 @@ FileResult exportSequenceMidi(const CQuorDoc &doc, const QString &path) {
     encodeTrack(streamOf(doc), counter);
     if (counter.bytes > 0xFFFFFFFF)
         return FileResult::failure(QStringLiteral("The sequence is too long for a MIDI file."));
-    StreamedFileWriter file(path);
+    SafeFileWriter file(path);
     if (FileResult opened = file.open(); !opened)
         return opened;
     file.write(QByteArrayView(fileHeader(static_cast<std::uint32_t>(counter.bytes)).data(), 22));
@@ -257,7 +256,7 @@ FileResult exportSequenceWav(const CQuorDoc &doc, const QString &path, const QSt
         return opened;
     std::uint64_t written = 0;
     bool cancelled = false;
-    const bool rendered = renderer.renderTo(
+    renderer.renderTo(
         [&stream](TimedMidiEvent &event) { return stream.next(event); }, static_cast<std::size_t>(frames),
         [&](std::span<const float> block) {
             if (!file.write(block))
@@ -273,8 +272,8 @@ FileResult exportSequenceWav(const CQuorDoc &doc, const QString &path, const QSt
         file.cancel();
         return FileResult::failure(kExportCancelledMessage);
     }
-    if (!rendered)
-        file.cancel(); // the commit below then reports the failed write
+    // A failed write makes the commit say why; a render that stopped early
+    // fails it by the frames that are missing.
     return file.commit();
 }
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <span>
 
-#include "data/file_io.h"
+#include "core/file_io.h"
 #include "sound/midi_event.h"
 
 class CQuorDoc;

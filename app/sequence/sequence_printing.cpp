@@ -6,7 +6,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -95,12 +94,12 @@ int printSequence(QPagedPaintDevice &device, const CQuorDoc &doc, int fromPage, 
 }
 
 FileResult exportSequencePdf(const CQuorDoc &doc, const QString &outPath) {
-    QSaveFile file(outPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return FileResult::failure(QStringLiteral("Can not write ") + outPath);
+    SafeFileWriter file(outPath);
+    if (FileResult opened = file.open(); !opened)
+        return opened;
     int printed = 0;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(file.device());
         writer.setCreator(QStringLiteral("Quor"));
         writer.setTitle(doc.title);
         writer.setResolution(600);
@@ -109,12 +108,10 @@ FileResult exportSequencePdf(const CQuorDoc &doc, const QString &outPath) {
         printed = printSequence(writer, doc);
     }
     if (printed <= 0) {
-        file.cancelWriting();
+        file.cancel();
         return FileResult::failure(QStringLiteral("Can not write ") + outPath);
     }
-    if (!file.commit())
-        return FileResult::failure(QStringLiteral("Can not write ") + outPath);
-    return FileResult::success();
+    return file.commit();
 }
 
 FileResult exportSequencePdfFile(const QString &inPath, const QString &outPath) {

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "data/file_io.h"
+#include "core/file_io.h"
 
 class CQuorDoc;
 class QPagedPaintDevice;

@@ -1,5 +1,6 @@
-// Quor's entry point: the MIDI output opens right after the application
-// object and closes last, after every timer has stopped.
+// Quor's entry point: the MIDI output opens during the start (after a
+// second start has handed its files over) and closes last, after every
+// timer has stopped.
 #include <QApplication>
 #include <QGuiApplication>
 
@@ -35,13 +36,12 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     installMessageDialogs();
     CMidiOut midiOut;
-    midiOut.Open();
     TimerService timers;
     int result = 0;
     {
         CQuorApp quor(midiOut, timers);
         if (quor.InitInstance(commandLine))
-            result = QApplication::exec();
+            result = quor.Run();
     }
     timers.shutdown();
     midiOut.Close();

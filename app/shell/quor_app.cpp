@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
+#include <QMenu>
 #include <QPrinter>
 #include <QScreen>
 #include <QThread>
@@ -125,6 +127,11 @@ bool CQuorApp::InitInstance(const CommandLine &commandLine) {
     QCoreApplication::setApplicationName(QStringLiteral("Quor"));
     m_profile = std::make_unique<Profile>();
 
+    // From here on a termination signal ends the program as Exit does,
+    // whatever box the start is showing.
+    m_signals = std::make_unique<TerminationSignals>();
+    connect(m_signals.get(), &TerminationSignals::terminationRequested, this, [this] { exitAsExit(); });
+
     // A second start hands its files to the running program and ends.
     m_instance = std::make_unique<SingleInstance>();
     if (commandLine.action == CommandLine::Action::Open && m_instance->handOverOrListen(commandLine.files))
@@ -135,6 +142,15 @@ bool CQuorApp::InitInstance(const CommandLine &commandLine) {
     // The start directory is where the program started; "ZV_lst.ptn" lives there.
     m_state = std::make_unique<AppState>(QDir::currentPath());
     LoadStartupSettings(*m_state);
+
+    // The sound opens after the hand-over: a second start must not wait for
+    // the user to answer a sound error before its files reach the first.
+    if (!m_midiOut.isOpen())
+        m_midiOut.Open();
+    if (m_exitRequested) {
+        finishExit();
+        return false;
+    }
 
     CSplashWnd::AllowSplash(commandLine.splashAllowed);
     m_frame = std::make_unique<CMainFrame>(*m_state, *m_profile, m_midiOut, m_timers);
@@ -151,9 +167,6 @@ bool CQuorApp::InitInstance(const CommandLine &commandLine) {
 
     defineApplicationCommands();
 
-    m_signals = std::make_unique<TerminationSignals>();
-    connect(m_signals.get(), &TerminationSignals::terminationRequested, this, [this] { exitAsExit(); });
-
     connect(m_instance.get(), &SingleInstance::filesReceived, this, [this](const QStringList &files) {
         for (const QString &f : files)
             m_frame->documents().openSequence(f);
@@ -162,7 +175,12 @@ bool CQuorApp::InitInstance(const CommandLine &commandLine) {
     });
 
     // The command line: a new sequence, files to open, or a file to print.
-    if (!carryOut(commandLine))
+    const bool carriedOut = carryOut(commandLine);
+    if (m_exitRequested) {
+        finishExit();
+        return false;
+    }
+    if (!carriedOut)
         return false;
 
     // A short pause so the splash is seen before the main window.
@@ -179,7 +197,26 @@ bool CQuorApp::InitInstance(const CommandLine &commandLine) {
         if (tip.showAtStartup())
             tip.exec();
     }
+    if (m_exitRequested) {
+        finishExit();
+        return false;
+    }
     return true;
+}
+
+int CQuorApp::Run() {
+    // A request that came while the start showed a box ends the program
+    // before the main loop, which would otherwise never be told to end.
+    if (m_exitRequested) {
+        finishExit();
+        return 0;
+    }
+    m_running = true;
+    const int result = QApplication::exec();
+    m_running = false;
+    if (m_exitRequested)
+        finishExit();
+    return result;
 }
 
 bool CQuorApp::carryOut(const CommandLine &commandLine) {
@@ -235,10 +272,38 @@ void CQuorApp::defineApplicationCommands() {
 }
 
 void CQuorApp::exitAsExit() {
+    m_exitRequested = true;
+    // Straight from the main loop (or no loop at all) the windows can close
+    // at once. From inside a modal dialog, a message box, a menu or the
+    // start-up, the code that opened them is still on the stack and may use
+    // a document: their loops end now and the closing waits until control
+    // is back in InitInstance or Run.
+    if (QThread::currentThread()->loopLevel() <= (m_running ? 1 : 0)) {
+        finishExit();
+        QCoreApplication::quit();
+        return;
+    }
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        if (auto *dialog = qobject_cast<QDialog *>(window))
+            dialog->reject();
+        else if (qobject_cast<QMenu *>(window) != nullptr)
+            window->close();
+    }
+    // Ends every running loop; a dialog opened after this returns at once.
+    QCoreApplication::exit(0);
+}
+
+void CQuorApp::finishExit() {
     // As Exit, without asking: sequences close, the settings file is written.
+    if (m_exitDone)
+        return;
+    m_exitDone = true;
     if (m_frame) {
         m_frame->closeAllWithoutAsking();
         m_frame->close();
+    } else if (m_state) {
+        SaveStartupSettings(*m_state);
     }
-    QCoreApplication::quit();
 }

@@ -46,6 +46,9 @@ public:
 
     // The start-up sequence; false when the program is to end at once.
     bool InitInstance(const CommandLine &commandLine);
+    // The main loop, after a successful InitInstance; ends at once when a
+    // termination signal came during the start.
+    int Run();
 
     AppState &state() { return *m_state; }
     CMainFrame *mainFrame() const { return m_frame.get(); }
@@ -56,7 +59,9 @@ private:
     // Step 11 of the start: false when the program is to end (a file that
     // does not open, or printing done).
     bool carryOut(const CommandLine &commandLine);
+    // A termination signal: ends the program as Exit does, from any loop.
     void exitAsExit();
+    void finishExit();
 
     CMidiOut &m_midiOut;
     TimerService &m_timers;
@@ -66,4 +71,7 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<TerminationSignals> m_signals;
     QPointer<QWidget> m_help;
+    bool m_exitRequested = false;
+    bool m_exitDone = false;
+    bool m_running = false;
 };

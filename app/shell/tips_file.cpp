@@ -1,5 +1,6 @@
 #include "tips_file.h"
 
+#include "core/file_io.h"
 #include "core/messages.h"
 #include "shell/settings/profile.h"
 
@@ -22,7 +23,8 @@ bool isTipLine(char first) {
 TipsFile::TipsFile(Profile &profile, const QString &path)
     : m_profile(profile), m_file(path), m_showAtStartup(profile.tipStartUp() == 0) {
     qint64 position = m_profile.tipFilePos();
-    if (!m_file.open(QIODevice::ReadOnly)) {
+    // A FIFO or a device named "tips.txt" must not hold up the start.
+    if (!openRegularFile(m_file, path, -1)) {
         m_tip = missingFileText();
         return;
     }

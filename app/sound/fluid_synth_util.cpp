@@ -1,5 +1,6 @@
 #include "fluid_synth_util.h"
 
+#include "core/file_io.h"
 #include "midi_event.h"
 #include "midi_out.h"
 
@@ -19,8 +20,8 @@ namespace {
 // A RIFF file of form "sfbk" (SoundFont 2 and 3). fluid_is_soundfont would
 // do, but with libinstpatch it leaks on every file that is not one.
 bool isSoundFont(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(file, path, -1))
         return false;
     const QByteArray head = file.read(12);
     return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "sfbk";

@@ -1,11 +1,11 @@
 #include "offline_render.h"
 
+#include "core/file_io.h"
 #include "fluid_synth_util.h"
 #include "sound_libraries.h"
 #include "wav_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>

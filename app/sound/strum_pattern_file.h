@@ -6,7 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include "data/file_io.h"
+#include "core/file_io.h"
 #include "data/strum_pattern.h"
 
 constexpr qsizetype kStrumPatternFileBytes = 1540;

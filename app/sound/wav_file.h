@@ -9,8 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "data/file_io.h"
-#include "data/streamed_file.h"
+#include "core/file_io.h"
 
 // The most frames a WAV file can hold: its sizes are 32-bit.
 inline constexpr std::uint64_t kMaxWavFrames = (0xFFFFFFFFull - 36) / 4;
@@ -31,7 +30,7 @@ public:
     void cancel() { m_file.cancel(); }
 
 private:
-    StreamedFileWriter m_file;
+    SafeFileWriter m_file;
     QByteArray m_pcm; // one block converted to 16 bits
     std::uint64_t m_frames = 0;
 };

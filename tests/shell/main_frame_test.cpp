@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QDockWidget>
 #include <QElapsedTimer>
@@ -19,6 +20,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -38,6 +40,7 @@
 #include "res/ids.h"
 #include "qt_test_app.h"
 #include "scratch_profile.h"
+#include "widgets/message_dialog.h"
 #include "sequence/child_frame.h"
 #include "sequence/quor_view.h"
 #include "sequence/sequence_documents.h"
@@ -1133,6 +1136,109 @@ TEST_F(QuorAppTest, ASecondStartHandsItsFileToTheRunningProgramAndEnds) {
     EXPECT_EQ(QFileInfo(opened->document().pathName()), QFileInfo(song));
     EXPECT_EQ(opened->document().title, "Handed over");
     EXPECT_TRUE(messages.messages.empty());
+}
+
+// Raises SIGTERM as soon as a modal window shows, and times the end from
+// there. After five seconds it answers every dialog and ends every loop, so
+// that a start that ignores the signal fails instead of hanging.
+class TerminateDuringModal {
+public:
+    TerminateDuringModal() {
+        m_poll.setInterval(20);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            if (QApplication::activeModalWidget() == nullptr)
+                return;
+            m_poll.stop();
+            m_sinceSignal.start();
+            ::raise(SIGTERM);
+        });
+        m_poll.start();
+        QTimer::singleShot(5000, &m_poll, [this] {
+            m_watchdogFired = true;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<QDialog *>(w))
+                    dialog->reject();
+            QCoreApplication::exit(0);
+        });
+    }
+    bool signalled() const { return m_sinceSignal.isValid(); }
+    qint64 millisecondsSinceSignal() const { return m_sinceSignal.elapsed(); }
+    bool watchdogFired() const { return m_watchdogFired; }
+
+private:
+    QTimer m_poll;
+    QElapsedTimer m_sinceSignal;
+    bool m_watchdogFired = false;
+};
+
+TEST_F(QuorAppTest, ATerminationSignalDuringTheTipAnErrorBoxOrAModalSheetEndsAsExit) {
+    const struct {
+        const char *what;
+        QStringList commandLine;
+        bool tipAtStartUp;
+        int commandAfterStart; // 0: none
+    } cases[] = {
+        {"tip of the day", {"Quor"}, true, 0},
+        {"error box at start-up", {"Quor", "missing.cms"}, false, 0},
+        {"modal sheet", {"Quor"}, false, ID_SEQ_PROPERTIES},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(settingsFile());
+        {
+            Profile profile;
+            profile.setTipStartUp(c.tipAtStartUp ? 0 : 1);
+            profile.sync();
+        }
+        // Real message boxes, so that the signal meets a box's own loop.
+        MessageHandler recorder = setMessageHandler(showMessageDialog);
+        {
+            TerminateDuringModal terminate;
+            QuorApp app(midi.out, timers);
+            if (app.InitInstance(parseCommandLine(c.commandLine))) {
+                if (c.commandAfterStart != 0)
+                    QTimer::singleShot(0, &app, [&app, &c] {
+                        EXPECT_TRUE(app.mainFrame()->dispatcher().sendCommand(c.commandAfterStart));
+                    });
+                app.Run();
+            }
+            EXPECT_TRUE(terminate.signalled()) << "no modal window showed";
+            EXPECT_FALSE(terminate.watchdogFired()) << "the signal did not end the program";
+            EXPECT_LT(terminate.millisecondsSinceSignal(), 2000);
+            if (app.mainFrame() != nullptr) {
+                EXPECT_FALSE(app.mainFrame()->isVisible());
+                EXPECT_TRUE(app.mainFrame()->documents().frames().isEmpty());
+            }
+        }
+        setMessageHandler(std::move(recorder));
+        EXPECT_TRUE(QFileInfo::exists(settingsFile())) << "ZV_lst.ptn not written";
+        // The program would end here; for the next case, a main loop that
+        // runs and ends takes back the request to end every loop.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+}
+
+TEST_F(QuorAppTest, TheSoundOpensOnlyAfterASecondStartHadTheChanceToHandOver) {
+    QuorApp first(midi.out, timers);
+    ASSERT_TRUE(first.InitInstance(parseCommandLine({"Quor"})));
+    // A second start whose sound output is not open yet: it hands over and
+    // ends without opening it (which could show a sound error first).
+    CMidiOut closed;
+    QuorApp second(closed, timers);
+    EXPECT_FALSE(second.InitInstance(parseCommandLine({"Quor", "song.cms"})));
+    EXPECT_FALSE(closed.isOpen());
+    first.mainFrame()->close();
+
+    // A first start opens it itself (here the recording output).
+    const QByteArray oldChoice = qgetenv("QUOR_MIDI");
+    qputenv("QUOR_MIDI", "record");
+    CMidiOut unopened;
+    QuorApp alone(unopened, timers);
+    ASSERT_TRUE(alone.InitInstance(parseCommandLine({"Quor"})));
+    EXPECT_TRUE(unopened.isOpen());
+    alone.mainFrame()->close();
+    qputenv("QUOR_MIDI", oldChoice);
 }
 
 // ---------------------------------------------------------------------------

@@ -52,7 +52,7 @@ FretboardSettings readFretboardSettingsBlock(ArchiveReader &ar) {
 
 FileResult loadFretboardSettingsFile(const QString &path, FretboardSettings &settings) {
     QByteArray bytes;
-    if (FileResult read = readFileBytes(path, bytes); !read) {
+    if (FileResult read = readFileBytes(path, bytes, kMaxFretboardSettingsFileBytes); !read) {
         return read;
     }
     ArchiveReader ar(bytes);

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "data/file_io.h"
+#include "core/file_io.h"
 #include "shell/settings/app_state.h"
 
 class ArchiveReader;
@@ -14,6 +14,9 @@ class ArchiveWriter;
 
 // Bytes of the block before the path.
 constexpr qsizetype kFretboardSettingsFixedBytes = 49;
+// The fixed fields and a background image path with room to spare; a larger
+// file is not one of ours and is not read.
+constexpr qint64 kMaxFretboardSettingsFileBytes = kFretboardSettingsFixedBytes + 65536;
 
 void writeFretboardSettingsBlock(ArchiveWriter &ar, const FretboardSettings &settings);
 

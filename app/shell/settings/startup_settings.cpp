@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "data/archive.h"
-#include "data/file_io.h"
+#include "core/file_io.h"
 #include "shell/settings/fretboard_settings_file.h"
 #include "core/messages.h"
 
@@ -40,7 +40,7 @@ PersistedSettings readStartupSettings(QByteArrayView data) {
 
 void LoadStartupSettings(AppState &state) {
     QByteArray bytes;
-    if (!readFileBytes(startupSettingsPath(state.startDirectory), bytes)) {
+    if (!readFileBytes(startupSettingsPath(state.startDirectory), bytes, kMaxStartupSettingsFileBytes)) {
         state.persisted = PersistedSettings{};
         return;
     }

@@ -10,6 +10,9 @@
 #include "shell/settings/app_state.h"
 
 inline constexpr char kStartupSettingsFileName[] = "ZV_lst.ptn";
+// 1589 bytes of fixed fields and a background image path with room to
+// spare; a larger file is not read.
+constexpr qint64 kMaxStartupSettingsFileBytes = 1589 + 65536;
 
 QString startupSettingsPath(const QString &startDirectory);
 

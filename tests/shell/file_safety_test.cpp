@@ -1,0 +1,352 @@
+// Every file the program writes is written whole or not at all, only to a
+// regular file or a new name; every file it reads is a regular file of a
+// sensible size, opened without blocking.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <future>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/file_io.h"
+#include "data/quor_doc.h"
+#include "fretboard/fretboard_config_file.h"
+#include "message_recorder.h"
+#include "player_fixtures.h"
+#include "qt_test_app.h"
+#include "sequence/midi_file_export.h"
+#include "sequence/sequence_printing.h"
+#include "shell/settings/app_state.h"
+#include "shell/settings/fretboard_settings_file.h"
+#include "shell/settings/startup_settings.h"
+#include "sound/fluid_synth_util.h"
+#include "sound/strum_pattern_file.h"
+
+// Readable texts in failure messages.
+void PrintTo(const QString &text, std::ostream *out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const auto &kQtApp = testAppEnvironment<QApplication>();
+
+QByteArray contents(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void put(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Runs body in a child process and returns its exit status (-1 when the
+// child did not end normally).
+int inChild(const std::function<int()> &body) {
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(body());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What a writer reports, as a child's exit status.
+enum Outcome { Succeeded = 0, FailedWithReason = 1, FailedOtherwise = 2, Denied = 3 };
+
+int outcomeOf(bool ok, const QString &message, int expectedErrno) {
+    if (ok)
+        return Succeeded;
+    if (message.startsWith(QStringLiteral("Access to ")) && message.endsWith(QStringLiteral(" was denied.")))
+        return Denied;
+    return message.contains(QString::fromLocal8Bit(std::strerror(expectedErrno))) ? FailedWithReason
+                                                                                  : FailedOtherwise;
+}
+
+class FileSafetyTest : public ::testing::Test {
+protected:
+    FileSafetyTest() {
+        AppState state(dir.path());
+        CQuorDoc doc(state.sequenceDefaults);
+        doc.OnNewDocument();
+        doc.title = QStringLiteral("Five chords");
+        for (int i = 0; i < 5; ++i)
+            doc.chords.push_back(strumOnce(8));
+        EXPECT_TRUE(doc.save(path("input.cms")));
+    }
+    QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
+    // Nothing but the named files: no temporary file left behind.
+    QStringList files() const {
+        QStringList names =
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+        names.sort();
+        return names;
+    }
+
+    QTemporaryDir dir;
+    MessageRecorder messages;
+};
+
+struct Writer {
+    const char *name; // the target's file name
+    std::function<FileResult(const QString &target, const QString &input)> write;
+};
+
+// Each writer of the program, as the user reaches it.
+std::vector<Writer> everyWriter() {
+    std::vector<Writer> writers = {
+        {"song.cms",
+         [](const QString &target, const QString &input) {
+             AppState state(QFileInfo(target).path());
+             CQuorDoc doc(state.sequenceDefaults);
+             if (FileResult loaded = doc.load(input); !loaded)
+                 return loaded;
+             return doc.save(target);
+         }},
+        {"pattern.ptn",
+         [](const QString &target, const QString &) {
+             StrumPattern pattern;
+             pattern.cells[0][0] = 1;
+             return saveStrumPatternFile(target, pattern);
+         }},
+        {"board.frt",
+         [](const QString &target, const QString &) {
+             FretboardConfiguration config;
+             config.title = QStringLiteral("A major pentatonic");
+             return saveFretboardConfigurationFile(target, config);
+         }},
+        {"colours.fst",
+         [](const QString &target, const QString &) {
+             FretboardSettings settings;
+             settings.backgroundImagePath = QStringLiteral("/home/me/maple.bmp");
+             return saveFretboardSettingsFile(target, settings);
+         }},
+        {"ZV_lst.ptn",
+         [](const QString &target, const QString &) {
+             MessageRecorder shown;
+             AppState state(QFileInfo(target).path());
+             if (SaveStartupSettings(state))
+                 return FileResult::success();
+             return FileResult::failure(shown.messages.empty() ? QString() : shown.messages.back().text);
+         }},
+        {"song.mid",
+         [](const QString &target, const QString &input) {
+             return exportSequenceFile(SequenceExportKind::Midi, input, target);
+         }},
+        {"song.pdf",
+         [](const QString &target, const QString &input) { return exportSequencePdfFile(input, target); }},
+    };
+    if (!findSoundFont({}).isEmpty())
+        writers.push_back({"song.wav", [](const QString &target, const QString &input) {
+                               return exportSequenceFile(SequenceExportKind::Wav, input, target);
+                           }});
+    return writers;
+}
+
+TEST_F(FileSafetyTest, AFullDiskFailsEveryWriterAndKeepsTheOldFileByteForByte) {
+    const QByteArray old = QByteArray("the file as it was before the save\n").repeated(40);
+    for (const Writer &w : everyWriter()) {
+        SCOPED_TRACE(w.name);
+        const QString target = path(QString::fromLatin1(w.name));
+        // First with no limit: the writer works here.
+        ASSERT_EQ(inChild([&] {
+                      const FileResult r = w.write(target, path("input.cms"));
+                      return outcomeOf(r.ok, r.message, EFBIG);
+                  }),
+                  Succeeded);
+        put(target, old);
+        // Then files may not grow past 40 bytes: every write beyond fails
+        // with EFBIG, as on a full disk, and no signal ends the child.
+        const int outcome = inChild([&] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{40, 40};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const FileResult r = w.write(target, path("input.cms"));
+            return outcomeOf(r.ok, r.message, EFBIG);
+        });
+        EXPECT_EQ(outcome, FailedWithReason);
+        EXPECT_EQ(contents(target), old);
+        QStringList expected{QStringLiteral("input.cms"), QString::fromLatin1(w.name)};
+        expected.sort();
+        EXPECT_EQ(files(), expected) << "a temporary file was left";
+        QFile::remove(target);
+    }
+}
+
+TEST_F(FileSafetyTest, AMissingPermissionSaysAccessWasDenied) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
+    const QString target = path("locked/song.cms");
+    ASSERT_EQ(::chmod(QFile::encodeName(path("locked")).constData(), 0555), 0);
+    const int outcome = inChild([&] {
+        // Root may write anywhere: the check runs as nobody then.
+        if (::getuid() == 0) {
+            const passwd *nobody = ::getpwnam("nobody");
+            if (nobody == nullptr || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
+                return 9;
+        }
+        const FileResult r = writeFileBytes(target, "bytes");
+        return r.message == QStringLiteral("Access to %1 was denied.").arg(target)
+                   ? Denied
+                   : outcomeOf(r.ok, r.message, EACCES);
+    });
+    EXPECT_EQ(outcome, Denied);
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST_F(FileSafetyTest, OnlyARegularFileOrANewNameIsWritten) {
+    const QByteArray native = QFile::encodeName(dir.path());
+    ASSERT_EQ(::mkfifo((native + "/fifo").constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, (native + "/socket").constData(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::symlink((native + "/fifo").constData(), (native + "/link to fifo").constData()), 0);
+    struct Case {
+        const char *name;
+        mode_t type;
+    };
+    std::vector<Case> cases = {
+        {"fifo", S_IFIFO}, {"folder", S_IFDIR}, {"socket", S_IFSOCK}, {"link to fifo", S_IFIFO}};
+    // A character device of our own (the null device's numbers) when we may make one.
+    if (::mknod((native + "/device").constData(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        cases.push_back({"device", S_IFCHR});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = path(QString::fromLatin1(c.name));
+        const FileResult written = writeFileBytes(target, "must not replace the node");
+        EXPECT_FALSE(written.ok);
+        EXPECT_EQ(written.message, QStringLiteral("%1 is not a regular file.").arg(target));
+        // The export goes through the same check.
+        EXPECT_FALSE(exportSequenceFile(SequenceExportKind::Midi, path("input.cms"), target));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.type) << "the node was replaced";
+    }
+    ::close(listener);
+}
+
+TEST_F(FileSafetyTest, ALinkIsFollowedAndItsFileReplaced) {
+    put(path("real.ptn"), "old");
+    const QByteArray native = QFile::encodeName(dir.path());
+    ASSERT_EQ(::symlink("real.ptn", (native + "/link.ptn").constData()), 0);
+    ASSERT_TRUE(saveStrumPatternFile(path("link.ptn"), StrumPattern{}));
+    EXPECT_EQ(QFileInfo(path("link.ptn")).symLinkTarget(), QFileInfo(path("real.ptn")).absoluteFilePath());
+    EXPECT_EQ(contents(path("real.ptn")), writeStrumPatternBytes(StrumPattern{}));
+    // A link to nowhere names a new file.
+    ASSERT_EQ(::symlink("new.ptn", (native + "/dangling.ptn").constData()), 0);
+    ASSERT_TRUE(saveStrumPatternFile(path("dangling.ptn"), StrumPattern{}));
+    EXPECT_EQ(contents(path("new.ptn")).size(), kStrumPatternFileBytes);
+}
+
+// Reads path on another thread; if the read has not ended after five
+// seconds, opens the FIFO so that it does, and reports the hang.
+FileResult readWithoutHanging(const std::function<FileResult()> &read, const QString &fifo, bool *hung) {
+    auto result = std::async(std::launch::async, read);
+    *hung = result.wait_for(std::chrono::seconds(5)) != std::future_status::ready;
+    if (*hung) {
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+        ::usleep(100 * 1000);
+        ::close(fd);
+    }
+    return result.get();
+}
+
+TEST_F(FileSafetyTest, ADeviceOrAFifoIsRefusedWithoutBlocking) {
+    const QString fifo = path("song.cms");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &name : {fifo, QStringLiteral("/dev/zero"), dir.path()}) {
+        SCOPED_TRACE(name.toStdString());
+        bool hung = false;
+        QByteArray bytes;
+        const FileResult read = readWithoutHanging(
+            [&] { return readFileBytes(name, bytes, kMaxSequenceFileBytes); }, fifo, &hung);
+        EXPECT_FALSE(hung);
+        EXPECT_FALSE(read.ok);
+        EXPECT_EQ(read.message, QStringLiteral("%1 is not a regular file.").arg(name));
+        // Opening it as a sequence window says so.
+        messages.messages.clear();
+        AppState state(dir.path());
+        CQuorDoc doc(state.sequenceDefaults);
+        const FileResult opened = readWithoutHanging(
+            [&] { return doc.OnOpenDocument(name) ? FileResult::success() : FileResult::failure({}); }, fifo,
+            &hung);
+        EXPECT_FALSE(hung);
+        EXPECT_FALSE(opened.ok);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text, QStringLiteral("%1 is not a regular file.").arg(name));
+    }
+}
+
+TEST_F(FileSafetyTest, AFileLargerThanAnyOfItsKindIsRefused) {
+    const struct {
+        const char *name;
+        qint64 size;
+        std::function<FileResult(const QString &)> load;
+    } cases[] = {
+        {"long.ptn", kStrumPatternFileBytes + 1,
+         [](const QString &p) {
+             StrumPattern pattern;
+             return loadStrumPatternFile(p, pattern);
+         }},
+        {"long.fst", kMaxFretboardSettingsFileBytes + 1,
+         [](const QString &p) {
+             FretboardSettings settings;
+             return loadFretboardSettingsFile(p, settings);
+         }},
+        {"long.frt", kMaxFretboardConfigurationFileBytes + 1,
+         [](const QString &p) {
+             FretboardConfiguration config;
+             return loadFretboardConfigurationFile(p, config);
+         }},
+        // Sparse: no gigabyte is really written.
+        {"huge.cms", kMaxSequenceFileBytes + 1,
+         [](const QString &p) {
+             AppState state(QFileInfo(p).path());
+             CQuorDoc doc(state.sequenceDefaults);
+             return doc.load(p);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromLatin1(c.name));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(f.resize(c.size));
+        }
+        const FileResult read = c.load(file);
+        EXPECT_FALSE(read.ok);
+        EXPECT_EQ(read.message, QStringLiteral("%1 is larger than any file of its kind can be.").arg(file));
+        // One byte less is not refused for its size (a sequence file that
+        // large is not read here only to show it).
+        if (c.size > (1 << 20))
+            continue;
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.resize(c.size - 1));
+        }
+        EXPECT_NE(c.load(file).message, read.message);
+    }
+}
+
+} // namespace
