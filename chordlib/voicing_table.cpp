@@ -41,8 +41,8 @@ constexpr VoicingEntry kMinor7th[] = {
     moveable(2, {X, 1, 3, 1, 2, 1}, {N, 1, 3, 1, 2, 1}),
     moveable(9, {X, X, 1, 3, 2, 2}, {N, N, 1, 4, 2, 3}),
     moveable(5, {X, X, 5, 3, 3, 1}, {N, N, 4, 2, 3, 1}),
-    moveable(10, {X, 5, 3, 2, 1, X}, {N, 4, 2, 1, 3, N}),
-    fixedOn(kRootE, {0, 7, 9, 7, 9, 7}, {N, 2, 1, 3, 1, 4}),
+    moveable(10, {X, 5, 3, 2, 1, X}, {N, 4, 3, 2, 1, N}),
+    fixedOn(kRootE, {0, 2, 2, 0, 3, 0}, {N, 1, 2, N, 3, N}),
     fixedOn(kRootE, {0, 7, 9, 7, 8, 7}, {N, 1, 3, 1, 2, 1}),
     fixedOn(kRootE, {0, 2, 5, 4, 3, 0}, {N, 1, 4, 3, 2, N}),
     fixedOn(kRootA, {X, 0, 5, 5, 5, 5}, {N, N, 1, 1, 1, 1}),
@@ -76,8 +76,8 @@ constexpr VoicingEntry kSeventh[] = {
 };
 
 constexpr VoicingEntry kDiminished[] = {
-    moveable(7, {1, 2, 3, 4, X, X}, {1, 2, 3, 4, N, N}), moveable(2, {X, 1, 2, 3, 2, X}, {N, 1, 2, 4, 3, N}),
-    moveable(9, {X, X, 1, 2, 1, 2}, {N, N, 1, 3, 2, 4}), moveable(4, {4, 2, 3, 1, X, X}, {4, 2, 3, 1, N, N}),
+    moveable(6, {2, 3, 1, 2, X, X}, {2, 4, 1, 3, N, N}), moveable(1, {X, 2, 3, 1, 3, X}, {N, 2, 3, 1, 4, N}),
+    moveable(9, {X, X, 1, 2, 1, 2}, {N, N, 1, 3, 2, 4}), moveable(6, {2, X, 1, 2, 1, X}, {2, N, 1, 3, 1, N}),
     moveable(7, {1, 2, 3, 1, 3, 1}, {1, 2, 3, 1, 4, 1}), moveable(0, {X, 3, 1, 2, 1, 2}, {N, 4, 1, 2, 1, 3}),
     moveable(1, {X, 2, 3, 1, 3, 1}, {N, 2, 3, 1, 4, 1}), moveable(6, {2, X, 1, 2, 1, 2}, {2, N, 1, 3, 1, 4}),
 };
@@ -99,17 +99,17 @@ constexpr VoicingEntry kMinorAdd9th[] = {
 };
 
 constexpr VoicingEntry kAugmented[] = {
-    moveable(7, {1, X, 3, 2, 2, 1}, {1, N, 4, 2, 3, 1}),
+    moveable(7, {1, X, 3, 2, 2, X}, {1, N, 4, 2, 3, N}),
     moveable(2, {X, 1, X, 3, 3, 2}, {N, 1, N, 3, 4, 2}),
     moveable(7, {X, X, 3, 2, 2, 1}, {N, N, 4, 2, 3, 1}),
     moveable(0, {X, 3, 2, 1, 1, X}, {N, 4, 3, 1, 2, N}),
     fixedOn(kRootE, {0, 7, 6, 5, 5, 0}, {N, 4, 3, 1, 2, N}),
-    fixedOn(kRootA, {X, 0, 3, 2, 2, 1}, {N, 4, 2, 3, 1, N}),
+    fixedOn(kRootA, {X, 0, 3, 2, 2, 1}, {N, N, 4, 2, 3, 1}),
 };
 
 constexpr VoicingEntry kMinor11th[] = {
     moveable(7, {1, 1, 1, 1, 1, 3}, {1, 1, 1, 1, 1, 3}),
-    moveable(7, {1, 1, 1, 3, 1, 3}, {1, 1, 1, 3, 1, 4}),
+    moveable(5, {3, X, 3, 3, 1, X}, {2, N, 3, 4, 1, N}),
     moveable(5, {3, 1, 3, 2, 1, 1}, {3, 1, 4, 2, 1, 1}),
     moveable(0, {X, 3, 1, 3, 3, 1}, {N, 2, 1, 3, 4, 1}),
 };
