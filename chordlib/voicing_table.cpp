@@ -41,8 +41,8 @@ constexpr VoicingEntry kMinor7th[] = {
     moveable(2, {X, 1, 3, 1, 2, 1}, {N, 1, 3, 1, 2, 1}),
     moveable(9, {X, X, 1, 3, 2, 2}, {N, N, 1, 4, 2, 3}),
     moveable(5, {X, X, 5, 3, 3, 1}, {N, N, 4, 2, 3, 1}),
-    moveable(10, {X, 5, 3, 2, 1, X}, {N, 4, 2, 1, 3, N}),
-    fixedOn(kRootE, {0, 7, 9, 7, 9, 7}, {N, 2, 1, 3, 1, 4}),
+    moveable(10, {X, 5, 3, 2, 1, X}, {N, 4, 3, 2, 1, N}),
+    fixedOn(kRootE, {0, 2, 2, 0, 3, 0}, {N, 1, 2, N, 3, N}),
     fixedOn(kRootE, {0, 7, 9, 7, 8, 7}, {N, 1, 3, 1, 2, 1}),
     fixedOn(kRootE, {0, 2, 5, 4, 3, 0}, {N, 1, 4, 3, 2, N}),
     fixedOn(kRootA, {X, 0, 5, 5, 5, 5}, {N, N, 1, 1, 1, 1}),
@@ -76,8 +76,8 @@ constexpr VoicingEntry kSeventh[] = {
 };
 
 constexpr VoicingEntry kDiminished[] = {
-    moveable(7, {1, 2, 3, 4, X, X}, {1, 2, 3, 4, N, N}), moveable(2, {X, 1, 2, 3, 2, X}, {N, 1, 2, 4, 3, N}),
-    moveable(9, {X, X, 1, 2, 1, 2}, {N, N, 1, 3, 2, 4}), moveable(4, {4, 2, 3, 1, X, X}, {4, 2, 3, 1, N, N}),
+    moveable(6, {2, 3, 1, 2, X, X}, {2, 4, 1, 3, N, N}), moveable(1, {X, 2, 3, 1, 3, X}, {N, 2, 3, 1, 4, N}),
+    moveable(9, {X, X, 1, 2, 1, 2}, {N, N, 1, 3, 2, 4}), moveable(6, {2, X, 1, 2, 1, X}, {2, N, 1, 3, 1, N}),
     moveable(7, {1, 2, 3, 1, 3, 1}, {1, 2, 3, 1, 4, 1}), moveable(0, {X, 3, 1, 2, 1, 2}, {N, 4, 1, 2, 1, 3}),
     moveable(1, {X, 2, 3, 1, 3, 1}, {N, 2, 3, 1, 4, 1}), moveable(6, {2, X, 1, 2, 1, 2}, {2, N, 1, 3, 1, 4}),
 };
@@ -99,17 +99,17 @@ constexpr VoicingEntry kMinorAdd9th[] = {
 };
 
 constexpr VoicingEntry kAugmented[] = {
-    moveable(7, {1, X, 3, 2, 2, 1}, {1, N, 4, 2, 3, 1}),
+    moveable(7, {1, X, 3, 2, 2, X}, {1, N, 4, 2, 3, N}),
     moveable(2, {X, 1, X, 3, 3, 2}, {N, 1, N, 3, 4, 2}),
     moveable(7, {X, X, 3, 2, 2, 1}, {N, N, 4, 2, 3, 1}),
     moveable(0, {X, 3, 2, 1, 1, X}, {N, 4, 3, 1, 2, N}),
     fixedOn(kRootE, {0, 7, 6, 5, 5, 0}, {N, 4, 3, 1, 2, N}),
-    fixedOn(kRootA, {X, 0, 3, 2, 2, 1}, {N, 4, 2, 3, 1, N}),
+    fixedOn(kRootA, {X, 0, 3, 2, 2, 1}, {N, N, 4, 2, 3, 1}),
 };
 
 constexpr VoicingEntry kMinor11th[] = {
     moveable(7, {1, 1, 1, 1, 1, 3}, {1, 1, 1, 1, 1, 3}),
-    moveable(7, {1, 1, 1, 3, 1, 3}, {1, 1, 1, 3, 1, 4}),
+    moveable(5, {3, X, 3, 3, 1, X}, {2, N, 3, 4, 1, N}),
     moveable(5, {3, 1, 3, 2, 1, 1}, {3, 1, 4, 2, 1, 1}),
     moveable(0, {X, 3, 1, 3, 3, 1}, {N, 2, 1, 3, 4, 1}),
 };
@@ -127,13 +127,17 @@ constexpr VoicingEntry kTriadDiminished[] = {
 
 // The other types: forms rooted on the 6th, 5th and 4th strings first, then
 // shells and top-string voicings. Triads take the string sets 6-5-4, 5-4-3,
-// 4-3-2 and 3-2-1 in that order, one chord tone per string.
+// 4-3-2 and 3-2-1 in that order, one chord tone per string. After the
+// moveable shapes come the open-position voicings players know for single
+// roots, where a moved shape does not give them already.
 
 constexpr VoicingEntry kSus4th[] = {
     moveable(7, {1, 3, 3, 3, 1, 1}, {1, 2, 3, 4, 1, 1}),
     moveable(2, {X, 1, 3, 3, 4, 1}, {N, 1, 2, 3, 4, 1}),
     moveable(9, {X, X, 1, 3, 4, 4}, {N, N, 1, 2, 3, 4}),
     moveable(7, {X, X, 3, 3, 1, X}, {N, N, 3, 4, 1, N}),
+    fixedOn(kRootC, {X, 3, 3, 0, 1, 1}, {N, 3, 4, N, 1, 1}),
+    fixedOn(kRootG, {3, 3, 0, 0, 1, 3}, {2, 3, N, N, 1, 4}),
 };
 
 constexpr VoicingEntry kSeventhAdd6th[] = {
@@ -147,6 +151,8 @@ constexpr VoicingEntry kMinor9th[] = {
     moveable(0, {X, 3, 1, 3, 3, X}, {N, 2, 1, 3, 4, N}),
     moveable(7, {X, X, 3, 1, 4, 3}, {N, N, 2, 1, 4, 3}),
     moveable(5, {3, 1, 3, 2, X, X}, {3, 1, 4, 2, N, N}),
+    fixedOn(kRootE, {0, 2, 2, 0, 3, 2}, {N, 1, 2, N, 4, 3}),
+    fixedOn(kRootA, {X, 0, 2, 4, 1, 3}, {N, N, 2, 4, 1, 3}),
 };
 
 constexpr VoicingEntry kNinth[] = {
@@ -154,6 +160,8 @@ constexpr VoicingEntry kNinth[] = {
     moveable(1, {X, 2, 1, 2, 2, 2}, {N, 2, 1, 3, 3, 3}),
     moveable(8, {X, X, 2, 1, 3, 2}, {N, N, 2, 1, 4, 3}),
     moveable(6, {2, 1, 2, 1, X, X}, {2, 1, 3, 1, N, N}),
+    fixedOn(kRootG, {3, X, 0, 2, 0, 1}, {3, N, N, 2, N, 1}),
+    fixedOn(kRootA, {X, 0, 2, 4, 2, 3}, {N, N, 1, 3, 1, 2}),
 };
 
 constexpr VoicingEntry kSixthAdd9th[] = {
@@ -161,6 +169,9 @@ constexpr VoicingEntry kSixthAdd9th[] = {
     moveable(1, {X, 2, 1, 1, 2, 2}, {N, 2, 1, 1, 3, 3}),
     moveable(8, {X, X, 2, 1, 2, 2}, {N, N, 2, 1, 3, 3}),
     moveable(6, {2, 1, 1, 1, 2, 2}, {2, 1, 1, 1, 3, 4}),
+    fixedOn(kRootD, {X, 5, 4, 2, 0, 0}, {N, 4, 3, 1, N, N}),
+    fixedOn(kRootG, {3, X, 0, 2, 0, 0}, {2, N, N, 1, N, N}),
+    fixedOn(kRootA, {X, 0, 2, 4, 2, 2}, {N, N, 1, 3, 1, 1}),
 };
 
 constexpr VoicingEntry kSixth[] = {
@@ -168,6 +179,7 @@ constexpr VoicingEntry kSixth[] = {
     moveable(2, {X, 1, 3, 3, 3, 3}, {N, 1, 3, 3, 3, 3}),
     moveable(9, {X, X, 1, 3, 1, 3}, {N, N, 1, 3, 1, 4}),
     moveable(6, {2, X, 1, 3, 2, X}, {2, N, 1, 4, 3, N}),
+    fixedOn(kRootG, {3, 2, 0, 0, 0, 0}, {2, 1, N, N, N, N}),
 };
 
 constexpr VoicingEntry kMinor6th[] = {
@@ -182,6 +194,8 @@ constexpr VoicingEntry kMinor6thAdd9th[] = {
     moveable(6, {2, X, 1, 2, 2, 4}, {2, N, 1, 3, 3, 4}),
     moveable(7, {X, X, 3, 1, 3, 3}, {N, N, 2, 1, 3, 4}),
     moveable(5, {3, 1, 2, 2, 3, X}, {3, 1, 2, 2, 4, N}),
+    fixedOn(kRootE, {0, 2, 2, 0, 2, 2}, {N, 1, 2, N, 3, 4}),
+    fixedOn(kRootA, {X, 0, 2, 4, 1, 2}, {N, N, 2, 4, 1, 3}),
 };
 
 constexpr VoicingEntry kEleventh[] = {
@@ -196,6 +210,7 @@ constexpr VoicingEntry kMinor7thAdd11th[] = {
     moveable(7, {1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}),
     moveable(9, {X, X, 1, 1, 2, 2}, {N, N, 1, 1, 2, 3}),
     moveable(5, {3, X, 3, 3, 1, X}, {2, N, 3, 4, 1, N}),
+    fixedOn(kRootB, {X, 2, 0, 2, 0, 0}, {N, 1, N, 2, N, N}),
 };
 
 constexpr VoicingEntry kThirteenth[] = {
@@ -209,6 +224,8 @@ constexpr VoicingEntry kMinor7thFlat5th[] = {
     moveable(6, {2, X, 2, 2, 1, X}, {2, N, 3, 4, 1, N}),
     moveable(9, {X, X, 1, 2, 2, 2}, {N, N, 1, 2, 2, 2}),
     moveable(3, {X, X, 1, 2, 1, 3}, {N, N, 1, 3, 2, 4}),
+    fixedOn(kRootE, {0, 1, 2, 0, 3, 0}, {N, 1, 2, N, 4, N}),
+    fixedOn(kRootB, {X, 2, 0, 2, 0, 1}, {N, 2, N, 3, N, 1}),
 };
 
 constexpr VoicingEntry kSeventhAugmented[] = {
@@ -216,6 +233,8 @@ constexpr VoicingEntry kSeventhAugmented[] = {
     moveable(2, {X, 1, X, 1, 3, 2}, {N, 1, N, 2, 4, 3}),
     moveable(7, {1, 4, 1, 2, 2, 1}, {1, 4, 1, 2, 3, 1}),
     moveable(9, {X, X, 1, 4, 2, 3}, {N, N, 1, 4, 2, 3}),
+    fixedOn(kRootG, {3, 2, 1, 0, 0, 1}, {4, 3, 1, N, N, 2}),
+    fixedOn(kRootA, {X, 0, 3, 0, 2, 1}, {N, N, 3, N, 2, 1}),
 };
 
 constexpr VoicingEntry kNinthAugmented[] = {
@@ -237,6 +256,7 @@ constexpr VoicingEntry kMajor7thFlat5th[] = {
     moveable(6, {2, X, 3, 3, 1, X}, {2, N, 3, 4, 1, N}),
     moveable(9, {X, X, 1, 2, 3, 3}, {N, N, 1, 2, 3, 4}),
     moveable(7, {1, 2, 2, 2, X, X}, {1, 2, 3, 4, N, N}),
+    fixedOn(kRootF, {1, X, 3, 2, 0, 0}, {1, N, 3, 2, N, N}),
 };
 
 constexpr VoicingEntry kSeventhSharp9th[] = {
@@ -265,6 +285,7 @@ constexpr VoicingEntry kSeventhFlat9th[] = {
     moveable(2, {X, 1, 3, 4, 3, 4}, {N, 1, 2, 3, 2, 4}),
     moveable(8, {X, X, 2, 1, 3, 1}, {N, N, 2, 1, 3, 1}),
     moveable(5, {3, 2, 3, 1, X, X}, {3, 2, 4, 1, N, N}),
+    fixedOn(kRootE, {0, 2, 0, 1, 0, 1}, {N, 3, N, 1, N, 2}),
 };
 
 constexpr VoicingEntry kSeventhSus4th[] = {
@@ -272,6 +293,7 @@ constexpr VoicingEntry kSeventhSus4th[] = {
     moveable(2, {X, 1, 3, 1, 4, 1}, {N, 1, 3, 1, 4, 1}),
     moveable(9, {X, X, 1, 3, 2, 4}, {N, N, 1, 3, 2, 4}),
     moveable(0, {X, 3, 3, 3, 1, 1}, {N, 2, 3, 4, 1, 1}),
+    fixedOn(kRootG, {3, 3, 0, 0, 1, 1}, {3, 4, N, N, 1, 1}),
 };
 
 constexpr VoicingEntry kTriadMajor[] = {

@@ -12,8 +12,13 @@ inline constexpr uint8_t X = 200; // muted string in a shape or voicing
 inline constexpr uint8_t N = 200; // no finger
 
 inline constexpr int8_t kMoveable = -1;
+inline constexpr int8_t kRootC = 0;
+inline constexpr int8_t kRootD = 2;
 inline constexpr int8_t kRootE = 4;
+inline constexpr int8_t kRootF = 5;
+inline constexpr int8_t kRootG = 7;
 inline constexpr int8_t kRootA = 9;
+inline constexpr int8_t kRootB = 11;
 
 // A moveable shape (fixedRoot kMoveable) is shifted to every root; a fixed
 // voicing is written as it stands, for its root only.

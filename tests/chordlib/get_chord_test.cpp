@@ -120,6 +120,35 @@ TEST(GetChord, PositionCountsOfTheListedTypes) {
     }
 }
 
+// Open chords players look for first are in the block of their root, as a
+// moved shape or a fixed voicing.
+TEST(GetChord, OpenPositionChordsOfTheOtherTypes) {
+    constexpr int x = 200; // compared as muted, whatever the marker
+    struct Case {
+        int root;
+        const char *name;
+        Frets frets;
+    };
+    const Case cases[] = {
+        {kG, "7th sus. 4th (7sus4)", {3, 3, 0, 0, 1, 1}}, {kC, "9th (9)", {x, 3, 2, 3, 3, 3}},
+        {kE, "7th b9th (7b9)", {0, 2, 0, 1, 0, 1}},      {kE, "13th (13)", {0, x, 0, 1, 2, 2}},
+        {kA, "Minor 9th (m9)", {x, 0, 2, 4, 1, 3}},      {kG, "6th (6)", {3, 2, 0, 0, 0, 0}},
+        {kC, "Sustained 4th (sus4)", {x, 3, 3, 0, 1, 1}}, {kA, "9th (9)", {x, 0, 2, 4, 2, 3}},
+        {11, "Minor 7th b5th (m7b5)", {x, 2, 0, 2, 0, 1}},
+    };
+    for (const Case &c : cases) {
+        const Block b(c.root, c.name);
+        bool found = false;
+        for (int pos = 1; pos <= GetAvailablePositions(&b.v); ++pos) {
+            Frets f = fretsOf(b.at(pos));
+            for (int &fret : f)
+                fret = fret > 24 ? x : fret;
+            found = found || f == c.frets;
+        }
+        EXPECT_TRUE(found) << c.name << " root " << c.root;
+    }
+}
+
 TEST(GetChord, ClearsTheWholeBlockFirst) {
     ChordVoicing v;
     std::memset(&v, 0xAB, sizeof v);

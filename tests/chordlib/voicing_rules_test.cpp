@@ -53,20 +53,22 @@ struct Formula {
     ToneSet allowed;  // chord tones: nothing else may sound
     ToneSet required; // the tones that name the chord: each must sound
     Kind kind;
-    int bass;      // triads: the tone on the lowest string
-    bool original; // rows the table started with, kept as they were written
+    int bass; // triads: the tone on the lowest string
+    // Positions every root has: four, except where the table was given with
+    // fewer (the 13#9 has a single shape).
+    int minPositions;
 };
 
 Formula chord(const char *name, std::initializer_list<int> allowed, std::initializer_list<int> required) {
-    return {name, toneSet(allowed), toneSet(required), Kind::Chord, R, false};
+    return {name, toneSet(allowed), toneSet(required), Kind::Chord, R, 4};
 }
 
 Formula triad(const char *name, std::initializer_list<int> tones, int bass) {
-    return {name, toneSet(tones), toneSet(tones), Kind::Triad, bass, false};
+    return {name, toneSet(tones), toneSet(tones), Kind::Triad, bass, 4};
 }
 
-Formula original(Formula f) {
-    f.original = true;
+Formula singleShape(Formula f) {
+    f.minPositions = 1;
     return f;
 }
 
@@ -75,15 +77,15 @@ Formula original(Formula f) {
 // (third, seventh, added or extended tone, altered fifth or ninth) must sound.
 const std::vector<Formula> &formulas() {
     static const std::vector<Formula> table = {
-        original(chord("Minor (m)", {R, m3, P5}, {R, m3, P5})),
-        original(chord("Major", {R, M3, P5}, {R, M3, P5})),
-        original(chord("Minor 7th (m7)", {R, m3, P5, b7}, {R, m3, b7})),
-        original(chord("Major 7th (maj7)", {R, M3, P5, M7}, {R, M3, M7})),
-        original(chord("7th (7)", {R, M3, P5, b7}, {R, M3, b7})),
-        original(chord("Diminished (dim)", {R, m3, b5, d7}, {R, m3, b5})),
-        original(chord("Add 9th (add9)", {R, n9, M3, P5}, {R, n9, M3, P5})),
-        original(chord("Minor add 9th (m add9)", {R, n9, m3, P5}, {R, n9, m3, P5})),
-        original(chord("Augmented (5+)", {R, M3, s5}, {R, M3, s5})),
+        chord("Minor (m)", {R, m3, P5}, {R, m3, P5}),
+        chord("Major", {R, M3, P5}, {R, M3, P5}),
+        chord("Minor 7th (m7)", {R, m3, P5, b7}, {R, m3, b7}),
+        chord("Major 7th (maj7)", {R, M3, P5, M7}, {R, M3, M7}),
+        chord("7th (7)", {R, M3, P5, b7}, {R, M3, b7}),
+        chord("Diminished (dim)", {R, m3, b5, d7}, {R, m3, b5, d7}),
+        chord("Add 9th (add9)", {R, n9, M3, P5}, {R, n9, M3, P5}),
+        chord("Minor add 9th (m add9)", {R, n9, m3, P5}, {R, n9, m3, P5}),
+        chord("Augmented (5+)", {R, M3, s5}, {R, M3, s5}),
         chord("Sustained 4th (sus4)", {R, n11, P5}, {R, n11, P5}),
         chord("7th add 6th (7/6)", {R, M3, P5, n6, b7}, {R, M3, n6, b7}),
         chord("Minor 9th (m9)", {R, n9, m3, P5, b7}, {R, n9, m3, b7}),
@@ -93,7 +95,7 @@ const std::vector<Formula> &formulas() {
         chord("Minor 6th (m6)", {R, m3, P5, n6}, {R, m3, P5, n6}),
         chord("Minor 6th add 9th (m6/9)", {R, n9, m3, P5, n6}, {R, n9, m3, n6}),
         chord("11th (11)", {R, n9, M3, n11, P5, b7}, {R, M3, n11, b7}),
-        original(chord("Minor 11th (m11)", {R, n9, m3, n11, P5, b7}, {R, m3, n11, b7})),
+        chord("Minor 11th (m11)", {R, n9, m3, n11, P5, b7}, {R, m3, n11, b7}),
         chord("Minor 7th add 11th (m7 add11)", {R, m3, n11, P5, b7}, {R, m3, n11, b7}),
         chord("13th (13)", {R, n9, M3, n11, P5, n13, b7}, {R, M3, n13, b7}),
         chord("Minor 7th b5th (m7b5)", {R, m3, b5, b7}, {R, m3, b5, b7}),
@@ -106,21 +108,21 @@ const std::vector<Formula> &formulas() {
         chord("13th b9th (13b9)", {R, b9, M3, n11, P5, n13, b7}, {R, b9, M3, n13, b7}),
         chord("7th b9th (7b9)", {R, b9, M3, P5, b7}, {R, b9, M3, b7}),
         chord("7th sus. 4th (7sus4)", {R, n11, P5, b7}, {R, n11, b7}),
-        original(chord("13th #9th (13#9)", {R, s9, M3, n11, P5, n13, b7}, {R, s9, M3, n13, b7})),
+        singleShape(chord("13th #9th (13#9)", {R, s9, M3, n11, P5, n13, b7}, {R, s9, M3, n13, b7})),
         triad("Triad:Major", {R, M3, P5}, R),
         triad("Triad:Major,1st revolution", {R, M3, P5}, M3),
         triad("Triad:Major,2nd revolution", {R, M3, P5}, P5),
         triad("Triad:Minor", {R, m3, P5}, R),
         triad("Triad:Minor,1st revolution", {R, m3, P5}, m3),
         triad("Triad:Minor,2nd revolution", {R, m3, P5}, P5),
-        original(triad("Triad:Diminished", {R, m3, b5}, R)),
+        triad("Triad:Diminished", {R, m3, b5}, R),
         triad("Triad:Diminished,1st rev.", {R, m3, b5}, m3),
         triad("Triad:Diminished,2nd rev.", {R, m3, b5}, b5),
         triad("Triad:Augmented", {R, M3, s5}, R),
         triad("Triad:Augmented,1st rev.", {R, M3, s5}, M3),
         triad("Triad:Augmented,2nd rev.", {R, M3, s5}, s5),
         chord("7th aug. add b9th (7b9+)", {R, b9, M3, s5, b7}, {R, b9, M3, s5, b7}),
-        {"No 3rd (5)", toneSet({R, P5}), toneSet({R, P5}), Kind::Power, R, false},
+        {"No 3rd (5)", toneSet({R, P5}), toneSet({R, P5}), Kind::Power, R, 4},
     };
     return table;
 }
@@ -367,9 +369,9 @@ int leadingValid(const ChordVoicing &block) {
     return n;
 }
 
-using BlockRule = std::string (*)(const ChordVoicing &);
+using BlockRule = std::string (*)(const ChordVoicing &, const Formula &);
 
-std::string noGaps(const ChordVoicing &block) {
+std::string noGaps(const ChordVoicing &block, const Formula &) {
     const int n = leadingValid(block);
     for (int i = n; i < ZV_POSITIONS; ++i) {
         if (block.positions[i].valid != 0)
@@ -382,7 +384,7 @@ std::string noGaps(const ChordVoicing &block) {
     return {};
 }
 
-std::string moveableFirst(const ChordVoicing &block) {
+std::string moveableFirst(const ChordVoicing &block, const Formula &) {
     bool fixedSeen = false;
     for (int i = 0; i < leadingValid(block); ++i) {
         if (block.positions[i].moveable == 0)
@@ -393,12 +395,14 @@ std::string moveableFirst(const ChordVoicing &block) {
     return {};
 }
 
-std::string enoughPositions(const ChordVoicing &block) {
+std::string enoughPositions(const ChordVoicing &block, const Formula &f) {
     const int n = leadingValid(block);
-    return n >= 4 ? std::string() : "only " + std::to_string(n) + " positions, at least 4 wanted";
+    return n >= f.minPositions ? std::string()
+                               : "only " + std::to_string(n) + " positions, at least " +
+                                     std::to_string(f.minPositions) + " wanted";
 }
 
-std::string distinctPositions(const ChordVoicing &block) {
+std::string distinctPositions(const ChordVoicing &block, const Formula &) {
     const int n = leadingValid(block);
     for (int a = 0; a < n; ++a) {
         for (int b = a + 1; b < n; ++b) {
@@ -417,11 +421,14 @@ std::string distinctPositions(const ChordVoicing &block) {
 
 // Spread along the neck: the lowest played frets of a root's positions (an
 // open string counts as 0) must lie at least 4 frets apart between the
-// lowest-placed and the highest-placed position.
-std::string spreadAlongNeck(const ChordVoicing &block) {
+// lowest-placed and the highest-placed position. A single shape has nothing
+// to spread.
+std::string spreadAlongNeck(const ChordVoicing &block, const Formula &) {
     const int n = leadingValid(block);
     if (n == 0)
         return "no positions";
+    if (n == 1)
+        return {};
     int low = 99, high = -1;
     for (int i = 0; i < n; ++i) {
         low = std::min(low, lowestPlayedFret(block.positions[i]));
@@ -460,11 +467,11 @@ struct Fault {
 std::vector<Fault> faultsOf(const Formula &f, int root, const ChordVoicing &block) {
     std::vector<Fault> faults;
     for (const NamedBlockRule &r : kTableBlockRules) {
-        if (std::string d = r.check(block); !d.empty())
+        if (std::string d = r.check(block, f); !d.empty())
             faults.push_back({r.name, 0, d});
     }
     for (const NamedBlockRule &r : kMusicalBlockRules) {
-        if (std::string d = r.check(block); !d.empty())
+        if (std::string d = r.check(block, f); !d.empty())
             faults.push_back({r.name, 0, d});
     }
     for (int i = 0; i < leadingValid(block); ++i) {
@@ -479,53 +486,6 @@ std::vector<Fault> faultsOf(const Formula &f, int root, const ChordVoicing &bloc
         }
     }
     return faults;
-}
-
-// Where the original rows break a musical rule. They stay as written; every
-// entry here must still match a fault (see OriginalRowsStillBreakOnlyTheseRules).
-struct Exception {
-    const char *type;
-    const char *rule;
-    int position; // 0: the root's positions as a whole
-    int root;     // -1: every root where it happens
-};
-
-const Exception kOriginalRowExceptions[] = {
-    // Fret 1 pressed by finger 3 below the index on fret 2 (all roots but the
-    // open placement).
-    {"Minor 7th (m7)", "finger order", 5, -1},
-    // The fixed E voicing 0 7 9 7 9 7 sounds G#: it is E7, not Em7; its
-    // finger 1 lies on frets 7 and 9.
-    {"Minor 7th (m7)", "chord tones", 6, 4},
-    {"Minor 7th (m7)", "naming tones", 6, 4},
-    {"Minor 7th (m7)", "barre", 6, 4},
-    {"Minor 7th (m7)", "finger order", 6, 4},
-    // Shape 1 2 3 4 x x sounds root and tritone only; 4 2 3 1 x x lacks the
-    // flat fifth.
-    {"Diminished (dim)", "naming tones", 1, -1},
-    {"Diminished (dim)", "naming tones", 4, -1},
-    // Barre of finger 1 across the muted A string.
-    {"Augmented (5+)", "barre", 1, -1},
-    // The fixed A voicing x 0 3 2 2 1: its fingers sit one string too low,
-    // so the first fret of the high E has none.
-    {"Augmented (5+)", "fingers", 5, 9},
-    {"Augmented (5+)", "finger order", 5, 9},
-    // 1 1 1 3 1 3 has no minor third.
-    {"Minor 11th (m11)", "naming tones", 2, -1},
-    // A single position.
-    {"13th #9th (13#9)", "positions", 0, -1},
-    {"13th #9th (13#9)", "spread", 0, -1},
-};
-
-bool excepted(const Formula &f, int root, const Fault &fault) {
-    if (!f.original)
-        return false;
-    for (const Exception &e : kOriginalRowExceptions) {
-        if (fault.rule == e.rule && std::strcmp(f.name, e.type) == 0 && e.position == fault.position &&
-            (e.root < 0 || e.root == root))
-            return true;
-    }
-    return false;
 }
 
 // ---- the table, type by type -----------------------------------------------
@@ -554,8 +514,6 @@ TEST_P(VoicingTable, EveryRootKeepsTheRules) {
         std::memset(&block, 0xAB, sizeof block);
         GetChord(root, name.c_str(), &block);
         for (const Fault &fault : faultsOf(*f, root, block)) {
-            if (excepted(*f, root, fault))
-                continue;
             ADD_FAILURE() << "\"" << name << "\" root " << kNoteNames[root] << " (" << root << ")"
                           << (fault.position ? ", position " + std::to_string(fault.position) : std::string())
                           << ": rule \"" << fault.rule << "\": " << fault.detail;
@@ -598,27 +556,6 @@ TEST(VoicingFormulas, EveryCatalogueTypeHasOneMatchingItsAlchemy) {
         EXPECT_EQ(toneList(f->allowed), toneList(spelled)) << alchemy;
         EXPECT_EQ(f->required & ~f->allowed, 0) << "required tones outside the chord";
         EXPECT_TRUE(has(f->required, R));
-    }
-}
-
-// Each listed exception of the original rows must still happen: when a row
-// is mended or changed, its entry goes too, and the rule guards it again.
-TEST(VoicingTable, OriginalRowsStillBreakOnlyTheseRules) {
-    for (const Exception &e : kOriginalRowExceptions) {
-        const Formula *f = formulaOf(e.type);
-        ASSERT_NE(f, nullptr) << e.type;
-        EXPECT_TRUE(f->original) << e.type;
-        bool found = false;
-        for (int root = 0; root < 12 && !found; ++root) {
-            if (e.root >= 0 && root != e.root)
-                continue;
-            ChordVoicing block;
-            GetChord(root, e.type, &block);
-            for (const Fault &fault : faultsOf(*f, root, block))
-                found = found || (fault.rule == e.rule && fault.position == e.position);
-        }
-        EXPECT_TRUE(found) << "\"" << e.type << "\" position " << e.position << " no longer breaks rule \""
-                           << e.rule << "\"; drop the exception";
     }
 }
 
@@ -729,30 +666,32 @@ TEST(VoicingRules, FaultyPositionSetsAreRefusedByTheirRule) {
     ChordVoicing good;
     std::memset(&good, 0, sizeof good);
     GetChord(0, "Major", &good);
+    const Formula &major = *formulaOf("Major");
     for (const NamedBlockRule &r : kTableBlockRules)
-        EXPECT_EQ(r.check(good), "") << r.name;
+        EXPECT_EQ(r.check(good, major), "") << r.name;
     for (const NamedBlockRule &r : kMusicalBlockRules)
-        EXPECT_EQ(r.check(good), "") << r.name;
+        EXPECT_EQ(r.check(good, major), "") << r.name;
 
     ChordVoicing gap = good;
     gap.positions[2].valid = 0;
-    EXPECT_NE(noGaps(gap), "");
+    EXPECT_NE(noGaps(gap, major), "");
 
     ChordVoicing fixedFirst = good;
     fixedFirst.positions[0].moveable = 0;
-    EXPECT_NE(moveableFirst(fixedFirst), "");
+    EXPECT_NE(moveableFirst(fixedFirst, major), "");
 
     ChordVoicing few = good;
     for (int i = 3; i < ZV_POSITIONS; ++i)
         few.positions[i].valid = 0;
-    EXPECT_NE(enoughPositions(few), "");
+    EXPECT_NE(enoughPositions(few, major), "");
+    EXPECT_EQ(enoughPositions(few, *formulaOf("13th #9th (13#9)")), "");
 
     // Same frets, other muted markers and fingers: still the same fingering.
     ChordVoicing twice = good;
     twice.positions[4] = twice.positions[1];
     twice.positions[4].frets[0] = 205;
     twice.positions[4].fingers[1] = 2;
-    EXPECT_NE(distinctPositions(twice), "");
+    EXPECT_NE(distinctPositions(twice, major), "");
 
     ChordVoicing huddled;
     std::memset(&huddled, 0, sizeof huddled);
@@ -760,8 +699,8 @@ TEST(VoicingRules, FaultyPositionSetsAreRefusedByTheirRule) {
     huddled.positions[1] = fingering({X, 10, 10, 9, 8, 8}, {N, 3, 4, 2, 1, 1});
     huddled.positions[2] = fingering({X, X, 10, 9, 8, X}, {N, N, 3, 2, 1, N});
     huddled.positions[3] = fingering({X, X, 10, 12, 13, 12}, {N, N, 1, 2, 4, 3});
-    EXPECT_NE(spreadAlongNeck(huddled), "");
-    EXPECT_EQ(distinctPositions(huddled), "");
+    EXPECT_NE(spreadAlongNeck(huddled, major), "");
+    EXPECT_EQ(distinctPositions(huddled, major), "");
 }
 
 } // namespace
