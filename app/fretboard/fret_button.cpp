@@ -5,6 +5,7 @@
 #include "fretboard/scale_manager.h"
 #include "res/ids.h"
 #include "shell/app_state.h"
+#include "shell/message_box.h"
 
 bool loadFretboardBackground(FretboardSettings &settings, QImage &image, BitmapInfo &info) {
     if (settings.showBackgroundImage == 0) {
@@ -12,6 +13,11 @@ bool loadFretboardBackground(FretboardSettings &settings, QImage &image, BitmapI
     }
     if (LoadBitmapFile(settings.backgroundImagePath, &image, &info) != kBitmapLoaded) {
         settings.showBackgroundImage = 0;
+        // The loader's own message does not say which file; the user needs to know.
+        showMessage(QStringLiteral("The background image \"%1\" could not be loaded. The fretboard is "
+                                   "drawn without a background image.")
+                        .arg(settings.backgroundImagePath),
+                    QStringLiteral("Quor"), MessageIcon::Warning, MessageButtons::Ok);
         return false;
     }
     return true;
