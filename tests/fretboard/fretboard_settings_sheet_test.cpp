@@ -238,6 +238,37 @@ TEST_F(FretSettingsSheetTest, SaveSettingsWithAnEmptyPathIs49BytesAndLoadsBack) 
     EXPECT_TRUE(state.persisted.fretboard.backgroundImagePath.isEmpty());
 }
 
+TEST_F(FretSettingsSheetTest, SaveSettingsSavesWhatTheSheetShowsWithoutApplyingIt) {
+    const QString file = dir.filePath(QStringLiteral("shown.fst"));
+    const FretboardSettings before = state.persisted.fretboard;
+    CFretSettingsSheet sheet(state, &midi);
+    sheet.setFileAsker(answer(file));
+    visit(sheet, {0, 1, 2, 3, 4});
+    sheet.playerPage()->instrument()->setCurrentIndex(40);
+    sheet.playerPage()->staccato()->setChecked(true);
+    sheet.colorsPage()->picker(IDC_FRETCOLOR_FRETBOARD)->setCurrentIndex(7);
+    sheet.colorsPage()->picker(IDC_FRETCOLOR_BACKGROUND)->setCurrentIndex(1);
+    sheet.viewPage()->stringNames()->setChecked(true);
+    sheet.backPage()->path()->setText(QStringLiteral("/pics/maple.bmp"));
+    sheet.findChild<QPushButton *>(QString::number(IDC_FRETGENERAL_SAVE))->click();
+
+    // The settings themselves wait for OK.
+    EXPECT_TRUE(sameSettings(state.persisted.fretboard, before));
+    FretboardSettings saved;
+    ASSERT_TRUE(loadFretboardSettingsFile(file, saved));
+    EXPECT_EQ(saved.notePlayerInstrument, 40);
+    EXPECT_EQ(saved.playStaccatoNotes, 1);
+    EXPECT_EQ(saved.fretboardColour, 7);
+    EXPECT_EQ(saved.fretboardBackgroundColour, 1);
+    EXPECT_EQ(saved.showStringNames, 1);
+    EXPECT_EQ(saved.backgroundImagePath, QStringLiteral("/pics/maple.bmp"));
+    EXPECT_EQ(saved.markedNotesColour, before.markedNotesColour);
+
+    // Cancel keeps its meaning.
+    sheet.reject();
+    EXPECT_TRUE(sameSettings(state.persisted.fretboard, before));
+}
+
 TEST_F(FretSettingsSheetTest, LoadedSettingsSurviveUnlessAVisitedPageWritesItsOwn) {
     FretboardSettings saved = state.persisted.fretboard;
     saved.fretboardColour = 7;
