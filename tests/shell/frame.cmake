@@ -14,3 +14,7 @@ quor_add_test(shell_widgets_test
 foreach(test command_table_test panel_templates_test profile_test tips_file_test shell_widgets_test)
   target_include_directories(${test} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support ${CMAKE_CURRENT_SOURCE_DIR})
 endforeach()
+
+# The panels' texts against their boxes.
+quor_add_test(panel_text_fit_test SOURCES panel_text_fit_test.cpp LIBS quor_app Qt6::Test)
+target_include_directories(panel_text_fit_test PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
