@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QIcon>
+#include <QMouseEvent>
 
 #include "chordpanel/chord_button.h"
 #include "chordpanel/chord_info.h"
@@ -48,9 +49,20 @@ CChordBar::CChordBar(AppState &state, CommandDispatcher &commands, CMidiOut &mid
     connect(m_typeBox, &QComboBox::activated, this, &CChordBar::onListsChanged);
 
     connectCommands();
+    // The controls keep their own moves; what they leave reaches the panel.
+    m_panel.widget->installEventFilter(this);
 }
 
 CChordBar::~CChordBar() = default;
+
+bool CChordBar::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_panel.widget && event->type() == QEvent::MouseMove) {
+        const auto *move = static_cast<QMouseEvent *>(event);
+        // startDrag starts one drag at most until the view ends it.
+        m_diagram->startDrag((move->buttons() & Qt::LeftButton) != 0);
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void CChordBar::showListSelections() {
     m_pitchBox->setCurrentIndex(m_model.rootSelection());
