@@ -132,6 +132,8 @@ void CChordBar::connectCommands() {
         m_midiOut.Reset();
     });
 
+    // The arpeggio follows "+8va" while it plays.
+    m_player.followOctaveShift([this] { return m_state.chordPanel.octaveShift != 0; });
     m_commands.setRule(ID_CHORD_STRUM, rule(ID_CHORD_STRUM));
     m_commands.setHandler(ID_CHORD_STRUM,
                           [this] { m_player.strum(currentPitches(), m_state.chordPanel.octaveShift != 0); });
