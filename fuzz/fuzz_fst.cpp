@@ -37,6 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     writeFretboardSettingsBlock(out2, again);
     FUZZ_CHECK(out2.data() == out.data());
 
+    // The ".fst" loader takes a file whole or not at all.
+    FretboardSettings loaded;
+    loaded.stringNamesColour = 6;
+    if (readFretboardSettingsFileBytes(bytes, loaded, QStringLiteral("fuzz.fst"))) {
+        checkRange(loaded);
+    } else {
+        FUZZ_CHECK(loaded.stringNamesColour == 6 && loaded.backgroundImagePath == FretboardSettings{}.backgroundImagePath);
+    }
+
     const PersistedSettings startup = readStartupSettings(bytes);
     checkRange(startup.fretboard);
     FUZZ_CHECK(startup.strumPatternLength >= 1 && startup.strumPatternLength <= 64);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QIcon>
+#include <QMouseEvent>
 
 #include "chordpanel/chord_button.h"
 #include "chordpanel/chord_info.h"
@@ -48,9 +49,20 @@ CChordBar::CChordBar(AppState &state, CommandDispatcher &commands, CMidiOut &mid
     connect(m_typeBox, &QComboBox::activated, this, &CChordBar::onListsChanged);
 
     connectCommands();
+    // The controls keep their own moves; what they leave reaches the panel.
+    m_panel.widget->installEventFilter(this);
 }
 
 CChordBar::~CChordBar() = default;
+
+bool CChordBar::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_panel.widget && event->type() == QEvent::MouseMove) {
+        const auto *move = static_cast<QMouseEvent *>(event);
+        // startDrag starts one drag at most until the view ends it.
+        m_diagram->startDrag((move->buttons() & Qt::LeftButton) != 0);
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void CChordBar::showListSelections() {
     m_pitchBox->setCurrentIndex(m_model.rootSelection());
@@ -120,6 +132,8 @@ void CChordBar::connectCommands() {
         m_midiOut.Reset();
     });
 
+    // The arpeggio follows "+8va" while it plays.
+    m_player.followOctaveShift([this] { return m_state.chordPanel.octaveShift != 0; });
     m_commands.setRule(ID_CHORD_STRUM, rule(ID_CHORD_STRUM));
     m_commands.setHandler(ID_CHORD_STRUM,
                           [this] { m_player.strum(currentPitches(), m_state.chordPanel.octaveShift != 0); });

@@ -37,6 +37,9 @@ public:
     void setActiveSequenceView(std::function<QWidget *()> activeView);
 
 protected:
+    // A move with the left button down over the panel's background starts
+    // the drag of the current chord, as one over the diagram does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 

@@ -42,10 +42,10 @@ ChordDiagramStyle makeStyle() {
     s.barrePen = QPen(s.barreColour, 1);
     s.dotBrush = QBrush(s.dotColour);
     s.rootBrush = QBrush(s.rootColour);
-    // The string names sit one letter a string, 15 pixels apart. No face
-    // Linux has reads that way at the label font's nominal width, so the
-    // font is widened until "E  " spans one string; fractional advances
-    // keep the letters from drifting off their strings.
+    // The face is widened to the width of the original "MS Sans Serif",
+    // where "E  " spans one string (15 pixels): the fret numbers and the
+    // fretboard's string names are drawn at that width. The diagram's own
+    // string names are centred letter by letter on their strings.
     s.labelFont = makeFixedSizeFont(QStringLiteral("MS Sans Serif"), 8, 0, 100);
     s.labelFont.setHintingPreference(QFont::PreferVerticalHinting);
     s.labelFont.setStretch(stretchToSpan(s.labelFont, QStringLiteral("E  A  D  G  B  "), 5 * 15));
@@ -79,23 +79,18 @@ const ChordDiagramStyle &chordDiagramStyle() {
 
 namespace {
 
-// The string names, one letter over each string. Mirrored, the letters
-// change places with their strings but each still reads the right way: its
-// ink lands where the mirror puts the plain letter's ink.
-void drawStringNames(QPainter &painter, bool mirrored) {
-    const QString names = QStringLiteral("E  A  D  G  B  E");
-    if (!mirrored) {
-        drawTextAt(painter, 30, 2, names);
-        return;
-    }
+// The string names, one letter centred over each string, in both views:
+// the letters follow their strings and still read the right way.
+void drawStringNames(QPainter &painter, const HorizontalMirror &mirror) {
+    const QString names = QStringLiteral("EADGBE");
     const QFontMetricsF metrics(painter.font());
     const qreal baseline = 2 + QFontMetrics(painter.font()).ascent();
-    for (int i = 0; i < names.size(); i += 3) {
+    for (int i = 0; i < names.size(); ++i) {
         const QString letter = names.mid(i, 1);
-        const qreal left = 30 + metrics.horizontalAdvance(names.left(i));
-        const QRectF ink = metrics.boundingRect(letter);
-        const qreal mirroredLeft = kChordDiagramSize.width() - left - ink.left() - ink.right();
-        painter.drawText(QPointF(std::round(mirroredLeft), baseline), letter);
+        const QRectF ink = metrics.tightBoundingRect(letter);
+        // Ink from column a to column b - 1 is centred on column c when a + b - 1 = 2c.
+        const qreal left = mirror.column(stringX(i)) + 0.5 - (ink.left() + ink.right()) / 2;
+        painter.drawText(QPointF(std::round(left), baseline), letter);
     }
 }
 
@@ -123,7 +118,7 @@ void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input) {
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(style.background);
     painter.setPen(style.gridColour);
-    drawStringNames(painter, input.mirrored);
+    drawStringNames(painter, mirror);
 
     // Fret numbers of the six rows; above the 24th fret they turn red.
     const int lowest = GetLowestFret(p);

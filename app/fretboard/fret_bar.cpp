@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,14 +16,23 @@
 #include "fretboard/fretboard_config_dialogs.h"
 #include "fretboard/fretboard_settings_sheet.h"
 #include "res/ids.h"
-#include "shell/settings/app_state.h"
 #include "core/command_dispatcher.h"
 #include "core/command_table.h"
+#include "res/pictures.h"
+#include "shell/settings/app_state.h"
 
 CFretBar::CFretBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiOut, TimerService &timers,
                    QWidget *parent)
     : QWidget(parent), m_state(state), m_commands(commands), m_midiOut(midiOut), m_scales(state),
       m_notePlayer(midiOut, timers) {
+    {
+        // Locked shows the closed padlock, unlocked the open one.
+        initQuorResources();
+        QIcon lock;
+        lock.addFile(openPadlockPicture(), {}, QIcon::Normal, QIcon::Off);
+        lock.addFile(bitmapPicture(IDB_LOCK_CONFIG), {}, QIcon::Normal, QIcon::On);
+        commands.action(ID_FRET_LOCK_CONFIG)->setIcon(lock);
+    }
     m_panel = buildPanel(fretPanelTemplate(), commands, this);
     setFixedSize(m_panel.widget->size());
 
@@ -34,6 +44,7 @@ CFretBar::CFretBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiO
     }
 
     m_tracing = m_panel.control<QLineEdit>(IDC_MOUSE_TRACING_TEXT);
+    m_tracing->setFont(fontFittingWidth(m_tracing->font(), allTracingTexts(), lineEditTextWidth(m_tracing)));
     m_keyBox = m_panel.control<QLineEdit>(IDC_SCALE_KEY_BOX);
     m_modeBox = m_panel.control<QComboBox>(IDC_FRET_MODE_BOX);
     m_scaleBox = m_panel.control<QComboBox>(IDC_SCALE_BOX);

@@ -34,6 +34,7 @@ public:
     FretboardModel &model() { return m_model; }
     ScaleManager &scales() { return m_scales; }
     CFretButton *board() const { return m_board; }
+    QLineEdit *tracingBox() const { return m_tracing; }
     FretNotePlayer &notePlayer() { return m_notePlayer; }
 
     // Repaints the board at once; an open chord namer reads the board again.

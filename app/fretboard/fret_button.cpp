@@ -4,6 +4,7 @@
 
 #include "fretboard/scale_manager.h"
 #include "res/ids.h"
+#include "core/messages.h"
 #include "shell/settings/app_state.h"
 
 bool loadFretboardBackground(FretboardSettings &settings, QImage &image, BitmapInfo &info) {
@@ -12,6 +13,11 @@ bool loadFretboardBackground(FretboardSettings &settings, QImage &image, BitmapI
     }
     if (LoadBitmapFile(settings.backgroundImagePath, &image, &info) != kBitmapLoaded) {
         settings.showBackgroundImage = 0;
+        // The loader's own message does not say which file; the user needs to know.
+        showMessage(QStringLiteral("The background image \"%1\" could not be loaded. The fretboard is "
+                                   "drawn without a background image.")
+                        .arg(settings.backgroundImagePath),
+                    QStringLiteral("Quor"), MessageIcon::Warning, MessageButtons::Ok);
         return false;
     }
     return true;

@@ -17,7 +17,8 @@ class ScaleManager;
 constexpr QSize kFretButtonSize{540, 97};
 
 // Loads the background image the settings name when they show one; a file
-// that does not load (the loader says why) switches the image off.
+// that does not load (the loader says why) switches the image off, and a
+// second message names the file.
 bool loadFretboardBackground(FretboardSettings &settings, QImage &image, BitmapInfo &info);
 
 class CFretButton : public QWidget {

@@ -18,6 +18,17 @@ struct FretFileRequest {
     QString start;         // the folder or file the dialog starts on
 };
 
+// Where a file dialog opens for a start: the folder and the name it
+// offers. A folder opens with no name; an existing file opens in its folder
+// with its name; anything else (a folder not made yet, a placeholder text
+// such as "No image file loaded") opens in the nearest existing folder on
+// its way, or the current folder, with no name.
+struct FileDialogStart {
+    QString folder;
+    QString name;
+};
+FileDialogStart fileDialogStart(const QString &start);
+
 // Returns the chosen path, or an empty text when the user cancels.
 using FretFileAsker = std::function<QString(QWidget *owner, const FretFileRequest &request)>;
 

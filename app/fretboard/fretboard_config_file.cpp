@@ -47,11 +47,10 @@ FileResult readFretboardConfigurationBytes(QByteArrayView data, FretboardConfigu
     FretboardConfiguration read = config;
     ArchiveReader ar(data);
     if (!readLayer(ar, read.checked) || !readLayer(ar, read.marked) || !ar.has(8)) {
-        // Too short for the lengths: the cells read stand, the texts are empty.
-        read.title.clear();
-        read.comments.clear();
-        config = std::move(read);
-        return FileResult::success();
+        return FileResult::failure(
+            QStringLiteral("%1 is not a fretboard configuration file: it is too short to hold a "
+                           "configuration.")
+                .arg(fileName));
     }
     const std::int32_t titleLength = ar.readInt32();
     const std::int32_t commentsLength = ar.readInt32();

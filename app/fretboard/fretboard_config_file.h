@@ -32,11 +32,10 @@ struct FretboardConfiguration {
 
 QByteArray writeFretboardConfigurationBytes(const FretboardConfiguration &config);
 
-// Reads a configuration file's bytes into config. A title or comments
-// length that is negative or runs past the end of the file is refused with
-// a message naming fileName, and config is unchanged. A file too short for
-// the two layers fills the cells it holds whole, keeps the other cells and
-// leaves the texts empty.
+// Reads a configuration file's bytes into config, all or nothing: a file
+// too short for the two layers and the two lengths, or whose title or
+// comments length is negative or runs past the end of the file, is refused
+// with a message naming fileName, and config is unchanged.
 FileResult readFretboardConfigurationBytes(QByteArrayView data, FretboardConfiguration &config,
                                            const QString &fileName);
 

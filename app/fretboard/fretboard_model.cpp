@@ -176,6 +176,17 @@ QString tracingText(QPoint panelPoint) {
            QStringLiteral(" - note: ") + noteName(fretNote(cell->string, cell->fret));
 }
 
+QStringList allTracingTexts() {
+    QStringList texts{tracingText(QPoint(0, 0))};
+    for (int string = 0; string < kFretboardStrings; ++string) {
+        for (int fret = 0; fret < kFretboardFrets; ++fret) {
+            texts.append(QString::fromLatin1(kStringLabels[string]) + QString::number(fret) +
+                         QStringLiteral(" - note: ") + noteName(fretNote(string, fret)));
+        }
+    }
+    return texts;
+}
+
 FretFillInput currentFillInput(const AppState &state, const ScaleMask &scaleMask) {
     FretFillInput in;
     in.mode = state.fretboard.mode;

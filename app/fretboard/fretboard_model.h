@@ -74,6 +74,8 @@ std::optional<BoardCell> hitTest(QPoint panelPoint);
 // The tracing text for a pointer at a panel point: the string, fret and
 // note under it, or "No string selected" off the board.
 QString tracingText(QPoint panelPoint);
+// Every text the tracing can give, so the box can be made to hold the longest.
+QStringList allTracingTexts();
 
 // What the fill reads of the current chord and of the scale manager.
 struct FretFillInput {

@@ -108,6 +108,10 @@ private:
     const FretColourSet &m_colours;
 };
 
+void FretSetPage::confirm() {
+    writeInto(m_state.persisted.fretboard);
+}
+
 void FretSetPage::showEvent(QShowEvent *event) {
     if (!m_shown) {
         m_shown = true;
@@ -157,8 +161,7 @@ void FretSetPlayer::initialise() {
     m_staccato->setChecked(s.playStaccatoNotes != 0);
 }
 
-void FretSetPlayer::confirm() {
-    FretboardSettings &s = m_state.persisted.fretboard;
+void FretSetPlayer::writeInto(FretboardSettings &s) const {
     s.playOnlyCheckedNotes = m_onlyChecked->isChecked() ? 1 : 0;
     s.playStaccatoNotes = m_staccato->isChecked() ? 1 : 0;
     if (m_instrument->currentIndex() >= 0) {
@@ -270,12 +273,12 @@ void FretSetColors::restoreDefaults() {
     selectWorkingCopy();
 }
 
-void FretSetColors::confirm() {
+void FretSetColors::writeInto(FretboardSettings &s) const {
     FretColourSet chosen;
     for (int i = 0; i < 5; ++i) {
         chosen.*(kPickers[i].field) = m_pickers[i]->currentIndex();
     }
-    storeFretColours(chosen, m_state.persisted.fretboard);
+    storeFretColours(chosen, s);
 }
 
 FretSetView::FretSetView(AppState &state, QWidget *parent)
@@ -299,8 +302,7 @@ void FretSetView::initialise() {
     m_chordOverScale->setChecked(s.markChordOverScale != 0);
 }
 
-void FretSetView::confirm() {
-    FretboardSettings &s = m_state.persisted.fretboard;
+void FretSetView::writeInto(FretboardSettings &s) const {
     s.markRootNote = m_markRoot->isChecked() ? 1 : 0;
     s.markChordOverScale = m_chordOverScale->isChecked() ? 1 : 0;
     s.showStringNames = m_stringNames->isChecked() ? 1 : 0;
@@ -345,8 +347,7 @@ void FretSetBack::browse() {
     m_path->setText(chosen);
 }
 
-void FretSetBack::confirm() {
-    FretboardSettings &s = m_state.persisted.fretboard;
+void FretSetBack::writeInto(FretboardSettings &s) const {
     s.showBackgroundImage = m_show->isChecked() ? 1 : 0;
     s.backgroundImagePath = m_path->text();
 }
@@ -402,13 +403,14 @@ void FretSetGeneral::saveSettings() {
     if (path.isEmpty()) {
         return;
     }
-    if (const FileResult result = saveFretboardSettingsFile(path, m_state.persisted.fretboard); !result) {
+    const FretboardSettings shown = m_shownSettings ? m_shownSettings() : m_state.persisted.fretboard;
+    if (const FileResult result = saveFretboardSettingsFile(path, shown); !result) {
         reportFileError(result);
     }
 }
 
 CFretSettingsSheet::CFretSettingsSheet(AppState &state, CMidiOut *midi, QWidget *parent)
-    : QDialog(parent), m_tabs(new QTabWidget(this)), m_player(new FretSetPlayer(state, midi)),
+    : QDialog(parent), m_state(state), m_tabs(new QTabWidget(this)), m_player(new FretSetPlayer(state, midi)),
       m_colors(new FretSetColors(state)), m_view(new FretSetView(state)),
       m_back(new FretSetBack(state, m_ask)), m_general(new FretSetGeneral(state, m_ask)) {
     setWindowTitle(QStringLiteral("Fretboard Settings"));
@@ -424,6 +426,17 @@ CFretSettingsSheet::CFretSettingsSheet(AppState &state, CMidiOut *midi, QWidget 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addWidget(buttons);
+    m_general->setShownSettings([this] { return shownSettings(); });
+}
+
+FretboardSettings CFretSettingsSheet::shownSettings() const {
+    FretboardSettings shown = m_state.persisted.fretboard;
+    for (const FretSetPage *page : std::initializer_list<const FretSetPage *>{m_player, m_colors, m_view, m_back}) {
+        if (page->shown()) {
+            page->writeInto(shown);
+        }
+    }
+    return shown;
 }
 
 void CFretSettingsSheet::accept() {

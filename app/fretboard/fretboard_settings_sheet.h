@@ -13,6 +13,7 @@
 #include "fretboard/fret_file_dialogs.h"
 
 class AppState;
+struct FretboardSettings;
 class CFretButton;
 class CMidiOut;
 class QCheckBox;
@@ -29,7 +30,9 @@ public:
     explicit FretSetPage(AppState &state, QWidget *parent = nullptr) : QWidget(parent), m_state(state) {}
     bool shown() const { return m_shown; }
     // Writes the controls into the settings; only pages that were shown.
-    virtual void confirm() {}
+    void confirm();
+    // Writes what the controls show into settings, wherever they are kept.
+    virtual void writeInto(FretboardSettings &) const {}
 
 protected:
     virtual void initialise() {}
@@ -44,7 +47,7 @@ class FretSetPlayer : public FretSetPage {
     Q_OBJECT
 public:
     FretSetPlayer(AppState &state, CMidiOut *midi, QWidget *parent = nullptr);
-    void confirm() override;
+    void writeInto(FretboardSettings &s) const override;
     // Plays a short test note with the instrument chosen in the list.
     void test();
 
@@ -70,7 +73,7 @@ class FretSetColors : public FretSetPage {
     Q_OBJECT
 public:
     explicit FretSetColors(AppState &state, QWidget *parent = nullptr);
-    void confirm() override;
+    void writeInto(FretboardSettings &s) const override;
     void restoreDefaults();
 
     // The picker of control id 1089..1093.
@@ -95,7 +98,7 @@ class FretSetView : public FretSetPage {
     Q_OBJECT
 public:
     explicit FretSetView(AppState &state, QWidget *parent = nullptr);
-    void confirm() override;
+    void writeInto(FretboardSettings &s) const override;
 
     QCheckBox *markRoot() const { return m_markRoot; }
     QCheckBox *stringNames() const { return m_stringNames; }
@@ -114,7 +117,7 @@ class FretSetBack : public FretSetPage {
     Q_OBJECT
 public:
     FretSetBack(AppState &state, const FretFileAsker &ask, QWidget *parent = nullptr);
-    void confirm() override;
+    void writeInto(FretboardSettings &s) const override;
     void browse();
 
     QCheckBox *show() const { return m_show; }
@@ -134,10 +137,15 @@ class FretSetGeneral : public FretSetPage {
 public:
     FretSetGeneral(AppState &state, const FretFileAsker &ask, QWidget *parent = nullptr);
     void loadSettings();
+    // Saves what the sheet shows: the settings with every shown page's
+    // controls written over them. The settings themselves do not change.
     void saveSettings();
+    // What the sheet shows; without it, the settings as they are.
+    void setShownSettings(std::function<FretboardSettings()> shown) { m_shownSettings = std::move(shown); }
 
 private:
     const FretFileAsker &m_ask;
+    std::function<FretboardSettings()> m_shownSettings;
 };
 
 class CFretSettingsSheet : public QDialog {
@@ -156,8 +164,11 @@ public:
     FretSetGeneral *generalPage() const { return m_general; }
 
     void accept() override;
+    // The settings with the controls of every page shown so far written over them.
+    FretboardSettings shownSettings() const;
 
 private:
+    AppState &m_state;
     FretFileAsker m_ask = askFretFileName;
     QTabWidget *m_tabs;
     FretSetPlayer *m_player;

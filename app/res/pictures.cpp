@@ -20,6 +20,10 @@ QString bitmapPicture(int bitmapId) {
     return QStringLiteral(":/bitmaps/%1.svg").arg(bitmapId);
 }
 
+QString openPadlockPicture() {
+    return QStringLiteral(":/bitmaps/1083-open.svg");
+}
+
 QString iconPicture(int iconId) {
     return QStringLiteral(":/icons/%1.svg").arg(iconId);
 }

@@ -16,6 +16,9 @@ QString bitmapPicture(int bitmapId);                        // ":/bitmaps/<id>.s
 QString iconPicture(int iconId);                            // ":/icons/<id>.svg"
 QString cursorPicture(int cursorId);                        // ":/cursors/<id>.svg"
 QString toolbarButtonPicture(int toolbarId, int commandId); // ":/toolbars/<toolbar>/<command>.svg"
+// The lock button's picture while the configuration is not locked: the
+// padlock of bitmap 1083 (locked) open.
+QString openPadlockPicture(); // ":/bitmaps/1083-open.svg"
 
 // The hot spot of a cursor, in the picture's own pixels.
 QPoint cursorHotSpot(int cursorId);

@@ -58,6 +58,8 @@ ChordPlayer::~ChordPlayer() {
 }
 
 void ChordPlayer::strum(const ChordPitches &pitches, bool octaveShift) {
+    m_currentPitches = pitches;
+    m_octaveShift = octaveShift;
     for (unsigned char pitch : pitches) {
         if (pitch != 0)
             m_midi.NoteOn(chordChannel, shifted(pitch, octaveShift), velocity);
@@ -67,8 +69,8 @@ void ChordPlayer::strum(const ChordPitches &pitches, bool octaveShift) {
 }
 
 bool ChordPlayer::startArpeggio(const ChordPitches &pitches, bool octaveShift, int arpeggioStep) {
-    m_arpeggioPitches = pitches;
-    m_arpeggioOctaveShift = octaveShift;
+    m_currentPitches = pitches;
+    m_octaveShift = octaveShift;
     m_arpeggioCounter = 0;
     m_arpeggioTimer.start(playerTickPeriod(arpeggioStep));
     if (m_arpeggioTimer.timerId() <= 0) {
@@ -82,16 +84,16 @@ bool ChordPlayer::startArpeggio(const ChordPitches &pitches, bool octaveShift, i
 
 void ChordPlayer::arpeggioTick() {
     int &k = m_arpeggioCounter;
-    while (k <= lastString && m_arpeggioPitches[static_cast<std::size_t>(k)] == 0)
+    const ChordPitches &pitches = m_currentPitches;
+    const bool octaveShift = m_liveOctaveShift ? m_liveOctaveShift() : m_octaveShift;
+    while (k <= lastString && pitches[static_cast<std::size_t>(k)] == 0)
         ++k;
     if (k > arpeggioTailEnd) {
         m_arpeggioTimer.stop();
         m_midi.Reset();
     } else {
         if (k <= lastString)
-            m_midi.NoteOn(chordChannel,
-                          shifted(m_arpeggioPitches[static_cast<std::size_t>(k)], m_arpeggioOctaveShift),
-                          velocity);
+            m_midi.NoteOn(chordChannel, shifted(pitches[static_cast<std::size_t>(k)], octaveShift), velocity);
         ++k;
     }
     // In the tail the counter climbs by two: ten silent ticks before the reset.
@@ -116,6 +118,8 @@ void ChordPlayer::startContinuous(const ChordPitches &pitches, const PatternGrid
                                   int arpeggioStep) {
     if (m_continuousPlaying)
         return;
+    m_currentPitches = pitches;
+    m_octaveShift = octaveShift;
     m_noteTable = buildContinuousNoteTable(pitches, grid, octaveShift);
     m_continuousStep.store(0, std::memory_order_relaxed);
     // A timer that cannot be set leaves play "running" with nothing to

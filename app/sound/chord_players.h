@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 class CMidiOut;
 
@@ -50,14 +51,22 @@ public:
     ~ChordPlayer() override; // stops continuous play's timer (no reset)
 
     // Note-on for every sounding string at once; the notes ring until the
-    // next reset. An arpeggio in its silent tail starts the tail again.
+    // next reset. The pitches become the current pitches, so a running
+    // arpeggio goes on with this chord's strings. An arpeggio in its silent
+    // tail starts the tail again.
     void strum(const ChordPitches &pitches, bool octaveShift);
 
-    // Plays the strings one per tick, low string first, then a silent tail
-    // of ten ticks and a reset. Restarts a running arpeggio from string 0.
-    // When the timer cannot be started it says so in a message box and
-    // returns false; nothing plays.
+    // Plays the current pitches one string per tick, low string first, then
+    // a silent tail of ten ticks and a reset. Each tick reads the current
+    // pitches and the octave shift as they are then: a strum of another
+    // chord, or "+8va" switched on, changes the strings still to come.
+    // Restarts a running arpeggio from string 0. When the timer cannot be
+    // started it says so in a message box and returns false; nothing plays.
     bool startArpeggio(const ChordPitches &pitches, bool octaveShift, int arpeggioStep);
+    // Where the arpeggio reads the octave shift at every tick (the chord
+    // panel's setting). Without it, the shift last given to strum,
+    // startArpeggio or startContinuous holds.
+    void followOctaveShift(std::function<bool()> live) { m_liveOctaveShift = std::move(live); }
     // One arpeggio tick; the arpeggio timer calls it.
     void arpeggioTick();
     bool isArpeggioRunning() const { return m_arpeggioTimer.isActive(); }
@@ -94,8 +103,11 @@ private:
     const std::atomic<std::int32_t> &m_staccato;
 
     QTimer m_arpeggioTimer;
-    ChordPitches m_arpeggioPitches{};
-    bool m_arpeggioOctaveShift = false;
+    // The current pitches and octave shift: what strum, the arpeggio start
+    // and the continuous start last played.
+    ChordPitches m_currentPitches{};
+    bool m_octaveShift = false;
+    std::function<bool()> m_liveOctaveShift;
     int m_arpeggioCounter = 0;
 
     // Written only while no tick runs; the tick reads it.

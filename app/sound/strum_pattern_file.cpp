@@ -12,13 +12,13 @@ QByteArray writeStrumPatternBytes(const StrumPattern &pattern) {
 }
 
 FileResult readStrumPatternBytes(QByteArrayView data, StrumPattern &pattern, const QString &fileName) {
-    ArchiveReader ar(data.first(std::min(data.size(), kStrumPatternFileBytes)));
-    const std::int32_t length = ar.readInt32();
-    if (!ar.ok()) {
+    if (data.size() < kStrumPatternFileBytes) {
         return FileResult::failure(
             QStringLiteral("%1 is not a strum pattern file: it is too short to hold a pattern.")
                 .arg(fileName));
     }
+    ArchiveReader ar(data.first(kStrumPatternFileBytes));
+    const std::int32_t length = ar.readInt32();
     if (length < kMinPatternLength || length > kMaxPatternLength) {
         return FileResult::failure(
             QStringLiteral("%1 is not a strum pattern file: its length %2 is outside 1 to 64 steps.")
@@ -27,12 +27,7 @@ FileResult readStrumPatternBytes(QByteArrayView data, StrumPattern &pattern, con
     }
     pattern.length = length;
     for (auto &row : pattern.cells) {
-        for (std::int32_t &cell : row) {
-            if (!ar.has(4)) {
-                return FileResult::success();
-            }
-            cell = ar.readInt32();
-        }
+        ar.readInt32s(row);
     }
     return FileResult::success();
 }

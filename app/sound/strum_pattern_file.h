@@ -13,10 +13,10 @@ constexpr qsizetype kStrumPatternFileBytes = 1540;
 
 QByteArray writeStrumPatternBytes(const StrumPattern &pattern);
 
-// Reads a pattern file's bytes into pattern. A length outside 1..64, or a
-// file too short to hold the length, is refused with a message naming
-// fileName, and pattern is unchanged. A file shorter than 1540 bytes fills
-// the cells it holds whole; the other cells keep their values.
+// Reads a pattern file's bytes into pattern, all or nothing: a file shorter
+// than 1540 bytes or with a length outside 1..64 is refused with a message
+// naming fileName, and pattern is unchanged. Bytes after the 1540th are not
+// read.
 FileResult readStrumPatternBytes(QByteArrayView data, StrumPattern &pattern, const QString &fileName);
 
 FileResult loadStrumPatternFile(const QString &path, StrumPattern &pattern);

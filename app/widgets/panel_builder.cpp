@@ -10,7 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOption>
+#include <QStylePainter>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include "res/ids.h"
 #include "res/pictures.h"
@@ -28,10 +33,30 @@ void setPromptAndTip(QWidget *w, int id) {
     }
 }
 
+// A check box with no text is all indicator. Half dialog units round some
+// of them a pixel narrower than the style's indicator, which would cut its
+// right border: the indicator is drawn to the box's own size instead.
+class IndicatorCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const int natural = style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this);
+        const int side = std::min({natural, width(), height()});
+        option.rect = QRect(0, (height() - side) / 2, side, side);
+        painter.drawPrimitive(QStyle::PE_IndicatorCheckBox, option);
+    }
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+
 // A plain check box that shows a command: a click carries the command out,
 // the action's state (enabled, checked) is mirrored back.
 QCheckBox *commandCheckBox(QAction *action, const QString &text, QWidget *parent) {
-    auto *box = new QCheckBox(text, parent);
+    auto *box = text.isEmpty() ? new IndicatorCheckBox(parent) : new QCheckBox(text, parent);
     const auto mirror = [box, action] {
         const QSignalBlocker block(box);
         box->setEnabled(action->isEnabled());
@@ -97,6 +122,59 @@ QWidget *makeControl(const ControlTemplate &c, CommandDispatcher &commands, QWid
 
 } // namespace
 
+int lineEditTextWidth(const QLineEdit *edit) {
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.features = QStyleOptionFrame::None;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins();
+    // QLineEdit keeps two pixels clear on either side of its text.
+    constexpr int kEditSideMargin = 2;
+    return contents.width() - margins.left() - margins.right() - 2 * kEditSideMargin;
+}
+
+int textControlRoom(const QWidget *control) {
+    if (const auto *box = qobject_cast<const QCheckBox *>(control)) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.rect = box->rect();
+        option.text = box->text();
+        return box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width();
+    }
+    if (const auto *label = qobject_cast<const QLabel *>(control))
+        return label->contentsRect().width();
+    return control->width();
+}
+
+QFont fontFittingWidth(const QFont &font, const QStringList &texts, int width) {
+    const auto widest = [&texts](const QFont &f) {
+        const QFontMetrics metrics(f);
+        int w = 0;
+        for (const QString &text : texts)
+            w = std::max(w, metrics.horizontalAdvance(text));
+        return w;
+    };
+    if (widest(font) <= width)
+        return font;
+    // The advance grows with the stretch: find the widest stretch that fits.
+    QFont fitted = font;
+    int low = 50;
+    int high = 99;
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        fitted.setStretch(mid);
+        if (widest(fitted) <= width)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    fitted.setStretch(low);
+    return fitted;
+}
+
 bool isCommandControl(const ControlTemplate &control) {
     switch (control.kind) {
     case ControlKind::CheckBox:
@@ -130,6 +208,10 @@ BuiltPanel buildPanel(const PanelTemplate &panel, CommandDispatcher &commands, Q
             if (c.kind == ControlKind::DropDownList)
                 place.setHeight(w->sizeHint().height()); // the template height is the open list's
             w->setGeometry(place);
+            if ((c.kind == ControlKind::Label || c.kind == ControlKind::CheckBox) && !c.text.isEmpty()) {
+                // The templates' widths were made for a narrower face.
+                w->setFont(fontFittingWidth(w->font(), {c.text}, textControlRoom(w)));
+            }
             if (c.kind == ControlKind::BitmapButton || c.kind == ControlKind::PushLikeCheckBox)
                 static_cast<QToolButton *>(w)->setIconSize(place.size() - QSize(4, 4));
             if (c.id != ID_NONE) {

@@ -9,6 +9,7 @@
 #include "widgets/panel_templates.h"
 
 class CommandDispatcher;
+class QLineEdit;
 
 struct BuiltPanel {
     QWidget *widget = nullptr;
@@ -21,5 +22,16 @@ struct BuiltPanel {
 
 // True when the control of this template entry is a command button or box.
 bool isCommandControl(const ControlTemplate &control);
+
+// The pixels a line edit has for its text: its contents less the frame and
+// the margins the edit keeps on both sides.
+int lineEditTextWidth(const QLineEdit *edit);
+
+// The width a text control (label or check box) has for its text.
+int textControlRoom(const QWidget *control);
+
+// font, narrowed (by its stretch) just enough that every one of texts fits
+// width pixels; font itself when they fit already.
+QFont fontFittingWidth(const QFont &font, const QStringList &texts, int width);
 
 BuiltPanel buildPanel(const PanelTemplate &panel, CommandDispatcher &commands, QWidget *parent = nullptr);

@@ -185,24 +185,45 @@ TEST(ChordDiagram, GridLinesLeaveOutTheirEndPoints) {
     EXPECT_EQ(at(image, 115, 152), kBlack);
 }
 
-TEST(ChordDiagram, StringNamesStartAtTheirPlaceAboveTheGrid) {
-    const QImage image = paint({});
-    int left = 1000;
-    int bottom = -1;
-    int top = 1000;
-    for (int y = 0; y < 16; ++y) {
+TEST(ChordDiagram, StringNamesSitCentredOnTheirStringsAboveTheGrid) {
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored);
+        ChordDiagramInput input;
+        input.mirrored = mirrored;
+        const QImage image = paint(input);
+        // The letters' ink, column by column, above the open-string boxes.
+        std::vector<int> columns;
+        int top = 1000;
+        int bottom = -1;
         for (int x = 0; x < image.width(); ++x) {
-            if (at(image, x, y) == kGrid) {
-                left = std::min(left, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
+            bool ink = false;
+            for (int y = 0; y < 16; ++y) {
+                if (at(image, x, y) == kGrid) {
+                    ink = true;
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
             }
+            if (ink)
+                columns.push_back(x);
         }
+        // Runs of inked columns are the six letters.
+        std::vector<std::pair<int, int>> letters;
+        for (int x : columns) {
+            if (letters.empty() || x > letters.back().second + 1)
+                letters.push_back({x, x});
+            else
+                letters.back().second = x;
+        }
+        ASSERT_EQ(letters.size(), 6u);
+        for (int i = 0; i < 6; ++i) {
+            const int string = mirrored ? 115 - (28 + 15 * i) : 28 + 15 * i;
+            const auto [first, last] = letters[static_cast<std::size_t>(mirrored ? 5 - i : i)];
+            EXPECT_LE(std::abs(first + last - 2 * string), 1) << "letter " << i << ": " << first << ".." << last;
+        }
+        EXPECT_GE(top, 2);
+        EXPECT_LT(bottom, 16); // clear of the open-string boxes
     }
-    EXPECT_GE(left, 30);
-    EXPECT_LE(left, 32);
-    EXPECT_GE(top, 2);
-    EXPECT_LT(bottom, 16); // clear of the open-string boxes
 }
 
 TEST(ChordDiagram, FingerNumbersFollowTheSettingButOpenStringsAlwaysSayZero) {

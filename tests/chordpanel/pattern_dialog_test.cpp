@@ -218,6 +218,28 @@ TEST_F(PatternDialogTest, ALengthOutsideOneToSixtyFourIsRefusedWithAMessage) {
     }
 }
 
+TEST_F(PatternDialogTest, AShortFileIsRefusedByNameAndChangesNothing) {
+    QTemporaryDir dir;
+    StrumPattern other = samplePattern();
+    other.length = 16;
+    other.cells[3][3] = 1;
+    const QString path = dir.filePath(QStringLiteral("half.ptn"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(writeStrumPatternBytes(other).first(770));
+    file.close();
+
+    CPatternDlg dialog(samplePattern());
+    dialog.setFileAsker([&](QWidget *, const PatternFileRequest &) { return path; });
+    show(dialog);
+    MessageRecorder recorder;
+    dialog.loadPattern();
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.messages[0].text.contains(path));
+    EXPECT_EQ(dialog.workingPattern().length, 32);
+    EXPECT_EQ(dialog.workingPattern().cells, samplePattern().cells);
+}
+
 TEST_F(PatternDialogTest, AMissingFileIsReportedAndChangesNothing) {
     CPatternDlg dialog(samplePattern());
     dialog.setFileAsker(

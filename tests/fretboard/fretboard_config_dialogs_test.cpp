@@ -56,6 +56,34 @@ TEST(FretboardConfigDialogs, RequestsStartInTheConfigurationsFolder) {
     EXPECT_EQ(save.start, open.start);
 }
 
+TEST(FileDialogStart, OpensInTheFolderAndOffersANameOnlyForAnExistingFile) {
+    QTemporaryDir dir;
+    const QString root = QDir(dir.path()).absolutePath();
+    QFile file(QDir(root).filePath(QStringLiteral("neck.bmp")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const struct {
+        QString start;
+        QString folder;
+        QString name;
+    } cases[] = {
+        {root, root, {}},
+        // Folders the program offers before anyone made them.
+        {fretboardConfigurationsFolder(root), root, {}},
+        {QDir(root).filePath(QStringLiteral("a/b/c")), root, {}},
+        {QDir(root).filePath(QStringLiteral("neck.bmp")), root, QStringLiteral("neck.bmp")},
+        // The background image path's placeholder is no file.
+        {QStringLiteral("No image file loaded"), QDir::currentPath(), {}},
+        {QString(), QDir::currentPath(), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.start.toStdString());
+        const FileDialogStart start = fileDialogStart(c.start);
+        EXPECT_EQ(QDir(start.folder).canonicalPath(), QDir(c.folder).canonicalPath());
+        EXPECT_EQ(start.name, c.name);
+    }
+}
+
 TEST(FretboardConfigDialogs, SaveAndOpenRoundTrip) {
     QTemporaryDir dir;
     FakeAsker ask;

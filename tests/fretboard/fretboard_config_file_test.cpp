@@ -90,17 +90,30 @@ TEST(FretboardConfigFile, TextLengthsThatDoNotFitAreRefusedAndChangeNothing) {
     EXPECT_EQ(config.comments, "ues");
 }
 
-TEST(FretboardConfigFile, AFileShortOfItsLayersFillsTheCellsItHolds) {
+TEST(FretboardConfigFile, AFileThatDoesNotHoldAWholeConfigurationIsRefusedAndChangesNothing) {
     const QByteArray good = writeFretboardConfigurationBytes(pattern("t", "c"));
+    // A short text file would otherwise switch frets on, one per byte.
+    const QByteArray text("This is a text file, not a configuration.");
+    ASSERT_EQ(text.size(), 41);
+    for (const QByteArray &bytes : {QByteArray(), text, good.first(22), good.first(1207), good.first(1209)}) {
+        SCOPED_TRACE(bytes.size());
+        FretboardConfiguration config;
+        config.checked[0][5] = 7;
+        config.title = "old";
+        config.comments = "notes";
+        const FileResult result = readFretboardConfigurationBytes(bytes, config, "short.frt");
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.message.contains("short.frt"));
+        EXPECT_EQ(config.checked[0][5], 7);
+        EXPECT_EQ(config.checked[0][1], 0);
+        EXPECT_EQ(config.marked, FretboardLayer{});
+        EXPECT_EQ(config.title, "old");
+        EXPECT_EQ(config.comments, "notes");
+    }
+    // The layers and two empty lengths are a whole configuration.
     FretboardConfiguration config;
-    config.checked[0][5] = 7;
-    config.marked[3][3] = 7;
     config.title = "old";
-    // Cells 0..4 of the checked layer and half of cell 5.
-    ASSERT_TRUE(readFretboardConfigurationBytes(good.first(22), config, "short.frt"));
-    EXPECT_EQ(config.checked[0][1], 1);
-    EXPECT_EQ(config.checked[0][4], 0);
-    EXPECT_EQ(config.checked[0][5], 7);
-    EXPECT_EQ(config.marked[3][3], 7);
+    ASSERT_TRUE(readFretboardConfigurationBytes(withLengths(good, 0, 0).first(1208), config, "x.frt"));
+    EXPECT_EQ(config.checked, pattern("", "").checked);
     EXPECT_TRUE(config.title.isEmpty());
 }

@@ -238,6 +238,37 @@ TEST_F(FretSettingsSheetTest, SaveSettingsWithAnEmptyPathIs49BytesAndLoadsBack) 
     EXPECT_TRUE(state.persisted.fretboard.backgroundImagePath.isEmpty());
 }
 
+TEST_F(FretSettingsSheetTest, SaveSettingsSavesWhatTheSheetShowsWithoutApplyingIt) {
+    const QString file = dir.filePath(QStringLiteral("shown.fst"));
+    const FretboardSettings before = state.persisted.fretboard;
+    CFretSettingsSheet sheet(state, &midi);
+    sheet.setFileAsker(answer(file));
+    visit(sheet, {0, 1, 2, 3, 4});
+    sheet.playerPage()->instrument()->setCurrentIndex(40);
+    sheet.playerPage()->staccato()->setChecked(true);
+    sheet.colorsPage()->picker(IDC_FRETCOLOR_FRETBOARD)->setCurrentIndex(7);
+    sheet.colorsPage()->picker(IDC_FRETCOLOR_BACKGROUND)->setCurrentIndex(1);
+    sheet.viewPage()->stringNames()->setChecked(true);
+    sheet.backPage()->path()->setText(QStringLiteral("/pics/maple.bmp"));
+    sheet.findChild<QPushButton *>(QString::number(IDC_FRETGENERAL_SAVE))->click();
+
+    // The settings themselves wait for OK.
+    EXPECT_TRUE(sameSettings(state.persisted.fretboard, before));
+    FretboardSettings saved;
+    ASSERT_TRUE(loadFretboardSettingsFile(file, saved));
+    EXPECT_EQ(saved.notePlayerInstrument, 40);
+    EXPECT_EQ(saved.playStaccatoNotes, 1);
+    EXPECT_EQ(saved.fretboardColour, 7);
+    EXPECT_EQ(saved.fretboardBackgroundColour, 1);
+    EXPECT_EQ(saved.showStringNames, 1);
+    EXPECT_EQ(saved.backgroundImagePath, QStringLiteral("/pics/maple.bmp"));
+    EXPECT_EQ(saved.markedNotesColour, before.markedNotesColour);
+
+    // Cancel keeps its meaning.
+    sheet.reject();
+    EXPECT_TRUE(sameSettings(state.persisted.fretboard, before));
+}
+
 TEST_F(FretSettingsSheetTest, LoadedSettingsSurviveUnlessAVisitedPageWritesItsOwn) {
     FretboardSettings saved = state.persisted.fretboard;
     saved.fretboardColour = 7;
@@ -294,6 +325,30 @@ TEST_F(FretSettingsSheetTest, LoadingAMissingFileSaysSoAndChangesNothing) {
     EXPECT_TRUE(sameSettings(state.persisted.fretboard, before));
 }
 
+TEST_F(FretSettingsSheetTest, LoadingAFileThatIsNotWholeIsRefusedByNameAndChangesNothing) {
+    state.persisted.fretboard.fretboardColour = 6;
+    const FretboardSettings before = state.persisted.fretboard;
+    QByteArray negativePath(49, '\0');
+    negativePath.replace(45, 4, QByteArray("\xff\xff\xff\xff", 4));
+    for (const QByteArray &bytes : {QByteArray(), QByteArray(10, '\x05'), negativePath}) {
+        SCOPED_TRACE(bytes.size());
+        const QString file = dir.filePath(QStringLiteral("broken.fst"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        out.close();
+        CFretSettingsSheet sheet(state, &midi);
+        sheet.setFileAsker(answer(file));
+        visit(sheet, {1, 4});
+        MessageRecorder recorder;
+        sheet.generalPage()->loadSettings();
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_TRUE(recorder.messages[0].text.contains(file));
+        EXPECT_TRUE(sameSettings(state.persisted.fretboard, before));
+        EXPECT_EQ(sheet.colorsPage()->picker(IDC_FRETCOLOR_FRETBOARD)->currentIndex(), 6);
+    }
+}
+
 TEST_F(FretSettingsSheetTest, TestPlaysANoteWithTheChosenInstrument) {
     CFretSettingsSheet sheet(state, &midi);
     visit(sheet, {0});
@@ -318,10 +373,12 @@ TEST_F(FretSettingsSheetTest, AfterTheSheetAnImageThatFailsToLoadIsSwitchedOff) 
     state.persisted.fretboard.backgroundImagePath = dir.filePath(QStringLiteral("missing.bmp"));
     MessageRecorder recorder;
     CFretButton board(state, model, scales);
-    // Already at construction the load fails, is reported and switches the image off.
-    ASSERT_EQ(recorder.messages.size(), 1u);
+    // Already at construction the load fails, is reported and switches the
+    // image off; a second message says which file failed.
+    ASSERT_EQ(recorder.messages.size(), 2u);
     EXPECT_EQ(recorder.messages[0].text, QStringLiteral("Unable to open bitmap file"));
     EXPECT_EQ(recorder.messages[0].caption, QStringLiteral("ZVIMG32 Error"));
+    EXPECT_TRUE(recorder.messages[1].text.contains(dir.filePath(QStringLiteral("missing.bmp"))));
     EXPECT_EQ(state.persisted.fretboard.showBackgroundImage, 0);
 
     // A good image after the sheet loads into the board.
@@ -339,7 +396,9 @@ TEST_F(FretSettingsSheetTest, AfterTheSheetAnImageThatFailsToLoadIsSwitchedOff) 
     state.persisted.fretboard.backgroundImagePath = dir.filePath(QStringLiteral("gone.bmp"));
     finishFretboardSettings(state, &board, &midi);
     EXPECT_EQ(state.persisted.fretboard.showBackgroundImage, 0);
-    EXPECT_EQ(recorder.messages.size(), 2u);
+    ASSERT_EQ(recorder.messages.size(), 4u);
+    EXPECT_EQ(recorder.messages[2].text, QStringLiteral("Unable to open bitmap file"));
+    EXPECT_TRUE(recorder.messages[3].text.contains(dir.filePath(QStringLiteral("gone.bmp"))));
     EXPECT_EQ(board.grab().toImage().pixelColor(1, 1), QColor(0, 0, 0));
 }
 

@@ -11,6 +11,8 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -307,6 +309,49 @@ TEST_F(FrameTest, EveryPanelControlAtItsPlaceWithItsPromptToolTipAndPicture) {
                 EXPECT_EQ(button->defaultAction(), action(c.id)) << what;
             }
         }
+    }
+}
+
+// Pressing on the chord panel, its background as well as its diagram, and
+// moving with the button down starts one drag into the active sequence.
+TEST_F(FrameTest, AMoveOverThePanelsBackgroundStartsExactlyOneDrag) {
+    showFrame();
+    QWidget *panel = frame.chordBar()->diagram()->parentWidget();
+    const QPoint background(190, 162); // below the panel's buttons, right of the diagram
+    ASSERT_EQ(panel->childAt(background), nullptr);
+    QWidget *group = panel->childAt(QPoint(200, 98)); // inside "Chord Player", between its buttons
+    ASSERT_NE(qobject_cast<QGroupBox *>(group), nullptr);
+
+    const auto moveWithLeftButton = [](QWidget *on, QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(on->mapToGlobal(at)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(on, &move);
+    };
+
+    // No sequence window: nothing happens.
+    moveWithLeftButton(panel, background);
+    EXPECT_EQ(state.ui.chordDragInProgress, 0);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+
+    CChildFrame *window = sequenceWith(0);
+    ASSERT_NE(window, nullptr);
+    for (const auto &[on, at] : {std::pair{panel, background}, std::pair{group, QPoint(10, 10)}}) {
+        SCOPED_TRACE(on->metaObject()->className());
+        moveWithLeftButton(on, at);
+        EXPECT_EQ(state.ui.chordDragInProgress, 1);
+        ASSERT_NE(state.ui.chordInTransit, nullptr);
+        const CChord *inTransit = state.ui.chordInTransit.get();
+        EXPECT_EQ(QWidget::mouseGrabber(), window->view()->viewport());
+        // Further moves belong to the same drag.
+        moveWithLeftButton(panel, background + QPoint(1, 0));
+        EXPECT_EQ(state.ui.chordInTransit.get(), inTransit);
+        // The drop ends it.
+        QWidget *grabber = QWidget::mouseGrabber();
+        ASSERT_NE(grabber, nullptr);
+        QTest::mouseRelease(grabber, Qt::LeftButton, {}, QPoint(5, 5));
+        settle();
+        EXPECT_EQ(state.ui.chordDragInProgress, 0);
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     }
 }
 

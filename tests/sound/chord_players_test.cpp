@@ -133,6 +133,35 @@ TEST_F(ChordPlayerTest, AStrumWhileTheArpeggioStillPlaysLeavesItsCounterAlone) {
     EXPECT_EQ(player->arpeggioCounter(), 2);
 }
 
+TEST_F(ChordPlayerTest, TheArpeggioPlaysTheCurrentPitchesAndOctaveShiftAsTheyAreAtEachTick) {
+    bool octaveShift = false;
+    player->followOctaveShift([&octaveShift] { return octaveShift; });
+    ASSERT_TRUE(player->startArpeggio(openE, false, 100));
+    player->arpeggioTick();
+    player->arpeggioTick(); // strings 0 and 1 of E
+    // A strum of D half way: the remaining strings are D's.
+    player->strum(openD, false);
+    player->arpeggioTick();
+    // "+8va" switched on: the next strings sound an octave higher.
+    octaveShift = true;
+    player->arpeggioTick();
+    player->arpeggioTick();
+    octaveShift = false;
+    player->arpeggioTick();
+    EXPECT_EQ(heard(), (std::vector<std::string>{"on 40", "on 47",                   // E, strings 0 and 1
+                                                 "on 50", "on 57", "on 62", "on 66", // the strum of D
+                                                 "on 50", "on 69", "on 74", "on 66"}));
+}
+
+TEST_F(ChordPlayerTest, WithoutALiveOctaveShiftTheArpeggioKeepsTheOneLastGiven) {
+    ASSERT_TRUE(player->startArpeggio(openE, false, 100));
+    player->arpeggioTick();
+    player->strum(openE, true);
+    player->arpeggioTick();
+    EXPECT_EQ(heard(), (std::vector<std::string>{"on 40", "on 52", "on 59", "on 64", "on 68", "on 71", "on 76",
+                                                 "on 59"}));
+}
+
 TEST_F(ChordPlayerTest, ShutUpResetsAndSendsARunningArpeggioToItsTail) {
     ASSERT_TRUE(player->startArpeggio(openE, false, 100));
     player->arpeggioTick();

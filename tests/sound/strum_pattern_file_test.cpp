@@ -66,22 +66,27 @@ TEST(StrumPatternFile, ALengthOutsideOneTo64IsRefusedAndChangesNothing) {
     }
 }
 
-TEST(StrumPatternFile, AShortFileFillsTheCellsItHoldsAndKeepsTheRest) {
+TEST(StrumPatternFile, AFileShortOfAWholePatternIsRefusedAndChangesNothing) {
     const QByteArray full = writeStrumPatternBytes(numbered(12));
-    StrumPattern pattern;
-    pattern.cells[0][3] = -7;
-    pattern.cells[5][63] = -9;
-    // The length and cells 0..2, then half a cell.
-    ASSERT_TRUE(readStrumPatternBytes(full.first(4 + 3 * 4 + 2), pattern, "short.ptn"));
-    EXPECT_EQ(pattern.length, 12);
-    EXPECT_EQ(pattern.cells[0][2], 3);
-    EXPECT_EQ(pattern.cells[0][3], -7);
-    EXPECT_EQ(pattern.cells[5][63], -9);
-
-    for (qsizetype n : {0, 3}) {
+    // Nothing, part of the length, the length and three and a half cells,
+    // one byte short.
+    for (qsizetype n : {0, 3, 4 + 3 * 4 + 2, 1539}) {
+        SCOPED_TRACE(n);
         StrumPattern untouched;
-        EXPECT_FALSE(readStrumPatternBytes(full.first(n), untouched, "tiny.ptn").ok);
+        untouched.cells[0][2] = -7;
+        const FileResult result = readStrumPatternBytes(full.first(n), untouched, "tiny.ptn");
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.message.contains("tiny.ptn"));
         EXPECT_EQ(untouched.length, 32);
+        EXPECT_EQ(untouched.cells[0][2], -7);
+        EXPECT_EQ(untouched.cells[0][0], 0);
+    }
+    // Whole, and whole with bytes after it: the first 1540 bytes are the pattern.
+    for (const QByteArray &bytes : {full, full + QByteArray(100, 'x')}) {
+        StrumPattern pattern;
+        ASSERT_TRUE(readStrumPatternBytes(bytes, pattern, "whole.ptn"));
+        EXPECT_EQ(pattern.length, 12);
+        EXPECT_EQ(pattern.cells, numbered(12).cells);
     }
 }
 

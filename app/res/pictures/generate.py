@@ -229,6 +229,10 @@ small("refresh_matches.svg",
 small("lock_config.svg",
       P("M5 7.5 V5 A3 3 0 0 1 11 5 V7.5", "none", "#5c6b73", 1.8) +
       R(3, 7, 10, 8, AMBER, INK, rx=1) + F(7, 9, 2, 4, INK))
+# The same padlock open: the shackle lifted, its left leg out of the body.
+small("lock_config_open.svg",
+      P("M11 7.5 V3 A3 3 0 0 0 5 3 V4.5", "none", "#5c6b73", 1.8) +
+      R(3, 7, 10, 8, AMBER, INK, rx=1) + F(7, 9, 2, 4, INK))
 small("scale_comments.svg",
       P("M1.5 2.5 H14.5 V11.5 H7 L4 14.5 V11.5 H1.5 Z", "#fff7d6", INK) +
       F(4, 5, 8, 1, GREY) + F(4, 8, 6, 1, GREY))

@@ -50,14 +50,32 @@ FretboardSettings readFretboardSettingsBlock(ArchiveReader &ar) {
     return s;
 }
 
+FileResult readFretboardSettingsFileBytes(QByteArrayView data, FretboardSettings &settings,
+                                          const QString &fileName) {
+    if (data.size() < kFretboardSettingsFixedBytes) {
+        return FileResult::failure(
+            QStringLiteral("%1 is not a fretboard settings file: it is too short to hold the settings.")
+                .arg(fileName));
+    }
+    ArchiveReader lengthReader(data.sliced(kFretboardSettingsFixedBytes - 4));
+    const std::int32_t length = lengthReader.readInt32();
+    if (length < 0 || length > data.size() - kFretboardSettingsFixedBytes) {
+        return FileResult::failure(
+            QStringLiteral("%1 is not a fretboard settings file: its image path does not fit in it.")
+                .arg(fileName));
+    }
+    // Whole: the lenient block reader now reads every field.
+    ArchiveReader ar(data);
+    settings = readFretboardSettingsBlock(ar);
+    return FileResult::success();
+}
+
 FileResult loadFretboardSettingsFile(const QString &path, FretboardSettings &settings) {
     QByteArray bytes;
     if (FileResult read = readFileBytes(path, bytes, kMaxFretboardSettingsFileBytes); !read) {
         return read;
     }
-    ArchiveReader ar(bytes);
-    settings = readFretboardSettingsBlock(ar);
-    return FileResult::success();
+    return readFretboardSettingsFileBytes(bytes, settings, path);
 }
 
 FileResult saveFretboardSettingsFile(const QString &path, const FretboardSettings &settings) {

@@ -26,8 +26,16 @@ void writeFretboardSettingsBlock(ArchiveWriter &ar, const FretboardSettings &set
 // the instrument into 0..127.
 FretboardSettings readFretboardSettingsBlock(ArchiveReader &ar);
 
+// Reads a ".fst" file's bytes into settings, all or nothing: a file too
+// short for its fields, or whose path length is negative or runs past its
+// end, is refused with a message naming fileName and settings is unchanged.
+// Bytes after the path are not read.
+FileResult readFretboardSettingsFileBytes(QByteArrayView data, FretboardSettings &settings,
+                                          const QString &fileName);
+
 // ".fst" files. A file that cannot be opened or written changes nothing
-// and gives the system's file message.
+// and gives the system's file message; a file that is not whole is refused
+// as above.
 FileResult loadFretboardSettingsFile(const QString &path, FretboardSettings &settings);
 FileResult saveFretboardSettingsFile(const QString &path, const FretboardSettings &settings);
 

@@ -236,3 +236,38 @@ TEST(FretboardSettingsFile, AMissingFileChangesNothingAndSaysSo) {
     EXPECT_EQ(result.message, "/nonexistent/x.fst was not found.");
     EXPECT_EQ(settings.fretboardColour, 6);
 }
+
+TEST(FretboardSettingsFile, AFileThatIsNotWholeIsRefusedAndChangesNothing) {
+    FretboardSettings s = unusualSettings().fretboard;
+    s.backgroundImagePath = QStringLiteral("neck.bmp");
+    ArchiveWriter ar;
+    writeFretboardSettingsBlock(ar, s);
+    const QByteArray good = ar.data();
+    const auto withPathLength = [&](std::int32_t length) {
+        ArchiveWriter l;
+        l.writeInt32(length);
+        return QByteArray(good).replace(45, 4, l.data());
+    };
+    const QByteArray cases[] = {
+        QByteArray(),       QByteArray(10, '\x01'),       good.first(48),
+        good.first(50),     withPathLength(-1),           withPathLength(INT32_MIN),
+        withPathLength(9),  withPathLength(INT32_MAX),
+    };
+    for (const QByteArray &bytes : cases) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        FretboardSettings settings;
+        settings.fretboardColour = 6;
+        const FileResult result = readFretboardSettingsFileBytes(bytes, settings, "bad.fst");
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.message.contains("bad.fst"));
+        EXPECT_EQ(settings.fretboardColour, 6);
+        EXPECT_EQ(settings.backgroundImagePath, FretboardSettings{}.backgroundImagePath);
+    }
+    // Whole, or whole with bytes after the path.
+    for (const QByteArray &bytes : {good, good + "trailing"}) {
+        FretboardSettings settings;
+        ASSERT_TRUE(readFretboardSettingsFileBytes(bytes, settings, "good.fst"));
+        EXPECT_EQ(settings.backgroundImagePath, "neck.bmp");
+        EXPECT_EQ(settings.fretboardColour, s.fretboardColour);
+    }
+}
