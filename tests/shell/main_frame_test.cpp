@@ -24,10 +24,15 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "chordpanel/chord_bar.h"
@@ -935,6 +940,8 @@ protected:
         // keeps this test apart from a Quor the user runs and from other tests.
         m_oldTmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", socketDir.path().toLocal8Bit());
+        m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", socketDir.path().toLocal8Bit());
         // No modal tip of the day at start.
         Profile quiet;
         quiet.setTipStartUp(1);
@@ -946,6 +953,10 @@ protected:
             qunsetenv("TMPDIR");
         else
             qputenv("TMPDIR", m_oldTmp);
+        if (m_oldRuntime.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
     }
     QString settingsFile() const {
         return QDir(startDir.path()).filePath(QString::fromLatin1(kStartupSettingsFileName));
@@ -961,6 +972,7 @@ protected:
 private:
     QString m_oldDirectory;
     QByteArray m_oldTmp;
+    QByteArray m_oldRuntime;
 };
 
 TEST_F(QuorAppTest, StartUpGivesEveryPerRunSettingItsStartValue) {
@@ -1128,6 +1140,36 @@ TEST_F(QuorAppTest, ASecondStartHandsItsFileToTheRunningProgramAndEnds) {
     EXPECT_EQ(QFileInfo(opened->document().pathName()), QFileInfo(song));
     EXPECT_EQ(opened->document().title, "Handed over");
     EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(QuorAppTest, AFifoHandedOverIsRefusedAndTheProgramGoesOn) {
+    const QString fifo = QDir(startDir.path()).filePath("song.cms");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QuorApp first(midi.out, timers);
+    ASSERT_TRUE(first.InitInstance(parseCommandLine({"Quor"})));
+    // Should the program block on the FIFO, this opens it after five
+    // seconds, so that the test fails instead of hanging.
+    std::atomic<bool> done{false}, unblocked{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 50 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (done)
+            return;
+        unblocked = true;
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::close(fd);
+    });
+    QuorApp second(midi.out, timers);
+    EXPECT_FALSE(second.InitInstance(parseCommandLine({"Quor", "song.cms"})));
+    EXPECT_TRUE(waitUntil([this] { return !messages.messages.empty(); }));
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(unblocked) << "the running program blocked on the FIFO";
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text,
+              QStringLiteral("%1 is not a regular file.").arg(QFileInfo(fifo).absoluteFilePath()));
+    EXPECT_EQ(first.mainFrame()->documents().frames().size(), 1);
 }
 
 // Raises SIGTERM as soon as a modal window shows, and times the end from
