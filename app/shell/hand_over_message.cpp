@@ -39,6 +39,10 @@ std::optional<QStringList> parseHandOverMessage(QByteArrayView message) {
             files << QString();
             continue;
         }
+        if (bytes == 0) { // empty, not null
+            files << QStringLiteral("");
+            continue;
+        }
         if (bytes % 2 != 0 || bytes > static_cast<quint32>(left))
             return std::nullopt;
         QString text(static_cast<qsizetype>(bytes / 2), Qt::Uninitialized);
