@@ -24,6 +24,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
@@ -55,6 +56,7 @@
 #include "shell/profile.h"
 #include "shell/quor_app.h"
 #include "shell/seq_toolbars.h"
+#include "shell/single_instance.h"
 #include "shell/startup_settings.h"
 #include "sound/midi_event.h"
 #include "sound/midi_out.h"
@@ -1273,6 +1275,44 @@ TEST_F(QuorAppTest, TheSoundOpensOnlyAfterASecondStartHadTheChanceToHandOver) {
     EXPECT_TRUE(unopened.isOpen());
     alone.mainFrame()->close();
     qputenv("QUOR_MIDI", oldChoice);
+}
+
+TEST_F(QuorAppTest, FilesHandedOverWhileTheSoundErrorShowsOpenOnceTheWindowIsThere) {
+    const QString song = QDir(startDir.path()).filePath("during the box.cms");
+    {
+        AppState scratchState(startDir.path());
+        CQuorDoc doc(scratchState);
+        doc.OnNewDocument();
+        ASSERT_TRUE(doc.save(song).ok);
+    }
+    const QByteArray oldChoice = qgetenv("QUOR_MIDI");
+    qputenv("QUOR_MIDI", "rtmidi:no such port");
+    // The first sound error box: a second start hands its file over meanwhile.
+    bool handedOver = false;
+    MessageHandler previous = setMessageHandler([&](const Message &) {
+        if (!handedOver) {
+            SingleInstance second;
+            handedOver = second.handOverOrListen({song});
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 300)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return MessageAnswer::Ok;
+    });
+    CMidiOut unopened;
+    QuorApp first(unopened, timers);
+    ASSERT_TRUE(first.InitInstance(parseCommandLine({"Quor"})));
+    setMessageHandler(std::move(previous));
+    qputenv("QUOR_MIDI", oldChoice);
+    ASSERT_TRUE(handedOver) << "no sound error box, or the hand-over failed";
+    SequenceDocuments &documents = first.mainFrame()->documents();
+    ASSERT_EQ(documents.frames().size(), 2);
+    const auto frames = documents.frames();
+    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [&song](CChildFrame *f) {
+        return QFileInfo(f->document().pathName()) == QFileInfo(song);
+    }));
+    first.mainFrame()->close();
 }
 
 // ---------------------------------------------------------------------------
