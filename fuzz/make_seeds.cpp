@@ -1,5 +1,5 @@
 // Writes the seed corpus of the fuzz targets with the program's own
-// writers: make_seeds DIR makes DIR/cms, DIR/ptn, DIR/frt, DIR/fst, DIR/bmp.
+// writers: make_seeds DIR makes DIR/cms, DIR/ptn, DIR/frt, DIR/fst, DIR/bmp, DIR/socket.
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -10,6 +10,7 @@
 #include "data/archive.h"
 #include "data/quor_doc.h"
 #include "fretboard/fretboard_config_file.h"
+#include "shell/hand_over_message.h"
 #include "shell/settings/app_state.h"
 #include "shell/settings/fretboard_settings_file.h"
 #include "shell/settings/startup_settings.h"
@@ -125,6 +126,14 @@ void bitmaps(const QString &dir) {
     }
 }
 
+void handOvers(const QString &dir) {
+    seed(dir, "none.msg", handOverMessage({}));
+    seed(dir, "one.msg", handOverMessage({QStringLiteral("/home/me/song.cms")}));
+    seed(dir, "several.msg",
+         handOverMessage({QStringLiteral("/tmp/a.cms"), QString(), QStringLiteral(""),
+                          QString::fromUtf8("/home/me/\u00e9t\u00e9 \U0001F3B8.cms")}));
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -138,5 +147,6 @@ int main(int argc, char **argv) {
     configurations(root.filePath("frt"));
     settings(root.filePath("fst"));
     bitmaps(root.filePath("bmp"));
+    handOvers(root.filePath("socket"));
     return g_ok ? 0 : 1;
 }

@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QThread>
 
+#include <utility>
+
 #include "res/ids.h"
 #include "shell/about_dialog.h"
 #include "shell/about_info.h"
@@ -138,6 +140,16 @@ bool CQuorApp::InitInstance(const CommandLine &commandLine) {
         return false;
     if (commandLine.action == CommandLine::Action::NewDocument)
         m_instance->handOverOrListen({});
+    connect(m_instance.get(), &SingleInstance::filesReceived, this, [this](const QStringList &files) {
+        if (!m_frame) {
+            m_handedOverEarly += files;
+            return;
+        }
+        for (const QString &f : files)
+            m_frame->documents().openSequence(f);
+        m_frame->raise();
+        m_frame->activateWindow();
+    });
 
     // The start directory is where the program started; "ZV_lst.ptn" lives there.
     m_state = std::make_unique<AppState>(QDir::currentPath());
@@ -167,12 +179,10 @@ bool CQuorApp::InitInstance(const CommandLine &commandLine) {
 
     defineApplicationCommands();
 
-    connect(m_instance.get(), &SingleInstance::filesReceived, this, [this](const QStringList &files) {
-        for (const QString &f : files)
-            m_frame->documents().openSequence(f);
-        m_frame->raise();
-        m_frame->activateWindow();
-    });
+    // Files handed over while the start still showed a box, before there
+    // was a frame to open them in.
+    for (const QString &f : std::exchange(m_handedOverEarly, {}))
+        m_frame->documents().openSequence(f);
 
     // The command line: a new sequence, files to open, or a file to print.
     const bool carriedOut = carryOut(commandLine);

@@ -71,6 +71,7 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<TerminationSignals> m_signals;
     QPointer<QWidget> m_help;
+    QStringList m_handedOverEarly;
     bool m_exitRequested = false;
     bool m_exitDone = false;
     bool m_running = false;

@@ -7,20 +7,30 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
+#include <unistd.h>
+
 class QLocalServer;
+class QLocalSocket;
 
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // key names the socket; the default is per user.
-    explicit SingleInstance(QString key = defaultKey(), QObject *parent = nullptr);
+    // socketPath names the socket (a full path; empty: no single instance).
+    // Only a peer of user peerUid is talked to, on either side.
+    explicit SingleInstance(QString socketPath = defaultSocketPath(), QObject *parent = nullptr,
+                            uid_t peerUid = ::getuid());
     ~SingleInstance() override;
 
     // Gives files to a running instance and returns true when one took them;
     // otherwise starts listening for later starts and returns false.
     bool handOverOrListen(const QStringList &files, int timeoutMs = 1000);
 
-    static QString defaultKey();
+    // The socket in $XDG_RUNTIME_DIR when that is the user's own private
+    // folder, otherwise in a folder of our own made in the temporary folder
+    // (0700, owned by the user, not a link). Empty when neither can be had:
+    // then every start runs on its own.
+    static QString defaultSocketPath();
 
 signals:
     // Files a later start handed over (absolute paths), on the user-interface thread.
@@ -28,7 +38,9 @@ signals:
 
 private:
     void readConnection();
+    bool peerIsOurs(const QLocalSocket &socket) const;
 
-    QString m_key;
+    QString m_path;
+    uid_t m_peerUid;
     QLocalServer *m_server = nullptr;
 };

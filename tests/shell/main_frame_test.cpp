@@ -26,10 +26,16 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "chordpanel/chord_bar.h"
@@ -55,6 +61,7 @@
 #include "shell/quor_app.h"
 #include "shell/seq_toolbars.h"
 #include "shell/settings/startup_settings.h"
+#include "shell/single_instance.h"
 #include "sound/midi_event.h"
 #include "sound/midi_out.h"
 #include "sound/recording_backend.h"
@@ -988,6 +995,8 @@ protected:
         // keeps this test apart from a Quor the user runs and from other tests.
         m_oldTmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", socketDir.path().toLocal8Bit());
+        m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", socketDir.path().toLocal8Bit());
         // No modal tip of the day at start.
         Profile quiet;
         quiet.setTipStartUp(1);
@@ -999,6 +1008,10 @@ protected:
             qunsetenv("TMPDIR");
         else
             qputenv("TMPDIR", m_oldTmp);
+        if (m_oldRuntime.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
     }
     QString settingsFile() const {
         return QDir(startDir.path()).filePath(QString::fromLatin1(kStartupSettingsFileName));
@@ -1014,6 +1027,7 @@ protected:
 private:
     QString m_oldDirectory;
     QByteArray m_oldTmp;
+    QByteArray m_oldRuntime;
 };
 
 TEST_F(QuorAppTest, StartUpGivesEveryPerRunSettingItsStartValue) {
@@ -1183,6 +1197,36 @@ TEST_F(QuorAppTest, ASecondStartHandsItsFileToTheRunningProgramAndEnds) {
     EXPECT_TRUE(messages.messages.empty());
 }
 
+TEST_F(QuorAppTest, AFifoHandedOverIsRefusedAndTheProgramGoesOn) {
+    const QString fifo = QDir(startDir.path()).filePath("song.cms");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QuorApp first(midi.out, timers);
+    ASSERT_TRUE(first.InitInstance(parseCommandLine({"Quor"})));
+    // Should the program block on the FIFO, this opens it after five
+    // seconds, so that the test fails instead of hanging.
+    std::atomic<bool> done{false}, unblocked{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 50 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (done)
+            return;
+        unblocked = true;
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::close(fd);
+    });
+    QuorApp second(midi.out, timers);
+    EXPECT_FALSE(second.InitInstance(parseCommandLine({"Quor", "song.cms"})));
+    EXPECT_TRUE(waitUntil([this] { return !messages.messages.empty(); }));
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(unblocked) << "the running program blocked on the FIFO";
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text,
+              QStringLiteral("%1 is not a regular file.").arg(QFileInfo(fifo).absoluteFilePath()));
+    EXPECT_EQ(first.mainFrame()->documents().frames().size(), 1);
+}
+
 // Raises SIGTERM as soon as a modal window shows, and times the end from
 // there. After five seconds it answers every dialog and ends every loop, so
 // that a start that ignores the signal fails instead of hanging.
@@ -1284,6 +1328,44 @@ TEST_F(QuorAppTest, TheSoundOpensOnlyAfterASecondStartHadTheChanceToHandOver) {
     EXPECT_TRUE(unopened.isOpen());
     alone.mainFrame()->close();
     qputenv("QUOR_MIDI", oldChoice);
+}
+
+TEST_F(QuorAppTest, FilesHandedOverWhileTheSoundErrorShowsOpenOnceTheWindowIsThere) {
+    const QString song = QDir(startDir.path()).filePath("during the box.cms");
+    {
+        AppState scratchState(startDir.path());
+        CQuorDoc doc(scratchState.sequenceDefaults);
+        doc.OnNewDocument();
+        ASSERT_TRUE(doc.save(song).ok);
+    }
+    const QByteArray oldChoice = qgetenv("QUOR_MIDI");
+    qputenv("QUOR_MIDI", "rtmidi:no such port");
+    // The first sound error box: a second start hands its file over meanwhile.
+    bool handedOver = false;
+    MessageHandler previous = setMessageHandler([&](const Message &) {
+        if (!handedOver) {
+            SingleInstance second;
+            handedOver = second.handOverOrListen({song});
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 300)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return MessageAnswer::Ok;
+    });
+    CMidiOut unopened;
+    QuorApp first(unopened, timers);
+    ASSERT_TRUE(first.InitInstance(parseCommandLine({"Quor"})));
+    setMessageHandler(std::move(previous));
+    qputenv("QUOR_MIDI", oldChoice);
+    ASSERT_TRUE(handedOver) << "no sound error box, or the hand-over failed";
+    SequenceDocuments &documents = first.mainFrame()->documents();
+    ASSERT_EQ(documents.frames().size(), 2);
+    const auto frames = documents.frames();
+    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [&song](CChildFrame *f) {
+        return QFileInfo(f->document().pathName()) == QFileInfo(song);
+    }));
+    first.mainFrame()->close();
 }
 
 // ---------------------------------------------------------------------------

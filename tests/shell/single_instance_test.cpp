@@ -3,11 +3,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLocalSocket>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtEndian>
 
 #include <csignal>
+#include <sys/stat.h>
 
 #include "qt_test_app.h"
+#include "shell/hand_over_message.h"
 #include "shell/single_instance.h"
 #include "shell/termination_signals.h"
 
@@ -36,6 +41,161 @@ TEST_F(ShellProcessTest, ASecondStartHandsItsFilesToTheFirst) {
     ASSERT_TRUE(waitFor(received));
     const QStringList files = received.first().first().toStringList();
     EXPECT_EQ(files, (QStringList{QDir::current().absoluteFilePath("song.cms"), "/tmp/other song.cms"}));
+}
+
+// Sets an environment variable for as long as it lives.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const QString &value)
+        : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name)) {
+        qputenv(name, value.toLocal8Bit());
+    }
+    ~ScopedEnv() {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    QByteArray m_old;
+    bool m_had;
+};
+
+TEST_F(ShellProcessTest, TheSocketLivesOnlyInAFolderOfTheUsersOwn) {
+    QTemporaryDir runtime, tmp;
+    const QString ourFolder = QDir(tmp.path()).filePath(QStringLiteral("quor-%1").arg(::getuid()));
+    const ScopedEnv tmpdir("TMPDIR", tmp.path());
+    {
+        const ScopedEnv xdg("XDG_RUNTIME_DIR", runtime.path());
+        EXPECT_EQ(SingleInstance::defaultSocketPath(), QDir(runtime.path()).filePath("quor-instance"));
+    }
+    // A runtime folder others may enter is not used; a folder of our own in
+    // the temporary folder is made instead, 0700.
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0755), 0);
+    {
+        const ScopedEnv xdg("XDG_RUNTIME_DIR", runtime.path());
+        EXPECT_EQ(SingleInstance::defaultSocketPath(), QDir(ourFolder).filePath("quor-instance"));
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(ourFolder).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+    }
+    // What another user could have put there first: none of it is used.
+    const ScopedEnv noXdg("XDG_RUNTIME_DIR", QString());
+    const std::function<void()> squatters[] = {
+        [&] {
+            QFile f(ourFolder);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        },
+        [&] {
+            ASSERT_EQ(::symlink(QFile::encodeName(runtime.path()).constData(),
+                                QFile::encodeName(ourFolder).constData()),
+                      0);
+        },
+        [&] {
+            ASSERT_EQ(::mkdir(QFile::encodeName(ourFolder).constData(), 0777), 0);
+            ::chmod(QFile::encodeName(ourFolder).constData(), 0777);
+        },
+    };
+    for (const auto &squat : squatters) {
+        QDir(ourFolder).removeRecursively();
+        QFile::remove(ourFolder);
+        squat();
+        EXPECT_EQ(SingleInstance::defaultSocketPath(), QString());
+    }
+}
+
+TEST_F(ShellProcessTest, APeerOfAnotherUserIsDroppedOnBothSides) {
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("socket");
+    const uid_t someoneElse = ::getuid() + 1;
+    {
+        // The running program sees the second start as another user's.
+        SingleInstance first(path, nullptr, someoneElse);
+        ASSERT_FALSE(first.handOverOrListen({}));
+        QSignalSpy received(&first, &SingleInstance::filesReceived);
+        SingleInstance second(path);
+        second.handOverOrListen({"/tmp/song.cms"});
+        EXPECT_FALSE(waitFor(received, 500));
+    }
+    {
+        // The second start sees the listener as another user's: it sends nothing.
+        SingleInstance first(path);
+        ASSERT_FALSE(first.handOverOrListen({}));
+        QSignalSpy received(&first, &SingleInstance::filesReceived);
+        SingleInstance second(path, nullptr, someoneElse);
+        EXPECT_FALSE(second.handOverOrListen({"/tmp/song.cms"}));
+        EXPECT_FALSE(waitFor(received, 500));
+    }
+}
+
+QByteArray be32(quint32 v) {
+    char b[4];
+    qToBigEndian(v, b);
+    return QByteArray(b, 4);
+}
+
+TEST(HandOverMessageTest, OnlyAWholeMessageWhoseCountsFitTheBytesIsRead) {
+    const QStringList files{"/home/me/a.cms", "", QString::fromUtf8("/tmp/\u00e9t\u00e9 \U0001F3B8.cms")};
+    EXPECT_EQ(parseHandOverMessage(handOverMessage(files)), files);
+    EXPECT_EQ(parseHandOverMessage(handOverMessage({})), QStringList{});
+    const QByteArray good = handOverMessage({"/a"});
+    const struct {
+        const char *what;
+        QByteArray bytes;
+    } bad[] = {
+        {"empty", {}},
+        {"a count of 0xFFFFFFF0", be32(0xFFFFFFF0u) + be32(2) + QByteArray("\0a", 2)},
+        {"a 64-bit count", be32(0xFFFFFFFEu) + QByteArray(8, '\0')},
+        {"a count larger than the bytes", be32(3) + be32(0) + be32(0)},
+        {"a length larger than the bytes", be32(1) + be32(0x7FFFFFFEu) + QByteArray("\0a", 2)},
+        {"an odd length", be32(1) + be32(3) + QByteArray("\0a\0", 3)},
+        {"cut short", good.left(good.size() - 1)},
+        {"bytes after the list", good + "x"},
+        {"over the limit",
+         be32(1) + be32(kMaxHandOverMessageBytes) + QByteArray(kMaxHandOverMessageBytes, 'a')},
+    };
+    for (const auto &c : bad) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(parseHandOverMessage(c.bytes), std::nullopt);
+    }
+}
+
+TEST_F(ShellProcessTest, ACraftedOrEndlessMessageIsDroppedAndTheProgramGoesOn) {
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("socket");
+    SingleInstance first(path);
+    ASSERT_FALSE(first.handOverOrListen({}));
+    QSignalSpy received(&first, &SingleInstance::filesReceived);
+    {
+        QLocalSocket peer;
+        peer.connectToServer(path);
+        ASSERT_TRUE(peer.waitForConnected(1000));
+        peer.write(be32(0xFFFFFFF0u) + be32(2) + QByteArray("\0a", 2));
+        peer.disconnectFromServer();
+        EXPECT_FALSE(waitFor(received, 300));
+    }
+    {
+        // Far more than any message: the program stops reading and drops it.
+        QLocalSocket peer;
+        peer.connectToServer(path);
+        ASSERT_TRUE(peer.waitForConnected(1000));
+        QSignalSpy dropped(&peer, &QLocalSocket::disconnected);
+        const QByteArray block(256 * 1024, 'x');
+        for (int i = 0; i < 64 && dropped.isEmpty(); ++i) {
+            peer.write(block);
+            peer.waitForBytesWritten(200);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(waitFor(dropped));
+        EXPECT_TRUE(received.isEmpty());
+    }
+    // A good message still arrives.
+    SingleInstance second(path);
+    EXPECT_TRUE(second.handOverOrListen({"/tmp/song.cms"}));
+    ASSERT_TRUE(waitFor(received));
+    EXPECT_EQ(received.first().first().toStringList(), QStringList{"/tmp/song.cms"});
 }
 
 TEST_F(ShellProcessTest, TerminationSignalsArriveOnTheEventLoop) {
