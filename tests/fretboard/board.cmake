@@ -6,6 +6,7 @@ foreach(name
     chord_matches_test
     chord_namer_dialog_test
     chord_namer_test
+    chord_namer_voicings_test
     fret_note_player_test
     fretboard_config_dialogs_test
     fretboard_display_test
