@@ -110,10 +110,9 @@ void BM_ChordMatchesChromatic(benchmark::State &bench) {
 }
 BENCHMARK(BM_ChordMatchesChromatic)->Unit(benchmark::kMicrosecond);
 
-// The readings of one shape: x32010 (open C), 032010 (C over E), a
-// six-note cluster, a chord outside the
-// catalogue (Cmaj9), a triad over a foreign bass (C over F) and a 13th
-// barred at the 8th fret (C13).
+// The readings of one shape: x32010 (open C), 032010 (C over E), a six-note
+// cluster, a chord outside the catalogue (Cmaj9), a triad over a foreign bass
+// (C over F) and a 13th barred at the 8th fret (C13).
 const char *const kNamedShapes[] = {"x32010", "032010", "x,3,2,4,3,2", "x30000", "132010", "8,x,8,9,10,10"};
 
 void BM_NameShape(benchmark::State &bench) {
