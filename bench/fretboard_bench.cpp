@@ -110,9 +110,10 @@ void BM_ChordMatchesChromatic(benchmark::State &bench) {
 }
 BENCHMARK(BM_ChordMatchesChromatic)->Unit(benchmark::kMicrosecond);
 
-// The readings of one shape: x32010 (open C), 032010 (C over E), and a
-// six-note cluster, the case with the most readings.
-const char *const kNamedShapes[] = {"x32010", "032010", "x,3,2,4,3,2"};
+// The readings of one shape: x32010 (open C), 032010 (C over E), a six-note
+// cluster, a chord outside the catalogue (Cmaj9), a triad over a foreign bass
+// (C over F) and a 13th barred at the 8th fret (C13).
+const char *const kNamedShapes[] = {"x32010", "032010", "x,3,2,4,3,2", "x30000", "132010", "8,x,8,9,10,10"};
 
 void BM_NameShape(benchmark::State &bench) {
     const chordnamer::ChordNamer &namer = theChordNamer();
@@ -125,7 +126,7 @@ void BM_NameShape(benchmark::State &bench) {
     }
     bench.counters["readings"] = static_cast<double>(readings);
 }
-BENCHMARK(BM_NameShape)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NameShape)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 // A check on the board with the namer open: the shape read from the checked
 // cells, named, and every line written as the list shows it.

@@ -29,6 +29,44 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
+// Common chords the catalogue lacks, in the catalogue's spelling. Each
+// differs in its tones from every catalogue type and from the others.
+const std::vector<VocabularyEntry> kWiderVocabulary = {
+    {"sus2", "1 , 2 , 5"},
+    {"7sus2", "1 , 2 , 5 , 7b"},
+    {"6sus2", "1 , 2 , 5 , 6"},
+    {"maj7sus2", "1 , 2 , 5 , 7"},
+    {"9sus4", "1 , 4 , 5 , 7b , 9"},
+    {"13sus4", "1 , 4 , 5 , 7b , 9 , 13"},
+    {"add11", "1 , 3 , 5 , 11"},
+    {"maj9", "1 , 3 , 5 , 7 , 9"},
+    {"maj11", "1 , 3 , 5 , 7 , 9 , 11"},
+    {"maj13", "1 , 3 , 5 , 7 , 9 , 11 , 13"},
+    {"maj7#11", "1 , 3 , 5 , 7 , 11#"},
+    {"maj7#5", "1 , 3 , 5# , 7"},
+    {"m(maj7)", "1 , 3b , 5 , 7"},
+    {"m(maj7)b5", "1 , 3b , 5b , 7"},
+    {"m(maj9)", "1 , 3b , 5 , 7 , 9"},
+    {"m13", "1 , 3b , 5 , 7b , 9 , 11 , 13"},
+    {"m9b5", "1 , 3b , 5b , 7b , 9"},
+    {"9b5", "1 , 3 , 5b , 7b , 9"},
+    {"9#11", "1 , 3 , 5 , 7b , 9 , 11#"},
+    {"7#11", "1 , 3 , 5 , 7b , 11#"},
+    {"13#11", "1 , 3 , 5 , 7b , 9 , 11# , 13"},
+    {"7b13", "1 , 3 , 5 , 7b , 13b"},
+};
+
+// The degree's number: "11#" gives 11.
+int degreeNumber(std::string_view token) {
+    int number = 0;
+    for (char c : token) {
+        if (c < '0' || c > '9')
+            break;
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
 std::optional<Formula> parseFormula(int typeIndex, const char *name, std::string_view alchemy) {
     Formula f;
     f.typeIndex = typeIndex;
@@ -50,6 +88,22 @@ std::optional<Formula> parseFormula(int typeIndex, const char *name, std::string
     // A formula must hold its root.
     if (f.degrees.empty() || (f.intervals & 1u) == 0)
         return std::nullopt;
+    bool thirteenth = false, eleventh = false;
+    for (const Degree &d : f.degrees) {
+        thirteenth = thirteenth || degreeNumber(d.text) == 13;
+        eleventh = eleventh || d.text == "11";
+    }
+    for (const Degree &d : f.degrees) {
+        const auto bit = static_cast<std::uint16_t>(1u << (d.semitones % 12));
+        const int number = degreeNumber(d.text);
+        // Without a third the fifth is what is left of the chord's sound.
+        const bool leftOut = (d.text == "5" && f.third != 0) || (d.text == "9" && (eleventh || thirteenth)) ||
+                             (d.text == "11" && thirteenth);
+        if (leftOut)
+            f.optional = static_cast<std::uint16_t>(f.optional | bit);
+        if (number == 3 || number == 5 || number == 7)
+            f.inversionBass = static_cast<std::uint16_t>(f.inversionBass | bit);
+    }
     return f;
 }
 
@@ -87,9 +141,10 @@ Shape shapeOfCheckedCells(const CheckedCells &checked) {
     Shape shape;
     for (int s = 0; s < kStrings; ++s) {
         const auto &frets = checked[static_cast<std::size_t>(s)];
-        const auto lowest = std::find_if(frets.begin(), frets.end(), [](std::int32_t v) { return v != 0; });
+        const auto highest =
+            std::find_if(frets.rbegin(), frets.rend(), [](std::int32_t v) { return v != 0; });
         shape[static_cast<std::size_t>(s)] =
-            lowest == frets.end() ? kMuted : static_cast<int>(lowest - frets.begin());
+            highest == frets.rend() ? kMuted : static_cast<int>(frets.rend() - highest) - 1;
     }
     return shape;
 }
@@ -159,6 +214,10 @@ std::optional<int> degreeSemitones(std::string_view degree) {
     return semitones;
 }
 
+const std::vector<VocabularyEntry> &widerVocabulary() {
+    return kWiderVocabulary;
+}
+
 ChordNamer::ChordNamer() {
     const int count = GetKnownChordTypes();
     for (int t = 0; t < count; ++t) {
@@ -167,15 +226,20 @@ ChordNamer::ChordNamer() {
         if (GetTypeName(t, name) == 0)
             continue;
         GetAlchemy(name, alchemy);
-        std::optional<Formula> f = parseFormula(t, name, alchemy);
-        if (!f)
-            continue;
-        const bool repeats = std::any_of(m_formulas.begin(), m_formulas.end(), [&](const Formula &earlier) {
-            return earlier.intervals == f->intervals;
-        });
-        if (!repeats)
-            m_formulas.push_back(std::move(*f));
+        add(parseFormula(t, name, alchemy));
     }
+    for (const VocabularyEntry &entry : kWiderVocabulary)
+        add(parseFormula(-1, entry.symbol, entry.degrees));
+}
+
+void ChordNamer::add(std::optional<Formula> f) {
+    if (!f)
+        return;
+    const bool repeats = std::any_of(m_formulas.begin(), m_formulas.end(), [&](const Formula &earlier) {
+        return earlier.intervals == f->intervals;
+    });
+    if (!repeats)
+        m_formulas.push_back(std::move(*f));
 }
 
 std::vector<Reading> ChordNamer::name(const Shape &shape) const {
@@ -193,6 +257,11 @@ std::vector<Reading> ChordNamer::name(const Shape &shape) const {
     if (std::popcount(played) < 2)
         return readings;
     const int bass = lowestPitch % 12;
+    const auto bassBit = static_cast<std::uint16_t>(1u << bass);
+    const auto upper = static_cast<std::uint16_t>(played & ~bassBit);
+    // Whether a triad over a foreign bass spells the shape: then a chord
+    // without a third from the same bass gives way to it.
+    bool triadOverBass = false;
 
     for (int root = 0; root < 12; ++root) {
         if ((played & (1u << root)) == 0)
@@ -200,38 +269,64 @@ std::vector<Reading> ChordNamer::name(const Shape &shape) const {
         for (std::size_t i = 0; i < m_formulas.size(); ++i) {
             const Formula &f = m_formulas[i];
             const std::uint16_t chord = rotate(f.intervals, root);
+            const std::uint16_t required = rotate(f.required(), root);
             const auto missing = static_cast<std::uint16_t>(chord & ~played);
             const auto extra = static_cast<std::uint16_t>(played & ~chord);
-            const auto fifth = static_cast<std::uint16_t>(f.perfectFifth ? rotate(1u << 7, root) : 0);
-            // Leaving out the fifth of a two-note chord would leave its root alone.
-            const bool fifthMayGo = fifth != 0 && std::popcount(chord) >= 3;
-            ReadingKind kind;
-            if (extra == 0 && missing == 0)
-                kind = ReadingKind::Exact;
-            else if (extra == 0 && fifthMayGo && missing == fifth)
-                kind = ReadingKind::NoFifth;
-            else if (extra == 0)
-                kind = ReadingKind::Partial;
-            else if (std::popcount(chord) >= 3 && (missing == 0 || (fifthMayGo && missing == fifth)))
-                kind = ReadingKind::WithExtras;
-            else
+            const bool complete = (missing & required) == 0;
+            Reading r{root, static_cast<int>(i), bass, ReadingKind::Exact, ReadingRank::RootInBass, missing,
+                      extra};
+            if (extra == 0 && complete) {
+                r.kind = missing == 0                                         ? ReadingKind::Exact
+                         : f.perfectFifth && missing == rotate(1u << 7, root) ? ReadingKind::NoFifth
+                                                                              : ReadingKind::Omitted;
+                r.rank = root == bass                                     ? ReadingRank::RootInBass
+                         : (rotate(f.inversionBass, root) & bassBit) != 0 ? ReadingRank::Inversion
+                                                                          : ReadingRank::OtherBass;
+            } else if (extra == 0) {
+                r.kind = ReadingKind::Partial;
+                r.rank = ReadingRank::Partial;
+            } else if (extra == bassBit && chord == upper && f.third != 0 && std::popcount(chord) >= 3) {
+                r.kind = ReadingKind::OverBass;
+                r.rank = ReadingRank::OverBass;
+                r.extra = 0;
+                triadOverBass = triadOverBass || std::popcount(chord) == 3;
+            } else if (complete && std::popcount(chord) >= 3 &&
+                       std::popcount(static_cast<unsigned>(chord & played)) >= 3 &&
+                       std::popcount(static_cast<unsigned>(chord & played)) > std::popcount(extra)) {
+                r.kind = ReadingKind::WithExtras;
+                r.rank = ReadingRank::WithExtras;
+            } else {
                 continue;
-            readings.push_back({root, static_cast<int>(i), bass, kind, missing, extra});
+            }
+            readings.push_back(r);
         }
     }
-    const auto key = [this](const Reading &r) {
-        const std::uint16_t third = rotate(m_formulas[static_cast<std::size_t>(r.formula)].third, r.root);
-        return std::make_tuple(static_cast<int>(r.kind), std::popcount(r.missing) + std::popcount(r.extra),
-                               (r.missing & third) != 0, r.root != r.bass, r.formula, r.root);
+    const auto key = [&](const Reading &r) {
+        const Formula &f = m_formulas[static_cast<std::size_t>(r.formula)];
+        const std::uint16_t third = rotate(f.third, r.root);
+        const bool givesWay = triadOverBass && f.third == 0 &&
+                              (r.rank == ReadingRank::RootInBass || r.rank == ReadingRank::Inversion);
+        const ReadingRank rank = givesWay ? ReadingRank::OverBass : r.rank;
+        return std::make_tuple(static_cast<int>(rank), givesWay,
+                               std::popcount(r.missing) + std::popcount(r.extra), (r.missing & third) != 0,
+                               r.root != r.bass, !f.inCatalogue(), r.formula, r.root);
     };
     std::sort(readings.begin(), readings.end(),
               [&](const Reading &a, const Reading &b) { return key(a) < key(b); });
+    if (triadOverBass) {
+        for (Reading &r : readings) {
+            const Formula &f = m_formulas[static_cast<std::size_t>(r.formula)];
+            if (f.third == 0 && (r.rank == ReadingRank::RootInBass || r.rank == ReadingRank::Inversion))
+                r.rank = ReadingRank::OverBass;
+        }
+    }
     return readings;
 }
 
 std::string ChordNamer::readingName(const Reading &r, const std::array<std::string, 12> &names) const {
-    std::string text =
-        names[static_cast<std::size_t>(r.root)] + ' ' + m_formulas[static_cast<std::size_t>(r.formula)].name;
+    const Formula &f = m_formulas[static_cast<std::size_t>(r.formula)];
+    // "C Major" as the chord panel lists it, "Cmaj9" as players write the others.
+    std::string text = names[static_cast<std::size_t>(r.root)] + (f.inCatalogue() ? " " : "") + f.name;
     if (r.bass != r.root)
         text += " / " + names[static_cast<std::size_t>(r.bass)];
     return text;
@@ -260,7 +355,15 @@ std::string ChordNamer::readingLine(const Reading &r, const std::array<std::stri
         line += "  missing " + missingText(r, names);
     if (r.extra != 0)
         line += "  extra " + extraText(r, names);
+    if (const std::string note = listNote(r); !note.empty())
+        line += "  " + note;
     return line;
+}
+
+std::string ChordNamer::listNote(const Reading &r) const {
+    return m_formulas[static_cast<std::size_t>(r.formula)].inCatalogue()
+               ? std::string()
+               : std::string("not in the chord panel's list");
 }
 
 const std::array<std::string, 12> &sharpNoteNames() {

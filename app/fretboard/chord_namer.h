@@ -1,8 +1,9 @@
-// Naming a shape found on the neck: which catalogue chords its sounding
-// notes spell, best reading first. Plain C++ over the ZV_CHORD exports, with
-// no Qt, so the command-line tool compiles the same file. The tone sets come
-// from parsing the catalogue's own degree formulas (GetAlchemy); there is no
-// second table of formulas here.
+// Naming a shape found on the neck: which chords its sounding notes spell,
+// best reading first. Plain C++ over the ZV_CHORD exports, with no Qt, so the
+// command-line tool compiles the same file. The tone sets come from parsing
+// the catalogue's own degree formulas (GetAlchemy) and, for the common chords
+// the catalogue lacks (maj9, m(maj7), sus2, add11 ...), one table written in
+// the same spelling beside that parser.
 #pragma once
 
 #include <array>
@@ -26,8 +27,9 @@ using Shape = std::array<int, kStrings>;
 // A free configuration's checked cells: string-major, fret 0 the open string.
 using CheckedCells = std::array<std::array<std::int32_t, kBoardFrets>, kStrings>;
 
-// On each string the lowest checked fret sounds (an open string counts);
-// a string with no checked cell is muted.
+// On each string the highest checked fret sounds, as the finger nearest the
+// bridge does on a guitar; an open string only when nothing else on it is
+// checked. A string with no checked cell is muted.
 Shape shapeOfCheckedCells(const CheckedCells &checked);
 
 // Six values low E first: "x32010" (one character a string, "x" or "X" for
@@ -47,25 +49,50 @@ struct Degree {
     int semitones = 0;
 };
 
-// One catalogue type as the namer reads it.
+// One chord type as the namer reads it: a catalogue type, or one of the
+// wider vocabulary that the chord panel does not list.
 struct Formula {
-    int typeIndex = 0; // catalogue index 0..45
+    int typeIndex = 0; // catalogue index 0..45; -1 outside the catalogue
+    // The catalogue name, or the usual symbol ("maj9", "m(maj7)") outside it.
     std::string name;
     std::vector<Degree> degrees;
     // Bit k set when the chord has the note k semitones above its root.
     std::uint16_t intervals = 0;
+    // The tones a voicing may leave out: the perfect fifth of a chord with a
+    // third, and the plain 9th and 11th under a higher extension (the 9th of
+    // an 11th or 13th chord, the 11th of a 13th chord). The others name the
+    // chord: its third, seventh, altered, added or top tones.
+    std::uint16_t optional = 0;
     // Whether the formula holds the perfect fifth ("5", 7 semitones).
     bool perfectFifth = false;
     // Interval bits of its third ("3", "3b"); 0 for a chord without one.
     std::uint16_t third = 0;
+    // Degrees an inversion may have in the bass: the third, fifth and
+    // seventh of any spelling.
+    std::uint16_t inversionBass = 0;
+
+    bool inCatalogue() const { return typeIndex >= 0; }
+    std::uint16_t required() const { return static_cast<std::uint16_t>(intervals & ~optional); }
 };
 
-// Best first.
 enum class ReadingKind {
     Exact,      // the notes are exactly the chord's tones
     NoFifth,    // all the chord's tones but its perfect fifth
-    Partial,    // every note is a chord tone, other tones missing
-    WithExtras, // the chord's tones (the fifth may be left out) and notes the chord lacks
+    Omitted,    // all the tones that name the chord; the tones a voicing may leave out are missing
+    OverBass,   // a chord of the notes above a bass that is not one of its tones: "C Major / F"
+    WithExtras, // the tones that name the chord and notes it lacks
+    Partial,    // every note is a chord tone, a tone that names the chord missing
+};
+
+// The reading's place in the order, best first (see ChordNamer::name).
+enum class ReadingRank {
+    RootInBass, // all the naming tones, no other note, the root lowest
+    Inversion,  // the same with the third, fifth or seventh lowest
+    OverBass,   // a chord over a foreign bass; ahead of a chord without a third
+                // that spells the same notes from the bass
+    OtherBass,  // all the naming tones, no other note, a 6th, 9th, 11th or 13th lowest
+    WithExtras, // all the naming tones and other notes
+    Partial,    // a tone that names the chord missing
 };
 
 struct Reading {
@@ -73,38 +100,57 @@ struct Reading {
     int formula = 0; // index into ChordNamer::formulas()
     int bass = 0;    // the lowest sounding note
     ReadingKind kind = ReadingKind::Exact;
+    ReadingRank rank = ReadingRank::RootInBass;
     // Note bits (bit n = note n) of the chord tones not played, and of the
-    // played notes the chord lacks.
+    // played notes the chord lacks (the foreign bass of an OverBass reading
+    // is not extra: the reading names it).
     std::uint16_t missing = 0;
     std::uint16_t extra = 0;
 };
 
+// The wider vocabulary: the usual symbol and the degrees, spelled as the
+// catalogue's formulas are ("1 , 3 , 5 , 7 , 9").
+struct VocabularyEntry {
+    const char *symbol;
+    const char *degrees;
+};
+const std::vector<VocabularyEntry> &widerVocabulary();
+
 class ChordNamer {
 public:
-    // Reads every catalogue type and its formula through ZV_CHORD. Types
-    // whose tones repeat an earlier type's (the "Triad:" entries repeat
-    // Major, Minor and Augmented) read as that earlier type.
+    // Reads every catalogue type and its formula through ZV_CHORD, then the
+    // wider vocabulary. Types whose tones repeat an earlier type's (the
+    // "Triad:" entries repeat Major, Minor and Augmented) read as that
+    // earlier type.
     ChordNamer();
 
     const std::vector<Formula> &formulas() const { return m_formulas; }
 
-    // Every reading of the shape, best first: exact, then without the
-    // fifth, then partial, then with extra notes; within a kind fewer
-    // missing and extra tones first, then one that keeps its third, then a
-    // root in the bass, then the catalogue order. A reading's root always
-    // sounds. A shape with fewer than two different notes has no reading.
+    // Every reading of the shape, best first by ReadingRank; within a rank
+    // fewer missing and extra tones first, then one that keeps its third,
+    // then a root in the bass, then the catalogue before the wider
+    // vocabulary, each in its own order. A reading's root always sounds; one
+    // with extra notes keeps three chord tones or more, more than its extras;
+    // a chord over a foreign bass is one with a third whose tones are exactly
+    // the notes above it. A shape with fewer than two different notes has no
+    // reading.
     std::vector<Reading> name(const Shape &shape) const;
 
-    // "C Major" or "C Major / E", with the note names given.
+    // "C Major", "C Major / E" or "Cmaj9", with the note names given.
     std::string readingName(const Reading &reading, const std::array<std::string, 12> &noteNames) const;
     // "5 (G)" or "7b (A#), 9 (D)": the missing degrees with their notes; "" when none.
     std::string missingText(const Reading &reading, const std::array<std::string, 12> &noteNames) const;
     // "D, F#": the extra notes; "" when none.
     std::string extraText(const Reading &reading, const std::array<std::string, 12> &noteNames) const;
-    // The reading as one line: the name, then "  missing ..." and "  extra ...".
+    // "not in the chord panel's list" for a type outside the catalogue, else "".
+    std::string listNote(const Reading &reading) const;
+    // The reading as one line: the name, then "  missing ...", "  extra ..."
+    // and "  not in the chord panel's list".
     std::string readingLine(const Reading &reading, const std::array<std::string, 12> &noteNames) const;
 
 private:
+    void add(std::optional<Formula> formula);
+
     std::vector<Formula> m_formulas;
 };
 

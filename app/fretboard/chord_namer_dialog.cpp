@@ -46,31 +46,34 @@ std::optional<chordnamer::Shape> checkedShape(const FretboardModel &model) {
 CChordNamerDlg::CChordNamerDlg(AppState &state, const FretboardModel &model, SendCommand sendCommand,
                                QWidget *parent)
     : QDialog(parent), m_state(state), m_model(model), m_sendCommand(std::move(sendCommand)),
-      m_heading(new QLabel(this)), m_list(new QTreeWidget(this)), m_count(new QLabel(this)) {
+      m_heading(new QLabel(this)), m_list(new QTreeWidget(this)), m_count(new QLabel(this)),
+      m_show(new QPushButton(QStringLiteral("Show this chord"), this)) {
     setObjectName(QStringLiteral("ChordNamer"));
     setWindowTitle(QStringLiteral("Name this chord"));
 
-    m_list->setColumnCount(3);
-    m_list->setHeaderLabels({QStringLiteral("Chord"), QStringLiteral("Missing"), QStringLiteral("Extra")});
+    m_list->setColumnCount(4);
+    m_list->setHeaderLabels({QStringLiteral("Chord"), QStringLiteral("Missing"), QStringLiteral("Extra"),
+                             QStringLiteral("Chord panel")});
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setMinimumSize(560, 300);
     m_list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_list->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     m_list->header()->setStretchLastSection(true);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &CChordNamerDlg::showChord);
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, &CChordNamerDlg::updateShowButton);
 
-    auto *show = new QPushButton(QStringLiteral("Show this chord"), this);
-    show->setAutoDefault(false);
-    connect(show, &QPushButton::clicked, this, &CChordNamerDlg::showChord);
+    m_show->setAutoDefault(false);
+    connect(m_show, &QPushButton::clicked, this, &CChordNamerDlg::showChord);
     auto *done = new QPushButton(QStringLiteral("Done"), this);
     done->setObjectName(QString::number(IDOK));
     done->setDefault(true);
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *right = new QVBoxLayout;
-    right->addWidget(show);
+    right->addWidget(m_show);
     right->addWidget(done);
     right->addStretch();
     auto *left = new QVBoxLayout;
@@ -102,7 +105,8 @@ void CChordNamerDlg::refresh() {
         const chordnamer::Reading &r = m_readings[i];
         auto *item = new QTreeWidgetItem({QString::fromStdString(namer.readingName(r, names)),
                                           QString::fromStdString(namer.missingText(r, names)),
-                                          QString::fromStdString(namer.extraText(r, names))});
+                                          QString::fromStdString(namer.extraText(r, names)),
+                                          QString::fromStdString(namer.listNote(r))});
         item->setData(0, Qt::UserRole, static_cast<int>(i));
         items.push_back(item);
     }
@@ -113,17 +117,36 @@ void CChordNamerDlg::refresh() {
     m_count->setText(m_readings.empty()
                          ? QStringLiteral("No chord reading: check two different notes or more.")
                          : QStringLiteral("%1 readings, best first").arg(m_readings.size()));
+    updateShowButton();
+}
+
+const chordnamer::Reading *CChordNamerDlg::selectedReading() const {
+    const QTreeWidgetItem *item = m_list->currentItem();
+    if (item == nullptr || !item->isSelected() || !m_shape)
+        return nullptr;
+    return &m_readings[static_cast<std::size_t>(item->data(0, Qt::UserRole).toInt())];
+}
+
+// Without a selection the button stays enabled, so that a click says what
+// is wanted; a chord the chord panel does not list cannot be shown there.
+void CChordNamerDlg::updateShowButton() {
+    const chordnamer::Reading *r = selectedReading();
+    m_show->setEnabled(r == nullptr ||
+                       theChordNamer().formulas()[static_cast<std::size_t>(r->formula)].inCatalogue());
 }
 
 void CChordNamerDlg::showChord() {
-    const QTreeWidgetItem *item = m_list->currentItem();
-    if (item == nullptr || !item->isSelected() || !m_shape) {
+    const chordnamer::Reading *selected = selectedReading();
+    if (selected == nullptr) {
         showMessage(QStringLiteral("You have to select a chord!"), QStringLiteral("!!!"),
                     MessageIcon::Warning, MessageButtons::Ok);
         return;
     }
-    const chordnamer::Reading &r = m_readings[static_cast<std::size_t>(item->data(0, Qt::UserRole).toInt())];
+    const chordnamer::Reading &r = *selected;
     const chordnamer::Formula &formula = theChordNamer().formulas()[static_cast<std::size_t>(r.formula)];
+    // A double click reaches here too; the disabled button covers the click.
+    if (!formula.inCatalogue())
+        return;
     ChordVoicing block{};
     GetChord(r.root, formula.name.c_str(), &block);
     CurrentChord &chord = m_state.currentChord;

@@ -14,6 +14,7 @@
 class AppState;
 class FretboardModel;
 class QLabel;
+class QPushButton;
 class QTreeWidget;
 
 // The one namer of the program: the catalogue does not change while it runs.
@@ -36,16 +37,22 @@ public:
     QTreeWidget *readingsList() const { return m_list; }
     QLabel *heading() const { return m_heading; }
     QLabel *count() const { return m_count; }
+    QPushButton *showButton() const { return m_show; }
     const std::vector<chordnamer::Reading> &readings() const { return m_readings; }
 
     // Reads the board again; the list is rebuilt only when the shape changed,
     // so a selection survives repaints.
     void refresh();
     // Sends the selected reading to the chord panel at the position closest
-    // to the shape; without a selection says so. The dialog stays open.
+    // to the shape; without a selection says so. A chord the panel does not
+    // list is not sent ("Show this chord" is disabled for it). The dialog
+    // stays open.
     void showChord();
 
 private:
+    const chordnamer::Reading *selectedReading() const;
+    void updateShowButton();
+
     AppState &m_state;
     const FretboardModel &m_model;
     SendCommand m_sendCommand;
@@ -55,4 +62,5 @@ private:
     QLabel *m_heading;
     QTreeWidget *m_list;
     QLabel *m_count;
+    QPushButton *m_show;
 };

@@ -14,7 +14,9 @@
 #include "fretboard/fret_bar.h"
 #include "fretboard/fretboard_display.h"
 #include "fretboard/fretboard_model.h"
+#include "fretboard/scale_manager.h"
 #include "message_recorder.h"
+#include "qt_test_app.h"
 #include "res/ids.h"
 #include "shell/settings/app_state.h"
 #include "core/command_dispatcher.h"
@@ -163,6 +165,74 @@ TEST_F(ChordNamerDialogTest, RefreshRebuildsOnlyWhenTheShapeChanged) {
     model.toggleLock(FretFillInput{});
     dialog.refresh();
     EXPECT_EQ(dialog.heading()->text(), "Lock the configuration and check the frets of a chord.");
+}
+
+// A configuration frozen from a scale has a cell on every scale note; each
+// string sounds its highest checked fret, as under the hand on a guitar.
+TEST(ChordNamerRule, AFrozenScaleSoundsTheHighestCheckedFretOfEachString) {
+    FretboardModel model;
+    FretFillInput scale;
+    scale.mode = kModeAllScales;
+    scale.key = 9; // A: A B C# E F#
+    scale.scaleMask = scaleMaskOf(QStringLiteral("Pentatonic major"));
+    model.toggleLock(scale);
+    ASSERT_TRUE(model.freeMode());
+    ASSERT_NE(model.config.checked[2][2], 0) << "the open-position E on the D string is checked too";
+    // D and G strings: their 24th frets (D, G) lie outside the scale.
+    EXPECT_EQ(checkedShape(model), (chordnamer::Shape{24, 24, 23, 23, 24, 24}));
+}
+
+TEST_F(ChordNamerDialogTest, ChordsOutsideThePanelsListSayItAndCannotBeShown) {
+    check(model, "x30000"); // C D G B E
+    CChordNamerDlg dialog(state, model, sender);
+    QTreeWidget *list = dialog.readingsList();
+    ASSERT_GE(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "Cmaj9");
+    EXPECT_EQ(list->topLevelItem(0)->text(3), "not in the chord panel's list");
+    EXPECT_FALSE(dialog.showButton()->isEnabled());
+    emit list->itemDoubleClicked(list->topLevelItem(0), 0);
+    EXPECT_TRUE(sent.empty());
+
+    // E minor 7th over C is in the panel's list.
+    EXPECT_EQ(list->topLevelItem(1)->text(0), "E Minor 7th (m7) / C");
+    EXPECT_EQ(list->topLevelItem(1)->text(3), "");
+    list->setCurrentItem(list->topLevelItem(1));
+    EXPECT_TRUE(dialog.showButton()->isEnabled());
+    dialog.showButton()->click();
+    EXPECT_EQ(sent, std::vector<int>{ID_REFRESH_CHORD_PANEL});
+    EXPECT_EQ(state.currentChord.typeName, "Minor 7th (m7)");
+
+    // With no selection the button stays on to say what is wanted.
+    list->clearSelection();
+    EXPECT_TRUE(dialog.showButton()->isEnabled());
+}
+
+// The window's rows read as quor-chords --name prints them, in the
+// program's note names ("C#\\Db") where the tool writes sharps.
+TEST_F(ChordNamerDialogTest, TheListReadsAsTheToolPrints) {
+    const chordnamer::ChordNamer &namer = theChordNamer();
+    for (const char *frets : {"x30000", "x32210", "132010", "x32013", "320001", "022030"}) {
+        SCOPED_TRACE(frets);
+        check(model, frets);
+        CChordNamerDlg dialog(state, model, sender);
+        const std::vector<chordnamer::Reading> readings = namer.name(*chordnamer::parseShape(frets));
+        ASSERT_EQ(dialog.readingsList()->topLevelItemCount(), static_cast<int>(readings.size()));
+        for (int i = 0; i < dialog.readingsList()->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = dialog.readingsList()->topLevelItem(i);
+            QString line = row->text(0);
+            if (!row->text(1).isEmpty())
+                line += "  missing " + row->text(1);
+            if (!row->text(2).isEmpty())
+                line += "  extra " + row->text(2);
+            if (!row->text(3).isEmpty())
+                line += "  " + row->text(3);
+            for (int n = 0; n < 12; ++n)
+                line.replace(noteName(n), QString::fromStdString(
+                                              chordnamer::sharpNoteNames()[static_cast<std::size_t>(n)]));
+            EXPECT_EQ(line.toStdString(),
+                      namer.readingLine(readings[static_cast<std::size_t>(i)], chordnamer::sharpNoteNames()));
+        }
+    }
 }
 
 // The fretboard panel opens the namer by its command and keeps it on what

@@ -78,8 +78,12 @@ TEST_F(ChordNamerTest, EveryCatalogueTypeReadsFromItsFormulaAndRepeatsFoldIntoTh
         }
     }
     // 46 types, of which the eleven "Triad:" entries other than the
-    // diminished triad repeat Major, Minor, Augmented and Triad:Diminished.
-    EXPECT_EQ(namer.formulas().size(), 35u);
+    // diminished triad repeat Major, Minor, Augmented and Triad:Diminished;
+    // the wider vocabulary follows them, none of it repeated.
+    EXPECT_EQ(std::count_if(namer.formulas().begin(), namer.formulas().end(),
+                            [](const Formula &f) { return f.inCatalogue(); }),
+              35);
+    EXPECT_EQ(namer.formulas().size(), 35u + widerVocabulary().size());
 
     const auto intervalsOf = [&](const char *name) {
         for (const Formula &f : namer.formulas())
@@ -103,11 +107,13 @@ TEST_F(ChordNamerTest, OpenShapesReadAsTheirChordFirst) {
     // The third in the bass.
     EXPECT_EQ(first("032010"), "C Major / E");
     // The same tones with the root or another tone in the bass: the root
-    // in the bass wins, the other reading follows with its bass named.
+    // in the bass wins, the other readings follow with their bass named;
+    // the triad over the A comes before the 6th chord with its sixth lowest.
     const std::vector<std::string> am7 = lines("x02010");
-    ASSERT_GE(am7.size(), 2u);
+    ASSERT_GE(am7.size(), 3u);
     EXPECT_EQ(am7[0], "A Minor 7th (m7)");
-    EXPECT_EQ(am7[1], "C 6th (6) / A");
+    EXPECT_EQ(am7[1], "C Major / A");
+    EXPECT_EQ(am7[2], "C 6th (6) / A");
     const std::vector<std::string> c6 = lines("x32213");
     ASSERT_GE(c6.size(), 2u);
     EXPECT_EQ(c6[0], "C 6th (6)");
@@ -123,8 +129,8 @@ TEST_F(ChordNamerTest, KindsComeBestFirstAndSayWhatIsMissingOrExtra) {
         {"x355xx", ReadingKind::Exact, "C No 3rd (5)"},
         // C E Bb: the seventh chord without its fifth.
         {"x32310", ReadingKind::NoFifth, "C 7th (7)  missing 5 (G)"},
-        // C E G B F#: no catalogue chord has them all.
-        {"x32002", ReadingKind::WithExtras, "C Major 7th (maj7)  extra F#"},
+        // C E G F#: no chord of the vocabulary has them all.
+        {"x320x2", ReadingKind::WithExtras, "C Major  extra F#"},
         // C G Bb: partial readings only, the one without a third to miss first.
         {"x353xx", ReadingKind::Partial, "C 7th sus. 4th (7sus4)  missing 4 (F)"},
     };
@@ -141,6 +147,79 @@ TEST_F(ChordNamerTest, KindsComeBestFirstAndSayWhatIsMissingOrExtra) {
     const auto at = [&](const std::string &line) { return std::find(c.begin(), c.end(), line) - c.begin(); };
     EXPECT_LT(at("C 7th add 6th (7/6) / E  missing 6 (A), 7b (A#)"),
               at("E 7th aug. add #9th (7#9+)  missing 3 (G#), 7b (D)"));
+}
+
+// Chords the catalogue lacks read in the usual symbol and say so; a
+// reading that lacks the third or seventh of its own chord never comes
+// before a complete one.
+TEST_F(ChordNamerTest, WiderVocabularyAndForeignBasses) {
+    const struct {
+        const char *frets;
+        const char *first;
+        const char *second; // "" when not checked
+    } cases[] = {
+        {"x30000", "Cmaj9  not in the chord panel's list", "E Minor 7th (m7) / C"},
+        {"x3100x", "Cm(maj7)  not in the chord panel's list", ""},
+        {"x30013", "Csus2  not in the chord panel's list", "G Sustained 4th (sus4) / C"},
+        {"x32011", "Cadd11  not in the chord panel's list", ""},
+        {"x32002", "Cmaj7#11  not in the chord panel's list", ""},
+        {"x3210x", "Cmaj7#5  not in the chord panel's list", ""},
+        {"x32332", "C9b5  not in the chord panel's list", ""},
+        // The fifth left out of C6, the root in the bass: before A minor over C.
+        {"x32210", "C 6th (6)  missing 5 (G)", "A Minor (m) / C"},
+        // A bass outside the chord: the triad over it, not an 11th short of two tones.
+        {"132010", "C Major / F", ""},
+        {"x3333x", "A# Major / C", ""},
+        {"330011", "G 7th sus. 4th (7sus4)", ""},
+        {"020101", "E 7th b9th (7b9)", ""},
+        {"0x0122", "E 13th (13)  missing 5 (B), 11 (A)", ""},
+        {"x02413", "A Minor 9th (m9)", ""},
+        {"x32333", "C 9th (9)", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.frets);
+        const std::vector<std::string> all = lines(c.frets);
+        ASSERT_GE(all.size(), 2u);
+        EXPECT_EQ(all[0], c.first);
+        if (*c.second != 0) {
+            EXPECT_EQ(all[1], c.second);
+        }
+    }
+}
+
+TEST_F(ChordNamerTest, TheWiderVocabularyReadsItsOwnFormulas) {
+    const auto formulaOf = [&](const std::string &name) -> const Formula * {
+        for (const Formula &f : namer.formulas())
+            if (f.name == name)
+                return &f;
+        return nullptr;
+    };
+    for (const VocabularyEntry &entry : widerVocabulary()) {
+        const Formula *f = formulaOf(entry.symbol);
+        ASSERT_NE(f, nullptr) << entry.symbol << " did not parse or repeats an earlier chord";
+        EXPECT_FALSE(f->inCatalogue());
+    }
+    // What a voicing may leave out: the fifth beside a third, the 9th and
+    // 11th under a 13th; a sus chord keeps its fifth, a 9#11 its 9th.
+    const struct {
+        const char *name;
+        std::uint16_t optional;
+    } cases[] = {
+        {"13th (13)", (1u << 7) | (1u << 2) | (1u << 5)},
+        {"11th (11)", (1u << 7) | (1u << 2)},
+        {"Major", 1u << 7},
+        {"Diminished (dim)", 0},
+        {"No 3rd (5)", 0},
+        {"sus2", 0},
+        {"maj9", 1u << 7},
+        {"9#11", 1u << 7},
+        {"m13", (1u << 7) | (1u << 2) | (1u << 5)},
+    };
+    for (const auto &c : cases) {
+        const Formula *f = formulaOf(c.name);
+        ASSERT_NE(f, nullptr) << c.name;
+        EXPECT_EQ(f->optional, c.optional) << c.name;
+    }
 }
 
 TEST_F(ChordNamerTest, TheBassIsTheLowestPitchNotTheLowestString) {
@@ -186,8 +265,13 @@ TEST_F(ChordNamerTest, EveryReadingOfRandomShapesKeepsItsPromises) {
             EXPECT_TRUE(named.insert({r.root, r.formula}).second);
             EXPECT_NE(played & (1u << r.root), 0) << "the root sounds";
             EXPECT_EQ(r.bass, lowest % 12);
+            std::uint16_t required = 0;
+            for (const Degree &d : f.degrees)
+                if ((f.optional & (1u << (d.semitones % 12))) == 0)
+                    required = static_cast<std::uint16_t>(required | (1u << ((r.root + d.semitones) % 12)));
+            const std::uint16_t bassBit = static_cast<std::uint16_t>(1u << r.bass);
             EXPECT_EQ(r.missing, chord & ~played);
-            EXPECT_EQ(r.extra, played & ~chord);
+            EXPECT_EQ(r.extra, r.kind == ReadingKind::OverBass ? 0 : played & ~chord);
             const std::uint16_t fifth = static_cast<std::uint16_t>(1u << ((r.root + 7) % 12));
             switch (r.kind) {
             case ReadingKind::Exact:
@@ -198,17 +282,29 @@ TEST_F(ChordNamerTest, EveryReadingOfRandomShapesKeepsItsPromises) {
                 EXPECT_EQ(r.missing, fifth);
                 EXPECT_EQ(r.extra, 0);
                 break;
-            case ReadingKind::Partial:
+            case ReadingKind::Omitted:
                 EXPECT_EQ(r.extra, 0);
                 EXPECT_NE(r.missing, 0);
+                EXPECT_EQ(r.missing & required, 0);
+                break;
+            case ReadingKind::OverBass:
+                // The chord is exactly the notes above a bass it lacks.
+                EXPECT_EQ(chord & bassBit, 0);
+                EXPECT_EQ(chord, played & ~bassBit);
+                EXPECT_NE(f.third, 0);
+                break;
+            case ReadingKind::Partial:
+                EXPECT_EQ(r.extra, 0);
+                EXPECT_NE(r.missing & required, 0);
                 break;
             case ReadingKind::WithExtras:
                 EXPECT_NE(r.extra, 0);
-                EXPECT_TRUE(r.missing == 0 || (f.perfectFifth && r.missing == fifth));
+                EXPECT_EQ(r.missing & required, 0);
+                EXPECT_GT(std::popcount(static_cast<unsigned>(chord & played)), std::popcount(r.extra));
                 break;
             }
             if (i > 0) {
-                EXPECT_LE(static_cast<int>(readings[i - 1].kind), static_cast<int>(r.kind));
+                EXPECT_LE(static_cast<int>(readings[i - 1].rank), static_cast<int>(r.rank));
             }
         }
     }
@@ -238,15 +334,16 @@ TEST(ChordNamerShapes, ParsingFretsLowEFirst) {
     EXPECT_EQ(shapeText(Shape{kMuted, 10, 2, 0, 1, 0}), "x 10 2 0 1 0");
 }
 
-TEST(ChordNamerShapes, TheLowestCheckedFretOfEachStringSounds) {
+TEST(ChordNamerShapes, TheHighestCheckedFretOfEachStringSounds) {
     CheckedCells checked{};
-    checked[1][3] = 1;
-    checked[1][7] = 1; // above a checked fret: silent
+    checked[1][3] = 1; // below a checked fret: the finger behind it
+    checked[1][7] = 1;
     checked[2][2] = 5; // any non-zero value is checked
-    checked[3][0] = 1; // an open string counts
+    checked[3][0] = 1; // an open string only sounds alone on its string
     checked[3][12] = 1;
+    checked[4][0] = 1;
     checked[5][24] = 1; // the last fret
-    EXPECT_EQ(shapeOfCheckedCells(checked), (Shape{kMuted, 3, 2, 0, kMuted, 24}));
+    EXPECT_EQ(shapeOfCheckedCells(checked), (Shape{kMuted, 7, 2, 12, 0, 24}));
     EXPECT_EQ(shapeOfCheckedCells(CheckedCells{}), (Shape{kMuted, kMuted, kMuted, kMuted, kMuted, kMuted}));
 }
 
