@@ -58,8 +58,11 @@ void SequencePlayerCommands::onCommand(int id) {
 }
 
 void SequencePlayerCommands::properties() {
+    const SequenceProperties before = propertiesOf(m_view.document());
     const bool changed = runSequenceProperties(m_view.document(), m_services.state, m_services.midi,
                                                m_services.melody, m_view.window());
+    if (changed)
+        m_view.undo().propertiesChanged(before);
     m_view.OnInitialUpdate();
     if (changed)
         emit m_view.documentChanged();

@@ -330,7 +330,12 @@ TEST_F(FrameTest, BuiltMenuBarFollowsMenu128WithPromptsToolTipsAndShortcuts) {
     const std::function<void(const QList<QAction *> &, const std::vector<MenuItem> &, const QString &)>
         compare = [&](const QList<QAction *> &actions, const std::vector<MenuItem> &items,
                       const QString &path) {
-            ASSERT_EQ(actions.size(), static_cast<qsizetype>(items.size())) << path.toStdString();
+            // The window list is a separator followed by one entry per window id.
+            qsizetype expected = static_cast<qsizetype>(items.size());
+            for (const MenuItem &item : items)
+                if (item.kind == MenuItemKind::WindowList)
+                    expected += ID_WINDOW_LAST - ID_WINDOW_FIRST + 1;
+            ASSERT_EQ(actions.size(), expected) << path.toStdString();
             for (std::size_t i = 0; i < items.size(); ++i) {
                 const MenuItem &item = items[i];
                 QAction *a = actions[static_cast<qsizetype>(i)];
@@ -343,6 +348,11 @@ TEST_F(FrameTest, BuiltMenuBarFollowsMenu128WithPromptsToolTipsAndShortcuts) {
                     ASSERT_NE(a->menu(), nullptr) << where;
                     EXPECT_EQ(a->text(), item.text) << where;
                     compare(a->menu()->actions(), item.children, path + " > " + item.text);
+                    break;
+                case MenuItemKind::WindowList:
+                    EXPECT_TRUE(a->isSeparator()) << where;
+                    for (int id = ID_WINDOW_FIRST; id <= ID_WINDOW_LAST; ++id)
+                        EXPECT_EQ(actions[static_cast<qsizetype>(i) + 1 + id - ID_WINDOW_FIRST], action(id)) << where;
                     break;
                 case MenuItemKind::RecentFiles:
                     EXPECT_EQ(a->text(), "Recent File") << where;
@@ -381,7 +391,7 @@ TEST_F(FrameTest, BuiltMenuBarFollowsMenu128WithPromptsToolTipsAndShortcuts) {
     for (QAction *a : top)
         titles << a->text();
     EXPECT_EQ(titles,
-              (QStringList{"&File", "&Edit", "&View", "&Sequence", "&Velisto", "&Fretboard", "&Help"}));
+              (QStringList{"&File", "&Edit", "&View", "&Sequence", "&Velisto", "&Fretboard", "&Window", "&Help"}));
     for (std::size_t i = 0; i < mainMenu().size(); ++i) {
         ASSERT_NE(top[static_cast<qsizetype>(i)]->menu(), nullptr);
         compare(top[static_cast<qsizetype>(i)]->menu()->actions(), mainMenu()[i].children,
