@@ -52,6 +52,10 @@ FileResult noChords() {
     return FileResult::failure(QStringLiteral("The sequence has no chords to export."));
 }
 
+FileResult noNotes() {
+    return FileResult::failure(QString::fromLatin1(kNoNotesToPlayMessage));
+}
+
 } // namespace
 
 QByteArray standardMidiFile(std::span<const TimedMidiEvent> input) {
@@ -131,6 +135,8 @@ QByteArray standardMidiFile(std::span<const TimedMidiEvent> input) {
 FileResult exportSequenceMidi(const CQuorDoc &doc, const QString &path) {
     if (doc.chords.empty())
         return noChords();
+    if (!sequenceHasNotes(doc.chords))
+        return noNotes();
     const SequencePerformance performance = sequencePerformance(doc);
     return writeFileBytes(path, standardMidiFile(performance.events));
 }
@@ -138,6 +144,8 @@ FileResult exportSequenceMidi(const CQuorDoc &doc, const QString &path) {
 FileResult exportSequenceWav(const CQuorDoc &doc, const QString &path, const QString &soundFont) {
     if (doc.chords.empty())
         return noChords();
+    if (!sequenceHasNotes(doc.chords))
+        return noNotes();
     OfflineRenderOptions options;
     options.soundFont = soundFont;
     OfflineRenderer renderer(options);

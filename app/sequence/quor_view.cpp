@@ -387,6 +387,11 @@ void CQuorView::autoScrollStep() {
     m_autoScroll.start();
 }
 
+void CQuorView::showStatus(const QString &text) {
+    if (m_host != nullptr)
+        m_host->showStatus(text);
+}
+
 void CQuorView::SendChordToPanel(int index) {
     if (!sendChordToPanel(m_doc, index, m_state))
         return;

@@ -45,6 +45,8 @@ public:
     virtual QPrinter *printer() { return nullptr; }
     // How pages are drawn (white paper or the sequence's own colours).
     virtual PrintOptions printOptions() const { return {}; }
+    // A message in the status bar; empty gives the bar back its idle text.
+    virtual void showStatus(const QString &text) { (void)text; }
     // Edits one chord's pattern in the pattern dialog, leaving the result in
     // pattern whichever button closes it.
     virtual void editPattern(StrumPattern &pattern, QWidget *parent);
@@ -103,6 +105,9 @@ public:
     // panel hands the mouse to.
     QWidget *dropTarget() const { return viewport(); }
     bool dragInProgress() const;
+
+    // A message in the main window's status bar (empty for its idle text).
+    void showStatus(const QString &text);
 
     // Sets the chord panel's current chord from chord index and posts 61448.
     void SendChordToPanel(int index);

@@ -13,6 +13,8 @@ target_sources(quor_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/sequence_editing.h
   ${CMAKE_CURRENT_LIST_DIR}/sequence_undo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sequence_undo.h
+  ${CMAKE_CURRENT_LIST_DIR}/code_page_guard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/code_page_guard.h
   ${CMAKE_CURRENT_LIST_DIR}/sequence_menu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sequence_menu.h
   ${CMAKE_CURRENT_LIST_DIR}/quor_view.cpp

@@ -40,6 +40,8 @@ int main(int argc, char **argv) {
         CQuorApp quor(midiOut, timers);
         if (quor.InitInstance(commandLine))
             result = QApplication::exec();
+        else
+            result = quor.exitStatus();
     }
     timers.shutdown();
     midiOut.Close();

@@ -339,6 +339,13 @@ std::unique_ptr<CChord> CMainFrame::takeCurrentChord() {
     return m_chordBar != nullptr ? m_chordBar->model().takeCurrentChord() : nullptr;
 }
 
+void CMainFrame::showStatus(const QString &text) {
+    if (text.isEmpty())
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(text);
+}
+
 PrintOptions CMainFrame::printOptions() const {
     return PrintOptions{m_profile.printOnWhite()};
 }

@@ -94,6 +94,7 @@ public:
     std::unique_ptr<CChord> takeCurrentChord() override;
     QPrinter *printer() override;
     PrintOptions printOptions() const override;
+    void showStatus(const QString &text) override;
 
     SequenceDocuments &documents() { return *m_documents; }
     // Closes every sequence window without asking (the program is told to

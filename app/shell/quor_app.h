@@ -46,6 +46,9 @@ public:
 
     // The start-up sequence; false when the program is to end at once.
     bool InitInstance(const CommandLine &commandLine);
+    // The exit status when InitInstance ended the program at once: 1 when a
+    // print could not be done, else 0.
+    int exitStatus() const { return m_exitStatus; }
 
     AppState &state() { return *m_state; }
     CMainFrame *mainFrame() const { return m_frame.get(); }
@@ -66,4 +69,5 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<TerminationSignals> m_signals;
     QPointer<QWidget> m_help;
+    int m_exitStatus = 0;
 };
