@@ -507,17 +507,16 @@ void CMainFrame::defineWindowCommands() {
         m_commands.action(id)->setCheckable(true);
         m_commands.action(id)->setVisible(false);
         m_commands.setRule(id, [this, index] {
-            const QList<QMdiSubWindow *> windows = m_mdi->subWindowList();
-            const bool exists = index < windows.size();
-            return CommandState{exists, exists && windows[index] == m_mdi->activeSubWindow()};
+            QMdiSubWindow *window = windowOfListEntry(index);
+            return CommandState{window != nullptr, window != nullptr && window == m_mdi->activeSubWindow()};
         });
         m_commands.setHandler(id, [this, index] {
-            const QList<QMdiSubWindow *> windows = m_mdi->subWindowList();
-            if (index >= windows.size())
+            QMdiSubWindow *window = windowOfListEntry(index);
+            if (window == nullptr)
                 return;
-            if (windows[index]->isMinimized())
-                windows[index]->showNormal();
-            m_mdi->setActiveSubWindow(windows[index]);
+            if (window->isMinimized())
+                window->showNormal();
+            m_mdi->setActiveSubWindow(window);
         });
     }
     // Undo and Redo need a sequence; its view handles them when one is active.
@@ -528,21 +527,34 @@ void CMainFrame::defineWindowCommands() {
     m_commands.setHandler(ID_FILE_PRINT_WHITE, [this] { m_profile.setPrintOnWhite(!m_profile.printOnWhite()); });
 }
 
+QMdiSubWindow *CMainFrame::windowOfListEntry(int entry) const {
+    const QList<QMdiSubWindow *> windows = m_mdi->subWindowList();
+    const int last = ID_WINDOW_LAST - ID_WINDOW_FIRST;
+    if (entry < 0 || entry >= windows.size() || entry > last)
+        return nullptr;
+    // With more windows than entries the last entry names the active one,
+    // so the list always shows which window is active.
+    QMdiSubWindow *active = m_mdi->activeSubWindow();
+    if (entry == last && active != nullptr && windows.indexOf(active) > last)
+        return active;
+    return windows[entry];
+}
+
 void CMainFrame::refreshWindowMenu() {
     const QList<QMdiSubWindow *> windows = m_mdi->subWindowList();
     for (int id = ID_WINDOW_FIRST; id <= ID_WINDOW_LAST; ++id) {
         const int index = id - ID_WINDOW_FIRST;
         QAction *action = m_commands.action(id);
-        const bool shown = index < windows.size();
-        action->setVisible(shown);
-        if (!shown)
+        QMdiSubWindow *window = windowOfListEntry(index);
+        action->setVisible(window != nullptr);
+        if (window == nullptr)
             continue;
-        QString name = windows[index]->windowTitle();
-        name.replace(QLatin1String("[*]"), windows[index]->isWindowModified() ? QStringLiteral("*") : QString());
+        QString name = window->windowTitle();
+        name.replace(QLatin1String("[*]"), window->isWindowModified() ? QStringLiteral("*") : QString());
         // A "&" in a file name is shown, not taken as a mnemonic.
         name.replace(QLatin1Char('&'), QLatin1String("&&"));
         action->setText(QStringLiteral("&%1 %2").arg(index + 1).arg(name));
-        action->setChecked(windows[index] == m_mdi->activeSubWindow());
+        action->setChecked(window == m_mdi->activeSubWindow());
     }
     if (m_windowListSeparator != nullptr)
         m_windowListSeparator->setVisible(!windows.isEmpty());

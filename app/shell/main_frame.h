@@ -128,6 +128,8 @@ private:
     void defineFrameRules();
     void defineWindowCommands();
     void refreshWindowMenu();
+    // The window the Window menu's list entry (0 first) stands for, or null.
+    QMdiSubWindow *windowOfListEntry(int entry) const;
     void refreshTitle();
     void arrangeIcons();
     void updateSequenceToolBars();
