@@ -14,16 +14,13 @@
 
 namespace {
 
+// The notice stays until another character is refused: it would vanish
+// at the next key otherwise, before anyone read it.
 void tell(QLabel *notice, const QString &refused) {
-    if (notice == nullptr)
+    if (notice == nullptr || refused.isEmpty())
         return;
-    if (refused.isEmpty()) {
-        notice->clear();
-        notice->hide();
-    } else {
-        notice->setText(refusedCharacterNotice(refused));
-        notice->show();
-    }
+    notice->setText(refusedCharacterNotice(refused));
+    notice->show();
 }
 
 class CodePageValidator : public QValidator {

@@ -13,7 +13,6 @@ class QPlainTextEdit;
 // What the notice says about character.
 QString refusedCharacterNotice(const QString &character);
 
-// Refuses what field cannot keep; notice (may be null) shows why and is
-// hidden again by the next accepted edit.
+// Refuses what field cannot keep; notice (may be null) shows why.
 void guardCodePage(QLineEdit *field, QLabel *notice);
 void guardCodePage(QPlainTextEdit *field, QLabel *notice);
