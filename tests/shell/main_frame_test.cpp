@@ -744,7 +744,11 @@ TEST_F(FrameTest, SequenceToolbarsShowTheirButtonsWithPicturesAndToolTips) {
           {ID_SEPARATOR, ""},
           {ID_SEQ_SEND_TO_CHORD_PANEL, "Send selection to Velisto"},
           {ID_SEPARATOR, ""},
-          {ID_SEQ_PROPERTIES, "Sequence properties"}}},
+          {ID_SEQ_PROPERTIES, "Sequence properties"},
+          // Ours: the undo history.
+          {ID_SEPARATOR, ""},
+          {ID_EDIT_UNDO, "Undo"},
+          {ID_EDIT_REDO, "Redo"}}},
     };
     for (const auto &b : bars) {
         SCOPED_TRACE(b.bar->windowTitle().toStdString());
