@@ -588,9 +588,19 @@ static QString printFailureMessage(const QPrinter &printer) {
 }
 
 bool CQuorView::printOn(QPrinter &printer, int fromPage, int toPage, QString *failure) {
-    if (printSequence(printer, m_doc, fromPage, toPage, printOptions()) > 0)
-        return true;
-    const QString message = printFailureMessage(printer);
+    QString message;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // Printing to a file: written so that a failed write is noticed.
+        const FileResult written = writeSequencePdf(m_doc, printer.outputFileName(), printer.pageLayout(),
+                                                    printer.resolution(), fromPage, toPage, printOptions());
+        if (written)
+            return true;
+        message = QStringLiteral("Can not print to ") + printer.outputFileName();
+    } else {
+        if (printSequence(printer, m_doc, fromPage, toPage, printOptions()) > 0)
+            return true;
+        message = printFailureMessage(printer);
+    }
     if (failure != nullptr)
         *failure = message;
     else

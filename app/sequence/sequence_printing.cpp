@@ -1,5 +1,6 @@
 #include "sequence/sequence_printing.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -127,20 +128,38 @@ int printSequence(QPagedPaintDevice &device, const CQuorDoc &doc, int fromPage, 
     return printed;
 }
 
-FileResult exportSequencePdf(const CQuorDoc &doc, const QString &outPath, const PrintOptions &options) {
+namespace {
+
+int writePdfPages(QIODevice &device, const CQuorDoc &doc, const QPageLayout &layout, int resolution, int fromPage,
+                  int toPage, const PrintOptions &options) {
+    QPdfWriter writer(&device);
+    writer.setCreator(QStringLiteral("Quor"));
+    writer.setTitle(doc.title);
+    writer.setResolution(resolution);
+    writer.setPageLayout(layout);
+    return printSequence(writer, doc, fromPage, toPage, options);
+}
+
+} // namespace
+
+FileResult writeSequencePdf(const CQuorDoc &doc, const QString &outPath, const QPageLayout &layout, int resolution,
+                            int fromPage, int toPage, const PrintOptions &options) {
+    const QFileInfo target(outPath);
+    if (target.exists() && !target.isFile()) {
+        // A device or a pipe is written in place: a saved copy would be
+        // renamed over it.
+        QFile file(outPath);
+        if (!file.open(QIODevice::WriteOnly))
+            return FileResult::failure(QStringLiteral("Can not write ") + outPath);
+        const int printed = writePdfPages(file, doc, layout, resolution, fromPage, toPage, options);
+        if (printed <= 0 || !file.flush() || file.error() != QFileDevice::NoError)
+            return FileResult::failure(QStringLiteral("Can not write ") + outPath);
+        return FileResult::success();
+    }
     QSaveFile file(outPath);
     if (!file.open(QIODevice::WriteOnly))
         return FileResult::failure(QStringLiteral("Can not write ") + outPath);
-    int printed = 0;
-    {
-        QPdfWriter writer(&file);
-        writer.setCreator(QStringLiteral("Quor"));
-        writer.setTitle(doc.title);
-        writer.setResolution(600);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter));
-        printed = printSequence(writer, doc, 0, 0, options);
-    }
+    const int printed = writePdfPages(file, doc, layout, resolution, fromPage, toPage, options);
     if (printed <= 0) {
         file.cancelWriting();
         return FileResult::failure(QStringLiteral("Can not write ") + outPath);
@@ -148,6 +167,13 @@ FileResult exportSequencePdf(const CQuorDoc &doc, const QString &outPath, const 
     if (!file.commit())
         return FileResult::failure(QStringLiteral("Can not write ") + outPath);
     return FileResult::success();
+}
+
+FileResult exportSequencePdf(const CQuorDoc &doc, const QString &outPath, const PrintOptions &options) {
+    return writeSequencePdf(doc, outPath,
+                            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                        QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter),
+                            600, 0, 0, options);
 }
 
 FileResult exportSequencePdfFile(const QString &inPath, const QString &outPath, const PrintOptions &options) {

@@ -16,6 +16,7 @@
 
 class CQuorDoc;
 class QPagedPaintDevice;
+class QPageLayout;
 class QPainter;
 
 inline constexpr int kPageImageWidth = 640;
@@ -66,6 +67,12 @@ QImage renderPrintedPage(const CQuorDoc &doc, const PrintedPage &page, int pageH
 int printSequence(QPagedPaintDevice &device, const CQuorDoc &doc, int fromPage = 0, int toPage = 0,
                   const PrintOptions &options = {});
 
+// Writes pages fromPage..toPage (as printSequence counts them) to a PDF file
+// with the page layout and resolution given; the old file stays whole when
+// writing fails, and a write that fails is reported (a printer printing to
+// a file does not notice).
+FileResult writeSequencePdf(const CQuorDoc &doc, const QString &outPath, const QPageLayout &layout, int resolution,
+                            int fromPage = 0, int toPage = 0, const PrintOptions &options = {});
 // Writes the whole sequence to a PDF file on A4 pages, as it prints. The old
 // file stays whole when writing fails.
 FileResult exportSequencePdf(const CQuorDoc &doc, const QString &outPath, const PrintOptions &options = {});

@@ -7,7 +7,10 @@
 #include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QFileInfo>
 #include <QPaintEvent>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
@@ -30,6 +33,8 @@ public:
     std::optional<bool> chordPanelVisible() const override { return panelVisible; }
     std::unique_ptr<CChord> takeCurrentChord() override { return makeChord(QStringLiteral("N")); }
     void editPattern(StrumPattern &pattern, QWidget *) override { pattern.length = 12; }
+    QPrinter *printer() override { return sharedPrinter; }
+    QPrinter *sharedPrinter = nullptr;
 
     CommandDispatcher dispatcher;
     bool panelVisible = true;
@@ -645,6 +650,39 @@ TEST_F(ViewTest, ADropAfterTheLastChordAppends) {
         doc.selected = 0;
     }
     EXPECT_EQ(tagsOf(doc), QStringList({"A", "B", "C", "P", "P"}));
+}
+
+TEST_F(ViewTest, APrintThatCannotBeDoneSaysSo) {
+    load({"A", "B"});
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    host.sharedPrinter = &printer;
+    const struct {
+        QString file;
+        bool prints;
+        const char *says;
+    } cases[] = {
+        {dir.filePath("out.pdf"), true, ""},
+        {dir.filePath("no/such/dir/out.pdf"), false, "Can not print to "},
+        {QString(), false, "There is no printer to print on."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        printer.setOutputFileName(c.file);
+        QString failure;
+        EXPECT_EQ(view->printDirect(&failure), c.prints);
+        if (c.prints)
+            EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+        else
+            EXPECT_TRUE(failure.startsWith(QString::fromLatin1(c.says))) << failure.toStdString();
+        // Without a place for the reason, a message box gives it.
+        MessageRecorder boxes;
+        EXPECT_EQ(view->printDirect(), c.prints);
+        EXPECT_EQ(boxes.messages.size(), c.prints ? 0u : 1u);
+    }
+    EXPECT_GT(QFileInfo(dir.filePath("out.pdf")).size(), 0);
+    host.sharedPrinter = nullptr;
 }
 
 } // namespace
