@@ -1,7 +1,6 @@
 #include "sequence/quor_view.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,6 +15,7 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 
 #include "chordpanel/pattern_dialog.h"
 #include "data/quor_doc.h"

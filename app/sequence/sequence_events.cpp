@@ -120,6 +120,7 @@ SequencePerformance sequencePerformance(const CQuorDoc &doc) {
 bool sequenceHasNotes(const std::vector<std::unique_ptr<CChord>> &chords) {
     const SequenceSteps built = buildSequenceSteps(chords, -1);
     return std::any_of(built.steps.begin(), built.steps.end(), [](const CStrum &strum) {
-        return std::any_of(strum.notes.begin(), strum.notes.end(), [](std::uint8_t note) { return note != 0; });
+        return std::any_of(strum.notes.begin(), strum.notes.end(),
+                           [](std::uint8_t note) { return note != 0; });
     });
 }

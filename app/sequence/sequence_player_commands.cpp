@@ -3,8 +3,8 @@
 #include "data/quor_doc.h"
 #include "res/ids.h"
 #include "sequence/child_frame.h"
-#include "sequence/sequence_events.h"
 #include "sequence/quor_view.h"
+#include "sequence/sequence_events.h"
 #include "sequence/sequence_properties.h"
 #include "shell/app_state.h"
 

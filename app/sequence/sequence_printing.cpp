@@ -88,7 +88,8 @@ void paintPrintedPage(QPainter &painter, const CQuorDoc &doc, const PrintedPage 
     painter.restore();
 }
 
-QImage renderPrintedPage(const CQuorDoc &doc, const PrintedPage &page, int pageHeight, const PrintOptions &options) {
+QImage renderPrintedPage(const CQuorDoc &doc, const PrintedPage &page, int pageHeight,
+                         const PrintOptions &options) {
     QImage image(kPageImageWidth, std::max(1, pageHeight), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -130,8 +131,8 @@ int printSequence(QPagedPaintDevice &device, const CQuorDoc &doc, int fromPage, 
 
 namespace {
 
-int writePdfPages(QIODevice &device, const CQuorDoc &doc, const QPageLayout &layout, int resolution, int fromPage,
-                  int toPage, const PrintOptions &options) {
+int writePdfPages(QIODevice &device, const CQuorDoc &doc, const QPageLayout &layout, int resolution,
+                  int fromPage, int toPage, const PrintOptions &options) {
     QPdfWriter writer(&device);
     writer.setCreator(QStringLiteral("Quor"));
     writer.setTitle(doc.title);
@@ -142,8 +143,8 @@ int writePdfPages(QIODevice &device, const CQuorDoc &doc, const QPageLayout &lay
 
 } // namespace
 
-FileResult writeSequencePdf(const CQuorDoc &doc, const QString &outPath, const QPageLayout &layout, int resolution,
-                            int fromPage, int toPage, const PrintOptions &options) {
+FileResult writeSequencePdf(const CQuorDoc &doc, const QString &outPath, const QPageLayout &layout,
+                            int resolution, int fromPage, int toPage, const PrintOptions &options) {
     const QFileInfo target(outPath);
     if (target.exists() && !target.isFile()) {
         // A device or a pipe is written in place: a saved copy would be

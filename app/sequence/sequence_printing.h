@@ -71,12 +71,14 @@ int printSequence(QPagedPaintDevice &device, const CQuorDoc &doc, int fromPage =
 // with the page layout and resolution given; the old file stays whole when
 // writing fails, and a write that fails is reported (a printer printing to
 // a file does not notice).
-FileResult writeSequencePdf(const CQuorDoc &doc, const QString &outPath, const QPageLayout &layout, int resolution,
-                            int fromPage = 0, int toPage = 0, const PrintOptions &options = {});
+FileResult writeSequencePdf(const CQuorDoc &doc, const QString &outPath, const QPageLayout &layout,
+                            int resolution, int fromPage = 0, int toPage = 0,
+                            const PrintOptions &options = {});
 // Writes the whole sequence to a PDF file on A4 pages, as it prints. The old
 // file stays whole when writing fails.
 FileResult exportSequencePdf(const CQuorDoc &doc, const QString &outPath, const PrintOptions &options = {});
 // Reads the ".cms" file inPath, then exports it like exportSequencePdf. Needs
 // a QGuiApplication (any platform, offscreen included) and shows no message
 // box: the failure's message says what went wrong.
-FileResult exportSequencePdfFile(const QString &inPath, const QString &outPath, const PrintOptions &options = {});
+FileResult exportSequencePdfFile(const QString &inPath, const QString &outPath,
+                                 const PrintOptions &options = {});

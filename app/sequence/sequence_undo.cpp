@@ -120,7 +120,8 @@ private:
 
 class InvertedCommand : public SequenceCommand {
 public:
-    InvertedCommand(CQuorDoc &doc, int selectedBefore) : SequenceCommand(doc, undo_names::kInvert, selectedBefore) {}
+    InvertedCommand(CQuorDoc &doc, int selectedBefore)
+        : SequenceCommand(doc, undo_names::kInvert, selectedBefore) {}
 
 protected:
     void apply() override { std::reverse(m_doc.chords.begin(), m_doc.chords.end()); }
@@ -198,7 +199,8 @@ void SequenceUndo::inserted(const QString &name, int index, int selectedBefore) 
     push(new InsertedCommand(m_doc, name, index, selectedBefore));
 }
 
-void SequenceUndo::removed(const QString &name, int index, std::unique_ptr<CChord> removed, int selectedBefore) {
+void SequenceUndo::removed(const QString &name, int index, std::unique_ptr<CChord> removed,
+                           int selectedBefore) {
     if (removed != nullptr)
         push(new RemovedCommand(m_doc, name, index, std::move(removed), selectedBefore));
 }

@@ -361,7 +361,7 @@ const std::vector<Accelerator> &mainAccelerators() {
         {"Ctrl+X", ID_EDIT_CUT},       {"Shift+Del", ID_EDIT_CUT}, {"Ctrl+C", ID_EDIT_COPY},
         {"Ctrl+Ins", ID_EDIT_COPY},    {"Ctrl+V", ID_EDIT_PASTE},  {"Shift+Ins", ID_EDIT_PASTE},
         {"F6", ID_NEXT_PANE},          {"Shift+F6", ID_PREV_PANE}, {"F1", ID_HELP},
-        {"Shift+F1", ID_CONTEXT_HELP}, {"Ctrl+Y", ID_EDIT_REDO},     {"Ctrl+Shift+Z", ID_EDIT_REDO},
+        {"Shift+F1", ID_CONTEXT_HELP}, {"Ctrl+Y", ID_EDIT_REDO},   {"Ctrl+Shift+Z", ID_EDIT_REDO},
     };
     return table;
 }

@@ -63,7 +63,8 @@ void CSeqPlayerToolBar::updateButtons() {
 
 CSeqEditToolBar::CSeqEditToolBar(AppState &state, CommandDispatcher &commands, WindowActive windowActive,
                                  QWidget *parent)
-    : SequenceToolBar(seqEditToolbar(), state, commands, std::move(windowActive), parent), m_commands(commands) {
+    : SequenceToolBar(seqEditToolbar(), state, commands, std::move(windowActive), parent),
+      m_commands(commands) {
     // Undo and Redo follow the active sequence's history, as in the menu.
     addSeparator();
     for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO}) {

@@ -5,14 +5,14 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QFileInfo>
 #include <QPaintEvent>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -450,12 +450,13 @@ TEST_F(ViewTest, EveryEditUndoesAndRedoesWithItsName) {
         std::function<void()> edit;
         QStringList after;
     } cases[] = {
-        {"Insert chord", [this] { host.dispatcher.sendCommand(ID_SEQ_INSERT_AFTER); },
+        {"Insert chord",
+         [this] { host.dispatcher.sendCommand(ID_SEQ_INSERT_AFTER); },
          {"A", "B", "N", "C", "D"}},
-        {"Insert chord", [this] { host.dispatcher.sendCommand(ID_SEQ_INSERT_AT_BEGINNING); },
+        {"Insert chord",
+         [this] { host.dispatcher.sendCommand(ID_SEQ_INSERT_AT_BEGINNING); },
          {"N", "A", "B", "C", "D"}},
-        {"Replace chord", [this] { host.dispatcher.sendCommand(ID_SEQ_REPLACE); },
-         {"A", "N", "C", "D"}},
+        {"Replace chord", [this] { host.dispatcher.sendCommand(ID_SEQ_REPLACE); }, {"A", "N", "C", "D"}},
         {"Delete chord", [this] { host.dispatcher.sendCommand(ID_EDIT_CUT); }, {"A", "C", "D"}},
         {"Paste chord",
          [this] {
@@ -463,8 +464,7 @@ TEST_F(ViewTest, EveryEditUndoesAndRedoesWithItsName) {
              host.dispatcher.sendCommand(ID_SEQ_PASTE_BEFORE);
          },
          {"A", "B", "B", "C", "D"}},
-        {"Invert sequence", [this] { host.dispatcher.sendCommand(ID_SEQ_INVERT); },
-         {"D", "C", "B", "A"}},
+        {"Invert sequence", [this] { host.dispatcher.sendCommand(ID_SEQ_INVERT); }, {"D", "C", "B", "A"}},
         {"Remove all chords",
          [this] {
              MessageRecorder ok(MessageAnswer::Ok);
@@ -473,7 +473,8 @@ TEST_F(ViewTest, EveryEditUndoesAndRedoesWithItsName) {
          {}},
         {"Move chord", [this] { drag(1, rightHalfOf(2)); }, {"A", "C", "D", "B"}},
         {"Delete chord", [this] { drag(1, QPoint(700, 100)); }, {"A", "C", "D"}},
-        {"Drop chord", [this] { view->dropChordAt(leftHalfOf(1), makeChord("P")); },
+        {"Drop chord",
+         [this] { view->dropChordAt(leftHalfOf(1), makeChord("P")); },
          {"A", "P", "B", "C", "D"}},
     };
     const QStringList start{"A", "B", "C", "D"};
@@ -570,8 +571,8 @@ TEST_F(ViewTest, KeysMoveTheSelectionDeleteAndPlay) {
         Qt::Key key;
         int to;
     } cases[] = {
-        {3, Qt::Key_Right, 4}, {3, Qt::Key_Left, 2},  {0, Qt::Key_Left, 0},   {11, Qt::Key_Right, 11},
-        {7, Qt::Key_Up, 2},    {2, Qt::Key_Up, 2},    {2, Qt::Key_Down, 7},   {8, Qt::Key_Down, 11},
+        {3, Qt::Key_Right, 4},  {3, Qt::Key_Left, 2}, {0, Qt::Key_Left, 0}, {11, Qt::Key_Right, 11},
+        {7, Qt::Key_Up, 2},     {2, Qt::Key_Up, 2},   {2, Qt::Key_Down, 7}, {8, Qt::Key_Down, 11},
         {11, Qt::Key_Down, 11}, {6, Qt::Key_Home, 0}, {6, Qt::Key_End, 11},
     };
     for (const auto &c : cases) {
@@ -621,8 +622,8 @@ TEST_F(ViewTest, ADropLandsInTheSequenceUnderThePointer) {
     state.ui.chordInTransit = makeChord(QStringLiteral("P"));
     view->dropTarget()->grabMouse();
     const Bounds x = other.layout().chordRect(0, other.scrollPosition());
-    const QPoint overOther = view->viewport()->mapFromGlobal(
-        other.viewport()->mapToGlobal(QPoint(x.left + 80, x.top + 35)));
+    const QPoint overOther =
+        view->viewport()->mapFromGlobal(other.viewport()->mapToGlobal(QPoint(x.left + 80, x.top + 35)));
     moveHeld(overOther);
     release(overOther);
     EXPECT_EQ(tagsOf(doc), QStringList({"A", "B"}));

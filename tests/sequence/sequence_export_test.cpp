@@ -213,7 +213,11 @@ TEST_F(SequenceExportTest, ASequenceThatSoundsNothingIsRefusedBySayingSo) {
         bool sounds;
     } cases[] = {
         {"no cell on", silent, false},
-        {"cells only past the pattern's length", [] { return makeChord(kOpenE, 4, {{4, 7}}); }, false},
+        {"cells only past the pattern's length",
+         [] {
+             return makeChord(kOpenE, 4, {{4, 7}});
+         },
+         false},
         {"a position that is not valid",
          [] {
              auto chord = makeChord(kOpenE, 4, {{0}});
@@ -221,7 +225,11 @@ TEST_F(SequenceExportTest, ASequenceThatSoundsNothingIsRefusedBySayingSo) {
              return chord;
          },
          false},
-        {"one cell on", [] { return makeChord(kOpenE, 4, {{}, {}, {}, {}, {}, {3}}); }, true},
+        {"one cell on",
+         [] {
+             return makeChord(kOpenE, 4, {{}, {}, {}, {}, {}, {3}});
+         },
+         true},
         {"the first-run pattern",
          [] {
              auto chord = makeChord(kOpenE, 32, {});
@@ -242,7 +250,8 @@ TEST_F(SequenceExportTest, ASequenceThatSoundsNothingIsRefusedBySayingSo) {
         EXPECT_EQ(QFile::exists(path("one.mid")), c.sounds);
         QFile::remove(path("one.mid"));
         if (!c.sounds) {
-            EXPECT_EQ(midi.message, "The sequence has no notes to play: draw a strum pattern for its chords.");
+            EXPECT_EQ(midi.message,
+                      "The sequence has no notes to play: draw a strum pattern for its chords.");
             const FileResult wav = exportSequenceWav(one, path("one.wav"));
             EXPECT_EQ(wav.message, midi.message);
             EXPECT_FALSE(QFile::exists(path("one.wav")));
@@ -254,10 +263,11 @@ TEST_F(SequenceExportTest, ASequenceThatSoundsNothingIsRefusedBySayingSo) {
     saved.OnNewDocument();
     saved.chords.push_back(silent());
     ASSERT_TRUE(saved.save(path("silent.cms")));
-    const FileResult fromFile = exportSequenceFile(SequenceExportKind::Wav, path("silent.cms"), path("s.wav"));
+    const FileResult fromFile =
+        exportSequenceFile(SequenceExportKind::Wav, path("silent.cms"), path("s.wav"));
     EXPECT_FALSE(fromFile);
-    EXPECT_TRUE(fromFile.message.endsWith(
-        "The sequence has no notes to play: draw a strum pattern for its chords."));
+    EXPECT_TRUE(
+        fromFile.message.endsWith("The sequence has no notes to play: draw a strum pattern for its chords."));
     EXPECT_FALSE(QFile::exists(path("s.wav")));
 }
 

@@ -103,7 +103,8 @@ TEST_F(SequencePlayerCommandsTest, TheStatusBarSaysWhatPlaysAndWhenNothingWould)
     ASSERT_FALSE(host.shown.isEmpty());
     EXPECT_EQ(host.shown.front(), "Playing " + doc().documentTitle() + ": chord 2 of 3");
     // Tracking is off: the status bar follows the playback by itself.
-    ASSERT_TRUE(runUntil([&] { return host.shown.contains("Playing " + doc().documentTitle() + ": chord 1 of 3"); }));
+    ASSERT_TRUE(
+        runUntil([&] { return host.shown.contains("Playing " + doc().documentTitle() + ": chord 1 of 3"); }));
     frame->view()->onCommand(ID_SEQ_STOP);
     EXPECT_EQ(host.shown.back(), QString());
 
@@ -113,7 +114,8 @@ TEST_F(SequencePlayerCommandsTest, TheStatusBarSaysWhatPlaysAndWhenNothingWould)
     host.shown.clear();
     frame->view()->onCommand(ID_SEQ_PLAY);
     EXPECT_FALSE(commands->player().isPlaying());
-    EXPECT_EQ(host.shown, QStringList({"The sequence has no notes to play: draw a strum pattern for its chords."}));
+    EXPECT_EQ(host.shown,
+              QStringList({"The sequence has no notes to play: draw a strum pattern for its chords."}));
     frame->view()->setHost(nullptr);
 }
 

@@ -352,7 +352,8 @@ TEST_F(FrameTest, BuiltMenuBarFollowsMenu128WithPromptsToolTipsAndShortcuts) {
                 case MenuItemKind::WindowList:
                     EXPECT_TRUE(a->isSeparator()) << where;
                     for (int id = ID_WINDOW_FIRST; id <= ID_WINDOW_LAST; ++id)
-                        EXPECT_EQ(actions[static_cast<qsizetype>(i) + 1 + id - ID_WINDOW_FIRST], action(id)) << where;
+                        EXPECT_EQ(actions[static_cast<qsizetype>(i) + 1 + id - ID_WINDOW_FIRST], action(id))
+                            << where;
                     break;
                 case MenuItemKind::RecentFiles:
                     EXPECT_EQ(a->text(), "Recent File") << where;
@@ -390,8 +391,8 @@ TEST_F(FrameTest, BuiltMenuBarFollowsMenu128WithPromptsToolTipsAndShortcuts) {
     QStringList titles;
     for (QAction *a : top)
         titles << a->text();
-    EXPECT_EQ(titles,
-              (QStringList{"&File", "&Edit", "&View", "&Sequence", "&Velisto", "&Fretboard", "&Window", "&Help"}));
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Sequence", "&Velisto", "&Fretboard",
+                                   "&Window", "&Help"}));
     for (std::size_t i = 0; i < mainMenu().size(); ++i) {
         ASSERT_NE(top[static_cast<qsizetype>(i)]->menu(), nullptr);
         compare(top[static_cast<qsizetype>(i)]->menu()->actions(), mainMenu()[i].children,
@@ -1239,7 +1240,8 @@ TEST_F(FrameTest, TheWindowMenuTitleAndUndoTextFollowTheActiveSequence) {
     EXPECT_EQ(frame.windowTitle(), "Quor - [" + second->document().documentTitle() + "]");
     EXPECT_TRUE(action(ID_WINDOW_FIRST + 1)->isChecked());
     EXPECT_FALSE(action(ID_WINDOW_FIRST)->isChecked());
-    EXPECT_EQ(action(ID_WINDOW_FIRST)->text(), "&1 " + first->document().documentTitle() + "*"); // it has changes
+    EXPECT_EQ(action(ID_WINDOW_FIRST)->text(),
+              "&1 " + first->document().documentTitle() + "*"); // it has changes
     EXPECT_TRUE(action(ID_WINDOW_FIRST + 1)->isVisible());
     EXPECT_FALSE(action(ID_WINDOW_FIRST + 2)->isVisible());
 
