@@ -21,6 +21,8 @@ const std::vector<CommandStrings> kStrings = {
     {ID_FILE_EXPORT_PDF, "Write the active sequence as a PDF file", "Export as PDF"},
     {ID_FILE_EXPORT_MIDI, "Write the active sequence as a Standard MIDI File", "Export as MIDI"},
     {ID_FILE_EXPORT_WAV, "Render the active sequence to a WAV file", "Export as WAV"},
+    {ID_FILE_PRINT_WHITE, "Prints and exports sequences with black lines and texts on white paper",
+     "Print on white paper"},
     {ID_FILE_MRU_FILE1, "Open this document", ""},
     {ID_FILE_MRU_FILE2, "Open this document", ""},
     {ID_FILE_MRU_FILE3, "Open this document", ""},
@@ -31,6 +33,7 @@ const std::vector<CommandStrings> kStrings = {
     {ID_EDIT_COPY, "Copies the current selection to clipboard", "Copy"},
     {ID_EDIT_PASTE, "Insert the clipboard contents", "Paste"},
     {ID_EDIT_UNDO, "Undo the last action", "Undo"},
+    {ID_EDIT_REDO, "Redo the previously undone action", "Redo"},
     {ID_SEQ_PASTE_BEFORE, "Inserts a chord from clipboard before current selection", "Paste before"},
     {ID_SEQ_PASTE_AFTER, "Inserts a chord from clipboard after the current selection", "Paste after"},
     // View
@@ -45,6 +48,19 @@ const std::vector<CommandStrings> kStrings = {
      "Draws the chord diagram, the fretboard and the sequences mirrored for left-handed players",
      "Left-handed"},
     {ID_NEXT_PANE, "Switch to the next window pane", "Next Pane"},
+    // Window
+    {ID_WINDOW_CASCADE, "Arrange windows so they overlap", "Cascade Windows"},
+    {ID_WINDOW_TILE, "Arrange windows as non-overlapping tiles", "Tile Windows"},
+    {ID_WINDOW_ARRANGE, "Arrange icons at the bottom of the window", "Arrange Icons"},
+    {ID_WINDOW_FIRST, "Activate this window", ""},
+    {ID_WINDOW_FIRST + 1, "Activate this window", ""},
+    {ID_WINDOW_FIRST + 2, "Activate this window", ""},
+    {ID_WINDOW_FIRST + 3, "Activate this window", ""},
+    {ID_WINDOW_FIRST + 4, "Activate this window", ""},
+    {ID_WINDOW_FIRST + 5, "Activate this window", ""},
+    {ID_WINDOW_FIRST + 6, "Activate this window", ""},
+    {ID_WINDOW_FIRST + 7, "Activate this window", ""},
+    {ID_WINDOW_LAST, "Activate this window", ""},
     {ID_PREV_PANE, "Switch back to the previous window pane", "Previous Pane"},
     // Sequence
     {ID_SEQ_INSERT_AT_BEGINNING, "Inserts the current chord at the begginning of the current sequence",
@@ -149,6 +165,7 @@ std::vector<MenuItem> buildMainMenu() {
                 cmd(ID_FILE_EXPORT_PDF, "Export as P&DF..."),
                 cmd(ID_FILE_EXPORT_MIDI, "Export as &MIDI..."),
                 cmd(ID_FILE_EXPORT_WAV, "Export as &WAV..."),
+                cmd(ID_FILE_PRINT_WHITE, "Print on &white paper"),
                 sep(),
                 {MenuItemKind::RecentFiles, ID_FILE_MRU_FILE1, "Recent File", {}},
                 sep(),
@@ -156,6 +173,9 @@ std::vector<MenuItem> buildMainMenu() {
             }),
         sub("&Edit",
             {
+                cmd(ID_EDIT_UNDO, "&Undo\tCtrl+Z"),
+                cmd(ID_EDIT_REDO, "&Redo\tCtrl+Y"),
+                sep(),
                 cmd(ID_EDIT_CUT, "Cu&t\tCtrl+X"),
                 cmd(ID_EDIT_COPY, "&Copy\tCtrl+C"),
                 cmd(ID_SEQ_PASTE_BEFORE, "&Paste before"),
@@ -259,6 +279,13 @@ std::vector<MenuItem> buildMainMenu() {
                 sep(),
                 cmd(ID_FRET_SETTINGS, "&Settings..."),
             }),
+        sub("&Window",
+            {
+                cmd(ID_WINDOW_CASCADE, "&Cascade"),
+                cmd(ID_WINDOW_TILE, "&Tile"),
+                cmd(ID_WINDOW_ARRANGE, "&Arrange Icons"),
+                {MenuItemKind::WindowList, ID_WINDOW_FIRST, "", {}},
+            }),
         sub("&Help",
             {
                 cmd(ID_HELP_TOPICS, "&Help Topics"),
@@ -334,7 +361,7 @@ const std::vector<Accelerator> &mainAccelerators() {
         {"Ctrl+X", ID_EDIT_CUT},       {"Shift+Del", ID_EDIT_CUT}, {"Ctrl+C", ID_EDIT_COPY},
         {"Ctrl+Ins", ID_EDIT_COPY},    {"Ctrl+V", ID_EDIT_PASTE},  {"Shift+Ins", ID_EDIT_PASTE},
         {"F6", ID_NEXT_PANE},          {"Shift+F6", ID_PREV_PANE}, {"F1", ID_HELP},
-        {"Shift+F1", ID_CONTEXT_HELP},
+        {"Shift+F1", ID_CONTEXT_HELP}, {"Ctrl+Y", ID_EDIT_REDO},   {"Ctrl+Shift+Z", ID_EDIT_REDO},
     };
     return table;
 }

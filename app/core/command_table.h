@@ -22,7 +22,8 @@ const std::vector<CommandStrings> &commandStrings();
 // The entry of id, or nullptr when the id has none.
 const CommandStrings *findCommandStrings(int id);
 
-enum class MenuItemKind { Command, Separator, Submenu, RecentFiles };
+// WindowList stands for the numbered entries of the open sequence windows.
+enum class MenuItemKind { Command, Separator, Submenu, RecentFiles, WindowList };
 
 struct MenuItem {
     MenuItemKind kind;

@@ -14,7 +14,17 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-char encodeChar(char16_t c) {
+// The music sharp and flat signs: what a guitarist means by them.
+constexpr char16_t kSharpSign = 0x266F;
+constexpr char16_t kFlatSign = 0x266D;
+
+// The byte of c, or 0 for a character the code page lacks (NUL itself is
+// never in a stored text).
+char encodeKnownChar(char16_t c) {
+    if (c == kSharpSign)
+        return '#';
+    if (c == kFlatSign)
+        return 'b';
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
         return static_cast<char>(c);
     }
@@ -23,10 +33,28 @@ char encodeChar(char16_t c) {
             return static_cast<char>(0x80 + i);
         }
     }
-    return '?';
+    return 0;
+}
+
+char encodeChar(char16_t c) {
+    if (c == 0)
+        return 0;
+    const char byte = encodeKnownChar(c);
+    return byte != 0 ? byte : '?';
 }
 
 } // namespace
+
+QString firstCharacterNotInWindows1252(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()))
+            return text.mid(i, 2).toString();
+        if (c != 0 && encodeKnownChar(c) == 0)
+            return QString(QChar(c));
+    }
+    return {};
+}
 
 QString fromWindows1252(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);

@@ -16,10 +16,14 @@
 #include <span>
 
 // Windows-1252 to QString and back. Every byte maps to its own character,
-// so decoding and encoding again gives the same bytes; a character the code
+// so decoding and encoding again gives the same bytes. The music signs
+// sharp and flat are written as "#" and "b"; any other character the code
 // page lacks is encoded as "?".
 QString fromWindows1252(QByteArrayView bytes);
 QByteArray toWindows1252(QStringView text);
+// The first character of text that cannot be stored (neither in the code
+// page nor a sharp or flat sign), or empty when every one can.
+QString firstCharacterNotInWindows1252(QStringView text);
 
 class ArchiveReader {
 public:

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 constexpr int kPatternRows = 6;
@@ -18,3 +19,14 @@ struct StrumPattern {
     std::int32_t length = 32;
     PatternGrid cells{};
 };
+
+// The live pattern of a first run: every string on the first step of each
+// group of eight, so a chord taken into a sequence sounds at once.
+constexpr PatternGrid firstRunStrumGrid() {
+    PatternGrid grid{};
+    for (auto &row : grid) {
+        for (int step = 0; step < kPatternSteps; step += 8)
+            row[static_cast<std::size_t>(step)] = 1;
+    }
+    return grid;
+}

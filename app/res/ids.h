@@ -105,6 +105,15 @@ enum ResourceId : int {
     // Ours: naming the checked shape, and the mirrored view for left-handed players.
     ID_FRET_NAME_CHORD = 32910,
     ID_VIEW_LEFT_HANDED = 32911,
+    // Ours: redo, printing in black on white, and the Window menu with its
+    // list of open sequence windows (one id per entry).
+    ID_EDIT_REDO = 32920,
+    ID_FILE_PRINT_WHITE = 32921,
+    ID_WINDOW_CASCADE = 32922,
+    ID_WINDOW_TILE = 32923,
+    ID_WINDOW_ARRANGE = 32924,
+    ID_WINDOW_FIRST = 32930,
+    ID_WINDOW_LAST = 32938,
     ID_FILE_PRINT_PREVIEW = 57609,
     ID_FILE_MRU_FILE1 = 57616,
     ID_FILE_MRU_FILE2 = 57617,

@@ -56,6 +56,7 @@ bool CChildFrame::save(bool askName) {
     const bool renamed = path != m_doc->pathName();
     if (!m_doc->OnSaveDocument(path))
         return false;
+    m_view->undo().markSaved();
     refreshTitle();
     if (renamed || askName)
         emit savedAs(path);

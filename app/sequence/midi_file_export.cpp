@@ -35,6 +35,10 @@ FileResult noChords() {
     return FileResult::failure(QStringLiteral("The sequence has no chords to export."));
 }
 
+FileResult noNotes() {
+    return FileResult::failure(QString::fromLatin1(kNoNotesToPlayMessage));
+}
+
 // Encodes the track of events that arrive in time order, each as it comes,
 // into sink(const char *, qsizetype): the tempo, the channel messages, the
 // note-offs of a reset and the end of the track.
@@ -212,6 +216,8 @@ QByteArray standardMidiFile(std::span<const TimedMidiEvent> input) {
 FileResult exportSequenceMidi(const CQuorDoc &doc, const QString &path) {
     if (doc.chords.empty())
         return noChords();
+    if (!sequenceHasNotes(doc.chords))
+        return noNotes();
     // The header holds the track's length: a first pass counts its bytes,
     // the second writes them, so neither the events nor the track are held.
     ByteCounter counter;
@@ -236,6 +242,8 @@ FileResult exportSequenceWav(const CQuorDoc &doc, const QString &path, const QSt
                              const ExportProgress &progress) {
     if (doc.chords.empty())
         return noChords();
+    if (!sequenceHasNotes(doc.chords))
+        return noNotes();
     SequenceEventStream stream(doc);
     const std::uint64_t frames = sequenceWavFrames(doc, kWavSampleRate);
     if (frames > kMaxWavFrames) {

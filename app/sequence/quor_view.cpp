@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +15,7 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 
 #include "chordpanel/pattern_dialog.h"
 #include "data/quor_doc.h"
@@ -45,7 +48,7 @@ void SequenceViewHost::editPattern(StrumPattern &pattern, QWidget *parent) {
 }
 
 CQuorView::CQuorView(CQuorDoc &doc, AppState &state, SequenceViewHost *host, QWidget *parent)
-    : QAbstractScrollArea(parent), m_doc(doc), m_state(state), m_host(host) {
+    : QAbstractScrollArea(parent), m_doc(doc), m_state(state), m_host(host), m_undo(doc) {
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -54,6 +57,7 @@ CQuorView::CQuorView(CQuorDoc &doc, AppState &state, SequenceViewHost *host, QWi
     m_autoScroll.setSingleShot(true);
     m_autoScroll.setInterval(kAutoScrollIntervalMs);
     connect(&m_autoScroll, &QTimer::timeout, this, &CQuorView::autoScrollStep);
+    connect(&m_undo, &SequenceUndo::changed, this, &CQuorView::afterEdit);
     updateScrollSizes();
 }
 
@@ -273,7 +277,7 @@ void CQuorView::dragMove(QPoint point, Qt::MouseButtons buttons) {
 }
 
 void CQuorView::startDrag(int index) {
-    m_modifiedBeforeDrag = m_doc.isModified();
+    m_selectedBeforeDrag = index;
     m_dragOrigin = index;
     m_state.ui.chordInTransit = takeChordForDrag(m_doc, index);
     m_state.ui.chordDragInProgress = 1;
@@ -287,18 +291,69 @@ void CQuorView::leftButtonUp(QPoint point) {
     dropChordAt(point, std::move(m_state.ui.chordInTransit));
 }
 
+CQuorView *CQuorView::viewAt(QPoint globalPoint) {
+    for (QWidget *w = QApplication::widgetAt(globalPoint); w != nullptr; w = w->parentWidget()) {
+        if (auto *view = qobject_cast<CQuorView *>(w))
+            return view;
+    }
+    return nullptr;
+}
+
+void CQuorView::makeActiveWindow() {
+    for (QWidget *w = parentWidget(); w != nullptr; w = w->parentWidget()) {
+        if (auto *window = qobject_cast<QMdiSubWindow *>(w)) {
+            if (QMdiArea *area = window->mdiArea())
+                area->setActiveSubWindow(window);
+            break;
+        }
+    }
+    setFocus(Qt::MouseFocusReason);
+    setActive(true);
+}
+
 void CQuorView::dropChordAt(QPoint point, std::unique_ptr<CChord> chord) {
     const int origin = m_dragOrigin;
-    const bool modifiedBefore = m_modifiedBeforeDrag;
+    const int selectedBefore = origin >= 0 ? m_selectedBeforeDrag : int(m_doc.selected);
     endDrag();
-    if (chord != nullptr && outerRect().contains(point)) {
-        const int at = dropChord(m_doc, std::move(chord), point.x() + scrollPosition().x(), layout());
-        // Put back where it came from: nothing changed.
-        if (at == origin && !modifiedBefore)
-            m_doc.setModified(false);
+    if (chord != nullptr && !outerRect().contains(point)) {
+        // The chord goes to whichever sequence window the pointer is over.
+        const QPoint global = viewport()->mapToGlobal(point);
+        CQuorView *other = viewAt(global);
+        if (other != nullptr && other != this) {
+            const QPoint there = other->viewport()->mapFromGlobal(global);
+            if (origin >= 0) {
+                // Moved to another sequence: this one lost it.
+                auto copy = std::make_unique<CChord>();
+                copy->copyFrom(*chord);
+                m_undo.removed(undo_names::kDelete, origin, std::move(copy), selectedBefore);
+            }
+            other->acceptDroppedChord(there, std::move(chord));
+            afterEdit();
+            return;
+        }
     }
-    // Anywhere else the chord is gone; when it came from this sequence the
-    // sequence has lost it.
+    if (chord != nullptr && outerRect().contains(point)) {
+        const int at = dropChordAtPoint(m_doc, std::move(chord), point + scrollPosition(), layout());
+        if (origin < 0)
+            m_undo.inserted(undo_names::kDrop, at, selectedBefore);
+        else if (at != origin)
+            m_undo.moved(origin, at, selectedBefore);
+        else
+            m_undo.refreshModified(); // put back where it came from: nothing changed
+    } else if (chord != nullptr && origin >= 0) {
+        // Dragged out of the sequence: it has lost the chord.
+        m_undo.removed(undo_names::kDelete, origin, std::move(chord), selectedBefore);
+    }
+    afterEdit();
+}
+
+void CQuorView::acceptDroppedChord(QPoint point, std::unique_ptr<CChord> chord) {
+    if (chord == nullptr)
+        return;
+    makeActiveWindow();
+    const int selectedBefore = m_doc.selected;
+    const int at = dropChordAtPoint(m_doc, std::move(chord), point + scrollPosition(), layout());
+    m_undo.inserted(undo_names::kDrop, at, selectedBefore);
     afterEdit();
 }
 
@@ -330,6 +385,11 @@ void CQuorView::autoScrollStep() {
         return;
     }
     m_autoScroll.start();
+}
+
+void CQuorView::showStatus(const QString &text) {
+    if (m_host != nullptr)
+        m_host->showStatus(text);
 }
 
 void CQuorView::SendChordToPanel(int index) {
@@ -369,6 +429,10 @@ std::optional<CommandState> CQuorView::commandState(int id) const {
     case ID_SEQ_PASTE_BEFORE:
     case ID_SEQ_PASTE_AFTER:
         return enabledIf(m_state.ui.clipboardHoldsChord != 0);
+    case ID_EDIT_UNDO:
+        return enabledIf(m_undo.canUndo() && !dragInProgress());
+    case ID_EDIT_REDO:
+        return enabledIf(m_undo.canRedo() && !dragInProgress());
     case ID_SEQ_INVERT:
     case ID_FILE_SAVE:
     case ID_FILE_SAVE_AS:
@@ -386,54 +450,76 @@ void CQuorView::onCommand(int id) {
     if (!state || !state->enabled)
         return;
     switch (id) {
+    case ID_EDIT_UNDO:
+        m_undo.undo();
+        return;
+    case ID_EDIT_REDO:
+        m_undo.redo();
+        return;
     case ID_SEQ_INSERT_AT_BEGINNING:
-        if (auto chord = takeCurrentChord()) {
-            insertAtBeginning(m_doc, std::move(chord));
-            afterEdit();
-        }
-        return;
     case ID_SEQ_INSERT_AFTER:
-        if (auto chord = takeCurrentChord()) {
-            insertAfterSelection(m_doc, std::move(chord));
-            afterEdit();
-        }
-        return;
     case ID_SEQ_INSERT_BEFORE:
         if (auto chord = takeCurrentChord()) {
-            insertBeforeSelection(m_doc, std::move(chord));
+            const int before = m_doc.selected;
+            const int at = id == ID_SEQ_INSERT_AT_BEGINNING ? insertAtBeginning(m_doc, std::move(chord))
+                           : id == ID_SEQ_INSERT_AFTER      ? insertAfterSelection(m_doc, std::move(chord))
+                                                            : insertBeforeSelection(m_doc, std::move(chord));
+            m_undo.inserted(undo_names::kInsert, at, before);
             afterEdit();
         }
         return;
     case ID_SEQ_REPLACE:
         if (hasSelectedChord(m_doc)) {
-            replaceSelection(m_doc, takeCurrentChord());
+            const int at = m_doc.selected;
+            auto previous = std::make_unique<CChord>();
+            previous->copyFrom(*m_doc.chords[static_cast<std::size_t>(at)]);
+            if (replaceSelection(m_doc, takeCurrentChord()))
+                m_undo.replaced(at, std::move(previous), at);
             afterEdit();
         }
         return;
-    case ID_SEQ_REMOVE_ALL:
-        if (removeAllChords(m_doc, m_state.ui))
+    case ID_SEQ_REMOVE_ALL: {
+        const int before = m_doc.selected;
+        std::vector<std::unique_ptr<CChord>> removed;
+        if (removeAllChords(m_doc, m_state.ui, &removed)) {
+            m_undo.removedAll(std::move(removed), before);
             afterEdit();
+        }
         return;
-    case ID_EDIT_CUT:
-        cutSelection(m_doc, m_state.ui);
+    }
+    case ID_EDIT_CUT: {
+        const int before = m_doc.selected;
+        if (cutSelection(m_doc, m_state.ui) && m_state.ui.clipboardChord != nullptr) {
+            auto copy = std::make_unique<CChord>();
+            copy->copyFrom(*m_state.ui.clipboardChord);
+            m_undo.removed(undo_names::kDelete, before, std::move(copy), before);
+        }
         afterEdit();
         return;
+    }
     case ID_EDIT_COPY:
         copySelection(m_doc, m_state.ui);
         afterEdit();
         return;
     case ID_SEQ_PASTE_BEFORE:
-        pasteBeforeSelection(m_doc, m_state.ui);
+    case ID_SEQ_PASTE_AFTER: {
+        const int before = m_doc.selected;
+        const bool pasted = id == ID_SEQ_PASTE_BEFORE ? pasteBeforeSelection(m_doc, m_state.ui)
+                                                      : pasteAfterSelection(m_doc, m_state.ui);
+        if (pasted)
+            m_undo.inserted(undo_names::kPaste, m_doc.selected, before);
         afterEdit();
         return;
-    case ID_SEQ_PASTE_AFTER:
-        pasteAfterSelection(m_doc, m_state.ui);
-        afterEdit();
-        return;
-    case ID_SEQ_INVERT:
-        if (invertSequence(m_doc))
+    }
+    case ID_SEQ_INVERT: {
+        const bool reorders = m_doc.chords.size() > 1;
+        if (invertSequence(m_doc)) {
+            if (reorders)
+                m_undo.inverted(m_doc.selected);
             afterEdit();
+        }
         return;
+    }
     case ID_SEQ_MODIFY_PATTERN: {
         // The pattern does not show in a thumbnail: no repaint.
         const auto edit = [this](StrumPattern &pattern) {
@@ -442,8 +528,16 @@ void CQuorView::onCommand(int id) {
             else
                 editStrumPattern(pattern, window());
         };
-        if (modifySelectedPattern(m_doc, edit))
+        const int at = m_doc.selected;
+        StrumPattern before;
+        if (hasSelectedChord(m_doc)) {
+            const CChord &chord = *m_doc.chords[static_cast<std::size_t>(at)];
+            before = StrumPattern{chord.patternLength, chord.pattern};
+        }
+        if (modifySelectedPattern(m_doc, edit)) {
+            m_undo.patternChanged(at, before);
             emit documentChanged();
+        }
         return;
     }
     case ID_SEQ_SEND_TO_CHORD_PANEL:
@@ -452,6 +546,7 @@ void CQuorView::onCommand(int id) {
         return;
     case ID_FILE_SAVE:
     case ID_FILE_SAVE_AS:
+        // The window marks the history saved.
         if (m_save && m_save(id == ID_FILE_SAVE_AS))
             emit documentChanged();
         return;
@@ -479,7 +574,41 @@ QPrinter &CQuorView::printerToUse() {
     return *m_ownPrinter;
 }
 
-void CQuorView::print() {
+PrintOptions CQuorView::printOptions() const {
+    return m_host != nullptr ? m_host->printOptions() : PrintOptions{};
+}
+
+static QString printFailureMessage(const QPrinter &printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        if (printer.outputFileName().isEmpty())
+            return QStringLiteral("There is no printer to print on.");
+        return QStringLiteral("Can not print to ") + printer.outputFileName();
+    }
+    return QStringLiteral("Can not print on ") + printer.printerName();
+}
+
+bool CQuorView::printOn(QPrinter &printer, int fromPage, int toPage, QString *failure) {
+    QString message;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // Printing to a file: written so that a failed write is noticed.
+        const FileResult written = writeSequencePdf(m_doc, printer.outputFileName(), printer.pageLayout(),
+                                                    printer.resolution(), fromPage, toPage, printOptions());
+        if (written)
+            return true;
+        message = QStringLiteral("Can not print to ") + printer.outputFileName();
+    } else {
+        if (printSequence(printer, m_doc, fromPage, toPage, printOptions()) > 0)
+            return true;
+        message = printFailureMessage(printer);
+    }
+    if (failure != nullptr)
+        *failure = message;
+    else
+        showMessage(message, QStringLiteral("Quor Error!"), MessageIcon::Error);
+    return false;
+}
+
+bool CQuorView::print() {
     QPrinter &printer = printerToUse();
     const int pages = static_cast<int>(
         planPrintedPages(chordCount(m_doc), pageImageHeight(printer.width(), printer.height())).size());
@@ -487,18 +616,20 @@ void CQuorView::print() {
     dialog.setMinMax(1, pages);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange);
     if (dialog.exec() != QDialog::Accepted)
-        return;
-    printSequence(printer, m_doc, printer.fromPage(), printer.toPage());
+        return false;
+    return printOn(printer, printer.fromPage(), printer.toPage(), nullptr);
 }
 
-void CQuorView::printDirect() {
-    printSequence(printerToUse(), m_doc);
+bool CQuorView::printDirect(QString *failure) {
+    return printOn(printerToUse(), 0, 0, failure);
 }
 
 void CQuorView::printPreview() {
     QPrintPreviewDialog dialog(&printerToUse(), this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter *printer) { printSequence(*printer, m_doc); });
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *printer) {
+        if (printSequence(*printer, m_doc, 0, 0, printOptions()) <= 0)
+            showMessage(printFailureMessage(*printer), QStringLiteral("Quor Error!"), MessageIcon::Error);
+    });
     dialog.exec();
 }
 
@@ -513,7 +644,7 @@ void CQuorView::exportPdf() {
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
-    if (const FileResult result = exportSequencePdf(m_doc, path); !result)
+    if (const FileResult result = exportSequencePdf(m_doc, path, printOptions()); !result)
         showMessage(result.message, QStringLiteral("Quor Error!"));
 }
 
@@ -550,6 +681,8 @@ QMenu *CQuorView::buildContextMenu() {
                 case MenuItemKind::Submenu:
                     fill(into->addMenu(item.text), item.children);
                     break;
+                case MenuItemKind::WindowList:
+                    break;
                 case MenuItemKind::Command:
                 case MenuItemKind::RecentFiles: {
                     QAction *action = into->addAction(item.text);
@@ -575,11 +708,70 @@ QPoint CQuorView::keyboardMenuPosition() const {
     return viewport()->mapToGlobal(QPoint(5, 5));
 }
 
+void CQuorView::moveSelection(int index) {
+    const int count = chordCount(m_doc);
+    if (count == 0)
+        return;
+    index = std::clamp(index, 0, count - 1);
+    SelectionChange change;
+    const bool moved = selectChord(m_doc, index, change);
+    ScrollChordIntoView(index);
+    if (moved)
+        repaintSelection(change.unselected, change.selected);
+}
+
 void CQuorView::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier)) {
         showContextMenu(keyboardMenuPosition());
         event->accept();
         return;
+    }
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (modifiers == Qt::NoModifier && !dragInProgress()) {
+        const int selected = hasSelectedChord(m_doc) ? int(m_doc.selected) : 0;
+        const int columns = layout().columns();
+        switch (event->key()) {
+        case Qt::Key_Left:
+            moveSelection(selected - 1);
+            event->accept();
+            return;
+        case Qt::Key_Right:
+            moveSelection(selected + 1);
+            event->accept();
+            return;
+        case Qt::Key_Up:
+            // The first row keeps its selection rather than jumping to chord 0.
+            if (selected >= columns)
+                moveSelection(selected - columns);
+            event->accept();
+            return;
+        case Qt::Key_Down:
+            if (selected + columns < chordCount(m_doc))
+                moveSelection(selected + columns);
+            else if (layout().rowOf(selected) < layout().rowOf(chordCount(m_doc) - 1))
+                moveSelection(chordCount(m_doc) - 1); // into the shorter last row
+            event->accept();
+            return;
+        case Qt::Key_Home:
+            moveSelection(0);
+            event->accept();
+            return;
+        case Qt::Key_End:
+            moveSelection(chordCount(m_doc) - 1);
+            event->accept();
+            return;
+        case Qt::Key_Delete:
+            sendFromMenu(ID_EDIT_CUT);
+            event->accept();
+            return;
+        case Qt::Key_Space:
+            sendFromMenu(m_doc.playing != 0 ? ID_SEQ_STOP : ID_SEQ_PLAY);
+            event->accept();
+            return;
+        default:
+            break;
+        }
     }
     QAbstractScrollArea::keyPressEvent(event);
 }

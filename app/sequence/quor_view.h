@@ -18,6 +18,8 @@
 #include "data/strum_pattern.h"
 #include "sequence/sequence_layout.h"
 #include "core/command_dispatcher.h"
+#include "sequence/sequence_printing.h"
+#include "sequence/sequence_undo.h"
 
 class AppState;
 class CQuorDoc;
@@ -41,6 +43,10 @@ public:
     virtual std::unique_ptr<CChord> takeCurrentChord() { return nullptr; }
     // The printer that Print Setup configures; null lets the view keep one.
     virtual QPrinter *printer() { return nullptr; }
+    // How pages are drawn (white paper or the sequence's own colours).
+    virtual PrintOptions printOptions() const { return {}; }
+    // A message in the status bar; empty gives the bar back its idle text.
+    virtual void showStatus(const QString &text) { (void)text; }
     // Edits one chord's pattern in the pattern dialog, leaving the result in
     // pattern whichever button closes it.
     virtual void editPattern(StrumPattern &pattern, QWidget *parent);
@@ -88,13 +94,20 @@ public:
     void repaintAll();
 
     // Takes a chord dropped at point (client coordinates): inside the
-    // window it goes before or after the selected chord, outside it is
-    // discarded. Ends a running drag.
+    // window it goes before or after the selected chord, or at the end when
+    // it lands after the last chord; over another sequence view it goes
+    // there and that view becomes the active one; elsewhere it is discarded.
+    // Ends a running drag.
     void dropChordAt(QPoint point, std::unique_ptr<CChord> chord);
+    // A chord dragged from elsewhere lands at point (client coordinates).
+    void acceptDroppedChord(QPoint point, std::unique_ptr<CChord> chord);
     // Where a chord dragged from the chord panel drops: the widget the
     // panel hands the mouse to.
     QWidget *dropTarget() const { return viewport(); }
     bool dragInProgress() const;
+
+    // A message in the main window's status bar (empty for its idle text).
+    void showStatus(const QString &text);
 
     // Sets the chord panel's current chord from chord index and posts ID_REFRESH_CHORD_PANEL.
     void SendChordToPanel(int index);
@@ -110,9 +123,11 @@ public:
     bool isActive() const;
 
     // Printing: the print dialog, straight to the printer, the preview, and
-    // the PDF export with a file dialog.
-    void print();
-    void printDirect();
+    // the PDF export with a file dialog. A print that cannot start says so
+    // in a message box, or, when failure is given, leaves the reason there
+    // instead. Each returns whether it printed.
+    bool print();
+    bool printDirect(QString *failure = nullptr);
     void printPreview();
     void exportPdf();
 
@@ -121,6 +136,10 @@ public:
     void showContextMenu(QPoint globalPos);
     QPoint keyboardMenuPosition() const;
     QMenu *buildContextMenu();
+
+    // The document's undo history: every change goes through it.
+    SequenceUndo &undo() { return m_undo; }
+    const SequenceUndo &undo() const { return m_undo; }
 
     std::optional<CommandState> commandState(int id) const override;
     void onCommand(int id) override;
@@ -153,8 +172,13 @@ private:
     bool chordPanelVisible() const;
     std::unique_ptr<CChord> takeCurrentChord();
     QPrinter &printerToUse();
+    PrintOptions printOptions() const;
+    bool printOn(QPrinter &printer, int fromPage, int toPage, QString *failure);
     CommandState stateForMenu(int id) const;
     void sendFromMenu(int id);
+    void moveSelection(int index);
+    static CQuorView *viewAt(QPoint globalPoint);
+    void makeActiveWindow();
 
     CQuorDoc &m_doc;
     AppState &m_state;
@@ -165,7 +189,8 @@ private:
     // A drag started here: where the chord came from, and whether the
     // document was modified before it.
     int m_dragOrigin = -1;
-    bool m_modifiedBeforeDrag = false;
+    int m_selectedBeforeDrag = -1;
+    SequenceUndo m_undo;
     QTimer m_autoScroll;
     std::unique_ptr<QPrinter> m_ownPrinter;
 };

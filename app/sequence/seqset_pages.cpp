@@ -25,6 +25,7 @@
 #include <limits>
 
 #include "res/ids.h"
+#include "sequence/code_page_guard.h"
 #include "sequence/seqset_preview.h"
 #include "sequence/sequence_events.h"
 #include "sequence/test_melody.h"
@@ -126,12 +127,20 @@ SeqSetTitle::SeqSetTitle(SequenceTexts &texts, QWidget *parent) : SequencePage(p
     for (QLineEdit *edit : {m_title, m_subtitle, m_author})
         edit->setMaxLength(std::numeric_limits<int>::max());
 
+    m_notice = new QLabel;
+    m_notice->setObjectName(QStringLiteral("CodePageNotice"));
+    m_notice->hide();
+    for (QLineEdit *edit : {m_title, m_subtitle, m_author})
+        guardCodePage(edit, m_notice);
+    guardCodePage(m_comments, m_notice);
+
     auto *layout = new QFormLayout(this);
     layout->addRow(QStringLiteral("Title :"), m_title);
     layout->addRow(QStringLiteral("Subtitle :"), m_subtitle);
     layout->addRow(QStringLiteral("Author :"), m_author);
     layout->addRow(new QLabel(QStringLiteral("Internal comments :")));
     layout->addRow(m_comments);
+    layout->addRow(m_notice);
 }
 
 void SeqSetTitle::initialise() {

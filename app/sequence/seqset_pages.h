@@ -15,6 +15,7 @@ class CMidiOut;
 class QButtonGroup;
 class QCheckBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -54,6 +55,8 @@ private:
     QLineEdit *m_subtitle;
     QLineEdit *m_author;
     QPlainTextEdit *m_comments;
+    // Says which typed character a file cannot keep.
+    QLabel *m_notice;
 };
 
 class SeqSetPlay : public SequencePage {

@@ -22,6 +22,15 @@ bool sameFile(const QString &a, const QString &b) {
 
 } // namespace
 
+QPoint cascadePosition(int index, QSize window, QSize area) {
+    // Start again at the top left before a window would reach past the area.
+    const int roomX = std::max(0, area.width() - window.width()) / kCascadeStep;
+    const int roomY = std::max(0, area.height() - window.height()) / kCascadeStep;
+    const int places = std::max(1, std::min(roomX, roomY) + 1);
+    const int place = std::max(0, index) % places;
+    return QPoint(place * kCascadeStep, place * kCascadeStep);
+}
+
 QString askSequenceOpenName(QWidget *parent) {
     return QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), QString(),
                                         QStringLiteral("Chord Sequences (*.cms)"));
@@ -93,6 +102,7 @@ CChildFrame *SequenceDocuments::addFrame(std::unique_ptr<CQuorDoc> doc) {
     frame->resize(std::min(640, std::max(320, room.width() * 3 / 4)),
                   std::min(560, std::max(300, room.height() * 3 / 4)));
     frame->show();
+    frame->move(cascadePosition(static_cast<int>(frames().size()) - 1, frame->size(), room));
     frame->view()->OnInitialUpdate();
     m_area.setActiveSubWindow(frame);
     return frame;

@@ -6,7 +6,9 @@
 
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <QSize>
 
 #include <functional>
 
@@ -19,6 +21,12 @@ class Profile;
 class QMdiArea;
 class QMdiSubWindow;
 class SequenceViewHost;
+
+// Where the index-th new window (0 first) of size window goes in an area of
+// that size: a cascade down and to the right, kCascadeStep a window, that
+// starts again at the top left before a window would reach past the area.
+inline constexpr int kCascadeStep = 24;
+QPoint cascadePosition(int index, QSize window, QSize area);
 
 // Asks for a sequence to open; empty when the user cancels.
 using OpenNameAsker = std::function<QString(QWidget *parent)>;

@@ -89,6 +89,26 @@ int dropChord(CQuorDoc &doc, std::unique_ptr<CChord> chord, int x, const Sequenc
     return doc.selected;
 }
 
+bool isAfterLastChord(QPoint documentPoint, int chordCount, const SequenceLayout &layout) {
+    if (chordCount <= 0)
+        return false;
+    const Bounds last = layout.chordBox(chordCount - 1);
+    // A row's band reaches from its box top down to the next row's.
+    const int bandTop = last.top;
+    const int bandBottom = last.top + kThumbnailPitch;
+    if (documentPoint.y() >= bandBottom)
+        return true;
+    return documentPoint.y() >= bandTop && documentPoint.x() >= last.right;
+}
+
+int dropChordAtPoint(CQuorDoc &doc, std::unique_ptr<CChord> chord, QPoint documentPoint,
+                     const SequenceLayout &layout) {
+    if (!isAfterLastChord(documentPoint, chordCount(doc), layout))
+        return dropChord(doc, std::move(chord), documentPoint.x(), layout);
+    doc.selected = insertAt(doc, chordCount(doc), std::move(chord));
+    return doc.selected;
+}
+
 int insertAtBeginning(CQuorDoc &doc, std::unique_ptr<CChord> chord) {
     doc.selected = insertAt(doc, 0, std::move(chord));
     return 0;
@@ -144,7 +164,7 @@ bool pasteAfterSelection(CQuorDoc &doc, const SharedUiState &ui) {
     return true;
 }
 
-bool removeAllChords(CQuorDoc &doc, SharedUiState &ui) {
+bool removeAllChords(CQuorDoc &doc, SharedUiState &ui, std::vector<std::unique_ptr<CChord>> *removed) {
     if (doc.playing != 0) {
         showMessage(kStopPlayingMessage, kStopPlayingCaption, MessageIcon::Warning);
         return false;
@@ -152,8 +172,14 @@ bool removeAllChords(CQuorDoc &doc, SharedUiState &ui) {
     if (showMessage(kConfirmRemoveMessage, kConfirmRemoveCaption, MessageIcon::Question,
                     MessageButtons::OkCancel) != MessageAnswer::Ok)
         return false;
-    if (!doc.RemoveAllChords())
+    if (doc.chords.empty())
         return false;
+    if (removed != nullptr) {
+        removed->clear();
+        for (auto &chord : doc.chords)
+            removed->push_back(std::move(chord));
+    }
+    doc.RemoveAllChords();
     ui.activeSequenceHasChords = 0;
     doc.setModified();
     return true;

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "data/strum_pattern.h"
 #include "sequence/sequence_layout.h"
@@ -55,6 +56,14 @@ std::unique_ptr<CChord> takeChordForDrag(CQuorDoc &doc, int index);
 // chord; without one it goes first. Returns the chord's new index.
 int dropChord(CQuorDoc &doc, std::unique_ptr<CChord> chord, int x, const SequenceLayout &layout);
 
+// Whether the document point lies on the empty space after the last chord:
+// right of it in its row, or below its row.
+bool isAfterLastChord(QPoint documentPoint, int chordCount, const SequenceLayout &layout);
+// Drops chord at the document point: after the last chord it goes at the
+// end and is selected, elsewhere as dropChord places it.
+int dropChordAtPoint(CQuorDoc &doc, std::unique_ptr<CChord> chord, QPoint documentPoint,
+                     const SequenceLayout &layout);
+
 // The current chord into the sequence; each returns the new chord's index,
 // which is then the selected one.
 int insertAtBeginning(CQuorDoc &doc, std::unique_ptr<CChord> chord);
@@ -75,9 +84,9 @@ bool pasteBeforeSelection(CQuorDoc &doc, const SharedUiState &ui);
 bool pasteAfterSelection(CQuorDoc &doc, const SharedUiState &ui);
 
 // Refuses while the sequence plays, else asks to confirm; on OK deletes
-// every chord and clears the active sequence has chords flag. Returns
-// whether chords were removed.
-bool removeAllChords(CQuorDoc &doc, SharedUiState &ui);
+// every chord and clears the active sequence has chords flag; the records
+// move into removed when it is given. Returns whether chords were removed.
+bool removeAllChords(CQuorDoc &doc, SharedUiState &ui, std::vector<std::unique_ptr<CChord>> *removed = nullptr);
 
 // Reverses the order of the chords; the selected index stays. An empty
 // sequence gets a message instead.

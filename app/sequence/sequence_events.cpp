@@ -189,3 +189,21 @@ bool SequenceEventStream::next(TimedMidiEvent &event) {
     }
     return false;
 }
+
+bool sequenceHasNotes(const std::vector<std::unique_ptr<CChord>> &chords) {
+    // Chord by chord, as the stream reads them: no list of steps is built.
+    for (const auto &chord : chords) {
+        const int length = std::clamp(chord->patternLength, 0, kPatternSteps);
+        if (length == 0)
+            continue;
+        const ContinuousNoteTable table =
+            buildContinuousNoteTable(storedPitches(*chord), chord->pattern, chord->octaveShift == 1);
+        for (int j = 0; j < length; ++j) {
+            for (std::uint8_t note : table[static_cast<std::size_t>(j)]) {
+                if (note != 0)
+                    return true;
+            }
+        }
+    }
+    return false;
+}

@@ -18,6 +18,10 @@ class CQuorDoc;
 
 inline constexpr int kSequenceVelocity = 127;
 
+// What Play and the exports say when nothing would sound.
+inline constexpr char kNoNotesToPlayMessage[] =
+    "The sequence has no notes to play: draw a strum pattern for its chords.";
+
 // One playing step: the chord it belongs to and the note each pattern row
 // strikes (row 0 = high E string .. row 5 = low E string; 0 = nothing).
 struct CStrum {
@@ -40,6 +44,11 @@ struct SequenceSteps {
 // 12 semitones up when the chord's octave shift is 1. A chord whose stored
 // position is not valid sounds nothing but still takes its steps.
 SequenceSteps buildSequenceSteps(const std::vector<std::unique_ptr<CChord>> &chords, int selected);
+
+// Whether any step of the chords strikes a note: false for no chords, for
+// patterns without a cell on in their played steps, and for chords whose
+// stored position sounds nothing.
+bool sequenceHasNotes(const std::vector<std::unique_ptr<CChord>> &chords);
 
 // Where a playback starts: the selected chord's first step, 0 with autorewind.
 int sequenceStartStep(const SequenceSteps &steps, bool autorewind);

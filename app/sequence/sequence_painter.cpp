@@ -24,7 +24,7 @@ int shownSelection(const CQuorDoc &doc) {
 
 void paintSequenceView(QPainter &painter, const SequenceViewInput &in) {
     const CQuorDoc &doc = *in.doc;
-    const SequenceSettings &s = doc.settings;
+    const SequenceSettings &s = in.settings != nullptr ? *in.settings : doc.settings;
     const SequenceFonts &fonts = sequenceFonts();
 
     painter.save();

@@ -8,6 +8,7 @@
 
 class CQuorDoc;
 class QPainter;
+struct SequenceSettings;
 
 struct SequenceViewInput {
     const CQuorDoc *doc = nullptr;
@@ -24,6 +25,9 @@ struct SequenceViewInput {
     int rowLimit = INT_MAX;
     // The left-handed view: every thumbnail's fretboard mirrored.
     bool mirrored = false;
+    // Colours and display flags to use instead of the document's (a print
+    // on white paper); null for the document's own.
+    const SequenceSettings *settings = nullptr;
 };
 
 // The chord shown selected: the selected index, or the first chord when

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <QTimer>
 
 #include <memory>
 
@@ -51,6 +53,11 @@ public:
     void repaintAll() override;
     void playingChanged(bool playing) override;
 
+    // What the status bar says while the sequence plays: "Playing Quor1:
+    // chord 3 of 24", the chord of the step struck last (starting: of the
+    // step about to strike).
+    QString playingStatus(bool starting = false) const;
+
 signals:
     void playbackChanged(bool playing);
 
@@ -58,6 +65,8 @@ private:
     CQuorView &m_view;
     SequencePlayerServices m_services;
     std::unique_ptr<CSequencePlayer> m_player;
+    // The status bar follows the playback also with tracking off.
+    QTimer m_progress;
 };
 
 // Gives the window its player: the view sends it the player's commands and

@@ -1,5 +1,6 @@
 #include "sequence/sequence_printing.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -49,13 +50,29 @@ std::vector<PrintedPage> planPrintedPages(int chordCount, int pageHeight) {
     return pages;
 }
 
-QImage renderPrintedPage(const CQuorDoc &doc, const PrintedPage &page, int pageHeight) {
-    QImage image(kPageImageWidth, std::max(1, pageHeight), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
+SequenceSettings printedSettings(const SequenceSettings &settings, const PrintOptions &options) {
+    SequenceSettings printed = settings;
+    if (options.whitePaper) {
+        constexpr std::int32_t black = 0;
+        constexpr std::int32_t white = 1;
+        printed.backgroundColour = white;
+        printed.separatorsColour = black;
+        printed.normalTextColour = black;
+        printed.chordNamesColour = black;
+        printed.commentsColour = black;
+        printed.titleColour = black;
+    }
+    return printed;
+}
+
+void paintPrintedPage(QPainter &painter, const CQuorDoc &doc, const PrintedPage &page, int pageHeight,
+                      const PrintOptions &options) {
+    const SequenceSettings settings = printedSettings(doc.settings, options);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setClipRect(QRect(0, 0, kPageImageWidth, std::max(1, pageHeight)), Qt::IntersectClip);
     painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(paletteColour(doc.settings.backgroundColour));
+    painter.setBrush(paletteColour(settings.backgroundColour));
     drawPixelRectangle(painter, 0, 0, kPageImageWidth, pageHeight);
 
     painter.translate(0, page.yOffset);
@@ -65,14 +82,27 @@ QImage renderPrintedPage(const CQuorDoc &doc, const PrintedPage &page, int pageH
     input.drawTexts = page.withTexts;
     input.firstRow = page.firstRow;
     input.rowLimit = page.rowCount;
+    input.settings = &settings;
     paintSequenceView(painter, input);
+    painter.restore();
+}
+
+QImage renderPrintedPage(const CQuorDoc &doc, const PrintedPage &page, int pageHeight,
+                         const PrintOptions &options) {
+    QImage image(kPageImageWidth, std::max(1, pageHeight), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintPrintedPage(painter, doc, page, pageHeight, options);
     return image;
 }
 
-int printSequence(QPagedPaintDevice &device, const CQuorDoc &doc, int fromPage, int toPage) {
+int printSequence(QPagedPaintDevice &device, const CQuorDoc &doc, int fromPage, int toPage,
+                  const PrintOptions &options) {
     const int width = device.width();
     const int height = device.height();
     const int pageHeight = pageImageHeight(width, height);
+    if (pageHeight <= 0)
+        return -1;
     const std::vector<PrintedPage> pages = planPrintedPages(static_cast<int>(doc.chords.size()), pageHeight);
     const int last =
         toPage <= 0 ? static_cast<int>(pages.size()) : std::min<int>(toPage, static_cast<int>(pages.size()));
@@ -81,32 +111,44 @@ int printSequence(QPagedPaintDevice &device, const CQuorDoc &doc, int fromPage, 
     QPainter painter;
     if (!painter.begin(&device))
         return -1;
+    // Page coordinates to device pixels, the same scale both ways.
+    const qreal scale = static_cast<qreal>(width) / kPageImageWidth;
     int printed = 0;
     for (int number = first; number <= last; ++number) {
         if (printed > 0 && !device.newPage())
             break;
-        const QImage image = renderPrintedPage(doc, pages[static_cast<std::size_t>(number - 1)], pageHeight);
-        painter.drawImage(QRect(0, 0, width, height), image);
+        painter.save();
+        painter.scale(scale, scale);
+        paintPrintedPage(painter, doc, pages[static_cast<std::size_t>(number - 1)], pageHeight, options);
+        painter.restore();
         ++printed;
     }
-    painter.end();
+    if (!painter.end())
+        return -1;
     return printed;
 }
 
-FileResult exportSequencePdf(const CQuorDoc &doc, const QString &outPath) {
+namespace {
+
+int writePdfPages(QIODevice &device, const CQuorDoc &doc, const QPageLayout &layout, int resolution,
+                  int fromPage, int toPage, const PrintOptions &options) {
+    QPdfWriter writer(&device);
+    writer.setCreator(QStringLiteral("Quor"));
+    writer.setTitle(doc.title);
+    writer.setResolution(resolution);
+    writer.setPageLayout(layout);
+    return printSequence(writer, doc, fromPage, toPage, options);
+}
+
+} // namespace
+
+FileResult writeSequencePdf(const CQuorDoc &doc, const QString &outPath, const QPageLayout &layout,
+                            int resolution, int fromPage, int toPage, const PrintOptions &options) {
+    // Only a regular file or a new name is written, whole or not at all.
     SafeFileWriter file(outPath);
     if (FileResult opened = file.open(); !opened)
         return opened;
-    int printed = 0;
-    {
-        QPdfWriter writer(file.device());
-        writer.setCreator(QStringLiteral("Quor"));
-        writer.setTitle(doc.title);
-        writer.setResolution(600);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter));
-        printed = printSequence(writer, doc);
-    }
+    const int printed = writePdfPages(*file.device(), doc, layout, resolution, fromPage, toPage, options);
     if (printed <= 0) {
         file.cancel();
         return FileResult::failure(QStringLiteral("Can not write ") + outPath);
@@ -114,11 +156,18 @@ FileResult exportSequencePdf(const CQuorDoc &doc, const QString &outPath) {
     return file.commit();
 }
 
-FileResult exportSequencePdfFile(const QString &inPath, const QString &outPath) {
+FileResult exportSequencePdf(const CQuorDoc &doc, const QString &outPath, const PrintOptions &options) {
+    return writeSequencePdf(doc, outPath,
+                            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                        QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter),
+                            600, 0, 0, options);
+}
+
+FileResult exportSequencePdfFile(const QString &inPath, const QString &outPath, const PrintOptions &options) {
     AppState state;
     CQuorDoc doc(state.sequenceDefaults);
     if (const FileResult loaded = doc.load(inPath); !loaded)
         return FileResult::failure(QStringLiteral("Can not read ") + inPath + QStringLiteral(": ") +
                                    loaded.message);
-    return exportSequencePdf(doc, outPath);
+    return exportSequencePdf(doc, outPath, options);
 }

@@ -42,6 +42,8 @@ int main(int argc, char **argv) {
         CQuorApp quor(midiOut, timers);
         if (quor.InitInstance(commandLine))
             result = quor.Run();
+        else
+            result = quor.exitStatus();
     }
     timers.shutdown();
     midiOut.Close();

@@ -66,11 +66,15 @@ CMainFrame::CMainFrame(AppState &state, Profile &profile, CMidiOut &midiOut, Tim
     createDocuments();
     defineFrameRules();
     defineFileCommands();
+    defineWindowCommands();
     ArrangeBars();
 
     // The sequence toolbars run their own rules at every update, as the
-    // menus' rules run.
+    // menus' rules run; the title and the Window menu follow the active
+    // sequence.
     connect(&m_commands, &CommandDispatcher::commandsUpdated, this, &CMainFrame::updateSequenceToolBars);
+    connect(&m_commands, &CommandDispatcher::commandsUpdated, this, &CMainFrame::refreshTitle);
+    connect(&m_commands, &CommandDispatcher::commandsUpdated, this, &CMainFrame::refreshWindowMenu);
     m_commands.scheduleUpdate();
 }
 
@@ -131,6 +135,13 @@ QMenu *CMainFrame::buildMenu(const QString &title, const std::vector<MenuItem> &
             break;
         case MenuItemKind::Submenu:
             menu->addMenu(buildMenu(item.text, item.children));
+            break;
+        case MenuItemKind::WindowList:
+            m_windowMenu = menu;
+            m_windowListSeparator = menu->addSeparator();
+            for (int id = ID_WINDOW_FIRST; id <= ID_WINDOW_LAST; ++id)
+                menu->addAction(m_commands.action(id));
+            connect(menu, &QMenu::aboutToShow, this, &CMainFrame::refreshWindowMenu);
             break;
         case MenuItemKind::RecentFiles:
             m_fileMenu = menu;
@@ -328,6 +339,17 @@ std::unique_ptr<CChord> CMainFrame::takeCurrentChord() {
     return m_chordBar != nullptr ? m_chordBar->model().takeCurrentChord() : nullptr;
 }
 
+void CMainFrame::showStatus(const QString &text) {
+    if (text.isEmpty())
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(text);
+}
+
+PrintOptions CMainFrame::printOptions() const {
+    return PrintOptions{m_profile.printOnWhite()};
+}
+
 QPrinter *CMainFrame::printer() {
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -471,6 +493,114 @@ void CMainFrame::defineFrameRules() {
     m_commands.setHandler(ID_APP_EXIT, [this] { close(); });
     m_commands.setHandler(ID_NEXT_PANE, [this] { m_mdi->activateNextSubWindow(); });
     m_commands.setHandler(ID_PREV_PANE, [this] { m_mdi->activatePreviousSubWindow(); });
+}
+
+void CMainFrame::defineWindowCommands() {
+    m_commands.setHandler(ID_WINDOW_CASCADE, [this] { m_mdi->cascadeSubWindows(); });
+    m_commands.setHandler(ID_WINDOW_TILE, [this] { m_mdi->tileSubWindows(); });
+    m_commands.setHandler(ID_WINDOW_ARRANGE, [this] { arrangeIcons(); });
+    const auto anyWindow = [this] { return CommandState{!m_mdi->subWindowList().isEmpty(), std::nullopt}; };
+    for (int id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE, ID_WINDOW_ARRANGE})
+        m_commands.setRule(id, anyWindow);
+    for (int id = ID_WINDOW_FIRST; id <= ID_WINDOW_LAST; ++id) {
+        const int index = id - ID_WINDOW_FIRST;
+        m_commands.action(id)->setCheckable(true);
+        m_commands.action(id)->setVisible(false);
+        m_commands.setRule(id, [this, index] {
+            QMdiSubWindow *window = windowOfListEntry(index);
+            return CommandState{window != nullptr, window != nullptr && window == m_mdi->activeSubWindow()};
+        });
+        m_commands.setHandler(id, [this, index] {
+            QMdiSubWindow *window = windowOfListEntry(index);
+            if (window == nullptr)
+                return;
+            if (window->isMinimized())
+                window->showNormal();
+            m_mdi->setActiveSubWindow(window);
+        });
+    }
+    // Undo and Redo need a sequence; its view handles them when one is active.
+    for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO})
+        m_commands.setRule(id, [] { return CommandState{false, std::nullopt}; });
+
+    m_commands.setRule(ID_FILE_PRINT_WHITE, [this] { return CommandState{true, m_profile.printOnWhite()}; });
+    m_commands.setHandler(ID_FILE_PRINT_WHITE, [this] { m_profile.setPrintOnWhite(!m_profile.printOnWhite()); });
+}
+
+QMdiSubWindow *CMainFrame::windowOfListEntry(int entry) const {
+    const QList<QMdiSubWindow *> windows = m_mdi->subWindowList();
+    const int last = ID_WINDOW_LAST - ID_WINDOW_FIRST;
+    if (entry < 0 || entry >= windows.size() || entry > last)
+        return nullptr;
+    // With more windows than entries the last entry names the active one,
+    // so the list always shows which window is active.
+    QMdiSubWindow *active = m_mdi->activeSubWindow();
+    if (entry == last && active != nullptr && windows.indexOf(active) > last)
+        return active;
+    return windows[entry];
+}
+
+void CMainFrame::refreshWindowMenu() {
+    const QList<QMdiSubWindow *> windows = m_mdi->subWindowList();
+    for (int id = ID_WINDOW_FIRST; id <= ID_WINDOW_LAST; ++id) {
+        const int index = id - ID_WINDOW_FIRST;
+        QAction *action = m_commands.action(id);
+        QMdiSubWindow *window = windowOfListEntry(index);
+        action->setVisible(window != nullptr);
+        if (window == nullptr)
+            continue;
+        QString name = window->windowTitle();
+        name.replace(QLatin1String("[*]"), window->isWindowModified() ? QStringLiteral("*") : QString());
+        // A "&" in a file name is shown, not taken as a mnemonic.
+        name.replace(QLatin1Char('&'), QLatin1String("&&"));
+        action->setText(QStringLiteral("&%1 %2").arg(index + 1).arg(name));
+        action->setChecked(window == m_mdi->activeSubWindow());
+    }
+    if (m_windowListSeparator != nullptr)
+        m_windowListSeparator->setVisible(!windows.isEmpty());
+
+    // The undo entries name what they take back.
+    CQuorView *view = m_documents ? m_documents->activeView() : nullptr;
+    const struct {
+        int id;
+        QString label;
+        QString name;
+    } history[] = {
+        {ID_EDIT_UNDO, QStringLiteral("&Undo"), view != nullptr ? view->undo().stack().undoText() : QString()},
+        {ID_EDIT_REDO, QStringLiteral("&Redo"), view != nullptr ? view->undo().stack().redoText() : QString()},
+    };
+    for (const auto &entry : history)
+        m_commands.action(entry.id)->setText(entry.name.isEmpty() ? entry.label : entry.label + QLatin1Char(' ') +
+                                                                                  entry.name);
+}
+
+void CMainFrame::refreshTitle() {
+    CChildFrame *frame = m_documents ? m_documents->activeFrame() : nullptr;
+    if (frame == nullptr) {
+        setWindowTitle(mainWindowTitle());
+        return;
+    }
+    const CQuorDoc &doc = frame->document();
+    setWindowTitle(mainWindowTitle() + QStringLiteral(" - [") + doc.documentTitle() +
+                   (doc.isModified() ? QStringLiteral("*") : QString()) + QStringLiteral("]"));
+}
+
+void CMainFrame::arrangeIcons() {
+    // Minimized windows in rows from the bottom of the area, left to right.
+    const QSize area = m_mdi->viewport()->size();
+    int x = 0;
+    int bottom = area.height();
+    for (QMdiSubWindow *window : m_mdi->subWindowList()) {
+        if (!window->isMinimized())
+            continue;
+        const QSize size = window->size();
+        if (x > 0 && x + size.width() > area.width()) {
+            x = 0;
+            bottom -= size.height();
+        }
+        window->move(x, bottom - size.height());
+        x += size.width();
+    }
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event) {

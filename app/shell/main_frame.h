@@ -93,6 +93,8 @@ public:
     std::optional<bool> chordPanelVisible() const override;
     std::unique_ptr<CChord> takeCurrentChord() override;
     QPrinter *printer() override;
+    PrintOptions printOptions() const override;
+    void showStatus(const QString &text) override;
 
     SequenceDocuments &documents() { return *m_documents; }
     // Closes every sequence window without asking (the program is told to
@@ -124,6 +126,12 @@ private:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void defineFrameRules();
+    void defineWindowCommands();
+    void refreshWindowMenu();
+    // The window the Window menu's list entry (0 first) stands for, or null.
+    QMdiSubWindow *windowOfListEntry(int entry) const;
+    void refreshTitle();
+    void arrangeIcons();
     void updateSequenceToolBars();
     void toggleBar(QWidget *bar);
 
@@ -146,6 +154,8 @@ private:
     QDockWidget *m_chordDock = nullptr;
     QDockWidget *m_fretDock = nullptr;
     QMenu *m_fileMenu = nullptr;
+    QMenu *m_windowMenu = nullptr;
+    QAction *m_windowListSeparator = nullptr;
     QList<QAction *> m_recentActions;
     QAction *m_recentPlaceholder = nullptr;
     QList<QLabel *> m_indicators;

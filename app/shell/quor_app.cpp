@@ -1,5 +1,7 @@
 #include "quor_app.h"
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -242,14 +244,24 @@ bool CQuorApp::carryOut(const CommandLine &commandLine) {
     }
     case CommandLine::Action::Print:
     case CommandLine::Action::PrintTo: {
-        // Prints on the default (or the named) printer, then the program ends.
+        // Prints on the default (or the named) printer, then the program ends
+        // as any run does: the main frame goes and writes the settings file.
+        QString failure;
         CChildFrame *frame = documents.openSequence(commandLine.files.value(0));
-        if (frame == nullptr)
-            return false;
-        QPrinter &printer = *m_frame->printer();
-        if (commandLine.action == CommandLine::Action::PrintTo)
-            printer.setPrinterName(commandLine.printer);
-        frame->view()->printDirect();
+        if (frame == nullptr) {
+            failure = QStringLiteral("Can not print ") + commandLine.files.value(0);
+        } else {
+            QPrinter &printer = *m_frame->printer();
+            if (commandLine.action == CommandLine::Action::PrintTo)
+                printer.setPrinterName(commandLine.printer);
+            frame->view()->printDirect(&failure);
+        }
+        if (!failure.isEmpty()) {
+            std::fprintf(stderr, "Quor: %s\n", qPrintable(failure));
+            m_exitStatus = 1;
+        }
+        m_frame->closeAllWithoutAsking();
+        m_frame->close();
         return false;
     }
     default:

@@ -49,6 +49,9 @@ public:
     // The main loop, after a successful InitInstance; ends at once when a
     // termination signal came during the start.
     int Run();
+    // The exit status when InitInstance ended the program at once: 1 when a
+    // print could not be done, else 0.
+    int exitStatus() const { return m_exitStatus; }
 
     AppState &state() { return *m_state; }
     CMainFrame *mainFrame() const { return m_frame.get(); }
@@ -75,4 +78,5 @@ private:
     bool m_exitRequested = false;
     bool m_exitDone = false;
     bool m_running = false;
+    int m_exitStatus = 0;
 };

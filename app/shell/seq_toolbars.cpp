@@ -24,6 +24,7 @@ SequenceToolBar::SequenceToolBar(const ToolbarLayout &layout, AppState &state, C
         QAction *shared = commands.action(id);
         QAction *own = addAction(QIcon(toolbarButtonPicture(layout.id, id)), shared->text());
         own->setToolTip(shared->toolTip());
+        own->setToolTip(shared->toolTip());
         own->setStatusTip(shared->statusTip());
         own->setEnabled(false);
         connect(own, &QAction::triggered, &commands, [&commands, id] { commands.sendCommand(id); });
@@ -62,7 +63,20 @@ void CSeqPlayerToolBar::updateButtons() {
 
 CSeqEditToolBar::CSeqEditToolBar(AppState &state, CommandDispatcher &commands, WindowActive windowActive,
                                  QWidget *parent)
-    : SequenceToolBar(seqEditToolbar(), state, commands, std::move(windowActive), parent) {}
+    : SequenceToolBar(seqEditToolbar(), state, commands, std::move(windowActive), parent),
+      m_commands(commands) {
+    // Undo and Redo follow the active sequence's history, as in the menu.
+    addSeparator();
+    for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO}) {
+        QAction *shared = commands.action(id);
+        QAction *own = addAction(QIcon(toolbarButtonPicture(IDR_SEQ_EDIT_TOOLBAR, id)), shared->text());
+        own->setToolTip(shared->toolTip());
+        own->setStatusTip(shared->statusTip());
+        own->setEnabled(false);
+        connect(own, &QAction::triggered, &commands, [&commands, id] { commands.sendCommand(id); });
+        m_buttons.insert(id, own);
+    }
+}
 
 void CSeqEditToolBar::updateButtons() {
     const bool window = m_windowActive && m_windowActive();
@@ -85,6 +99,11 @@ void CSeqEditToolBar::updateButtons() {
     enable(ID_EDIT_COPY, window && hasChords);
     enable(ID_SEQ_PASTE_BEFORE, window && clipboard);
     enable(ID_SEQ_PASTE_AFTER, window && clipboard);
+    for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO}) {
+        enable(id, m_commands.stateOf(id).enabled);
+        if (QAction *a = m_buttons.value(id))
+            a->setToolTip(m_commands.action(id)->text().remove(QLatin1Char('&')));
+    }
 
     if (editRule != m_lastEditRule || insertAtBeginningRule != m_lastInsertAtBeginningRule) {
         repaintWhole();

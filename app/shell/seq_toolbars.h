@@ -64,6 +64,7 @@ public:
     void updateButtons() override;
 
 private:
+    CommandDispatcher &m_commands;
     bool m_lastEditRule = false;
     bool m_lastInsertAtBeginningRule = false;
 };

@@ -37,10 +37,16 @@ const MenuRow kMenu[] = {
     {"&File", 32900, "Export as P&DF...", "Write the active sequence as a PDF file", "Export as PDF"},
     {"&File", 32901, "Export as &MIDI...", "Write the active sequence as a Standard MIDI File", "Export as MIDI"},
     {"&File", 32902, "Export as &WAV...", "Render the active sequence to a WAV file", "Export as WAV"},
+    {"&File", 32921, "Print on &white paper",
+     "Prints and exports sequences with black lines and texts on white paper", "Print on white paper"},
     {"&File", kSep, "", "", ""},
     {"&File", 57616, "Recent File", "Open this document", ""},
     {"&File", kSep, "", "", ""},
     {"&File", 57665, "E&xit", "Quit the application; prompts to save sequences", "Exit"},
+    // Ours: the undo history.
+    {"&Edit", 57643, "&Undo\tCtrl+Z", "Undo the last action", "Undo"},
+    {"&Edit", 32920, "&Redo\tCtrl+Y", "Redo the previously undone action", "Redo"},
+    {"&Edit", kSep, "", "", ""},
     {"&Edit", 57635, "Cu&t\tCtrl+X", "Deletes the current selection", "Cut"},
     {"&Edit", 57634, "&Copy\tCtrl+C", "Copies the current selection to clipboard", "Copy"},
     {"&Edit", 32827, "&Paste before", "Inserts a chord from clipboard before current selection",
@@ -152,6 +158,11 @@ const MenuRow kMenu[] = {
      "Removes all marks from the current fretboard configuration", "Remove all marks"},
     {"&Fretboard", kSep, "", "", ""},
     {"&Fretboard", 1053, "&Settings...", "Shows the fretboard settings dialog", "Settings"},
+    // Ours: the Window menu; its last row stands for the list of windows.
+    {"&Window", 32922, "&Cascade", "Arrange windows so they overlap", "Cascade Windows"},
+    {"&Window", 32923, "&Tile", "Arrange windows as non-overlapping tiles", "Tile Windows"},
+    {"&Window", 32924, "&Arrange Icons", "Arrange icons at the bottom of the window", "Arrange Icons"},
+    {"&Window", 32930, "", "Activate this window", ""},
     {"&Help", 57667, "&Help Topics", "List Help topics", "Help Topics"},
     {"&Help", kSep, "", "", ""},
     {"&Help", 57664, "&About Quor...", kAnyPrompt, "About"},
@@ -211,7 +222,7 @@ TEST(MainMenu, TopLevelMenusAndTheRecentFilePlaceholder) {
         titles << item.text;
     }
     EXPECT_EQ(titles,
-              QStringList({"&File", "&Edit", "&View", "&Sequence", "&Velisto", "&Fretboard", "&Help"}));
+              QStringList({"&File", "&Edit", "&View", "&Sequence", "&Velisto", "&Fretboard", "&Window", "&Help"}));
 
     int placeholders = 0;
     for (const MenuPathItem &entry : flattenMenu(mainMenu()))
@@ -258,6 +269,8 @@ TEST(Accelerators, TableInOrderEveryKeyParses) {
         {"Ctrl+Z", 57643}, {"Alt+Backspace", 57643}, {"Ctrl+X", 57635}, {"Shift+Del", 57635},
         {"Ctrl+C", 57634}, {"Ctrl+Ins", 57634},      {"Ctrl+V", 57637}, {"Shift+Ins", 57637},
         {"F6", 57680},     {"Shift+F6", 57681},      {"F1", 57670},     {"Shift+F1", 57669},
+        // Ours: Redo.
+        {"Ctrl+Y", 32920}, {"Ctrl+Shift+Z", 32920},
     };
     const auto &table = mainAccelerators();
     ASSERT_EQ(table.size(), std::size(expected));
@@ -286,7 +299,7 @@ TEST(Accelerators, ShortcutShownInAMenuItemIsItsCommandsFirstKey) {
                   QKeySequence::fromString(keys.front(), QKeySequence::PortableText));
         ++checked;
     }
-    EXPECT_EQ(checked, 6);
+    EXPECT_EQ(checked, 8);
 }
 
 struct ToolbarCase {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "data/archive.h"
 
 namespace {
@@ -71,6 +73,22 @@ TEST(Archive, EveryWindows1252ByteRoundTrips) {
 TEST(Archive, CharactersOutsideTheCodePageBecomeOneQuestionMarkEach) {
     EXPECT_EQ(toWindows1252(QString::fromUtf16(u"a\u043Ab\U0001F3B8c\u20AC")), QByteArray("a?b?c\x80"));
     EXPECT_EQ(counted(QString::fromUtf16(u"\U0001F3B8")), QByteArray("\x01?"));
+}
+
+TEST(Archive, SharpAndFlatSignsAreStoredAsTheLettersGuitaristsWrite) {
+    EXPECT_EQ(toWindows1252(QString::fromUtf16(u"C\u266F7 / B\u266D")), QByteArray("C#7 / Bb"));
+    EXPECT_EQ(fromWindows1252(toWindows1252(QString::fromUtf16(u"F\u266Fm"))), QStringLiteral("F#m"));
+    const struct {
+        std::u16string_view text;
+        std::u16string_view refused;
+    } cases[] = {
+        {u"C\u266F and B\u266D, caf\u00E9 \u20AC", u""},
+        {u"Am \u043A", u"\u043A"},
+        {u"\U0001F3B8 solo", u"\U0001F3B8"},
+        {u"\u266E natural", u"\u266E"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(firstCharacterNotInWindows1252(QStringView(c.text)), QStringView(c.refused).toString());
 }
 
 TEST(Archive, ReaderNeverReadsPastTheEndAndStaysFailed) {

@@ -5,11 +5,14 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -18,6 +21,7 @@
 #include "message_recorder.h"
 #include "res/ids.h"
 #include "sequence/quor_view.h"
+#include "sequence/sequence_editing.h"
 #include "view_fixtures.h"
 
 namespace {
@@ -29,6 +33,8 @@ public:
     std::optional<bool> chordPanelVisible() const override { return panelVisible; }
     std::unique_ptr<CChord> takeCurrentChord() override { return makeChord(QStringLiteral("N")); }
     void editPattern(StrumPattern &pattern, QWidget *) override { pattern.length = 12; }
+    QPrinter *printer() override { return sharedPrinter; }
+    QPrinter *sharedPrinter = nullptr;
 
     CommandDispatcher dispatcher;
     bool panelVisible = true;
@@ -63,6 +69,7 @@ protected:
     }
 
     void load(const QStringList &tags) {
+        view->undo().stack().clear();
         fillDoc(doc, tags);
         doc.setModified(false);
         view->OnInitialUpdate();
@@ -433,6 +440,250 @@ TEST_F(ViewTest, FocusFollowsTheSequencesChords) {
     CQuorView other(empty, state, &host);
     other.setActive(true);
     EXPECT_EQ(state.ui.activeSequenceHasChords, 0);
+}
+
+TEST_F(ViewTest, EveryEditUndoesAndRedoesWithItsName) {
+    // Each edit from A B C D with B selected: its name in the menu, the
+    // chords after it; undo gives back A B C D unmodified, redo the edit.
+    const struct {
+        const char *name;
+        std::function<void()> edit;
+        QStringList after;
+    } cases[] = {
+        {"Insert chord",
+         [this] { host.dispatcher.sendCommand(ID_SEQ_INSERT_AFTER); },
+         {"A", "B", "N", "C", "D"}},
+        {"Insert chord",
+         [this] { host.dispatcher.sendCommand(ID_SEQ_INSERT_AT_BEGINNING); },
+         {"N", "A", "B", "C", "D"}},
+        {"Replace chord", [this] { host.dispatcher.sendCommand(ID_SEQ_REPLACE); }, {"A", "N", "C", "D"}},
+        {"Delete chord", [this] { host.dispatcher.sendCommand(ID_EDIT_CUT); }, {"A", "C", "D"}},
+        {"Paste chord",
+         [this] {
+             host.dispatcher.sendCommand(ID_EDIT_COPY);
+             host.dispatcher.sendCommand(ID_SEQ_PASTE_BEFORE);
+         },
+         {"A", "B", "B", "C", "D"}},
+        {"Invert sequence", [this] { host.dispatcher.sendCommand(ID_SEQ_INVERT); }, {"D", "C", "B", "A"}},
+        {"Remove all chords",
+         [this] {
+             MessageRecorder ok(MessageAnswer::Ok);
+             host.dispatcher.sendCommand(ID_SEQ_REMOVE_ALL);
+         },
+         {}},
+        {"Move chord", [this] { drag(1, rightHalfOf(2)); }, {"A", "C", "D", "B"}},
+        {"Delete chord", [this] { drag(1, QPoint(700, 100)); }, {"A", "C", "D"}},
+        {"Drop chord",
+         [this] { view->dropChordAt(leftHalfOf(1), makeChord("P")); },
+         {"A", "P", "B", "C", "D"}},
+    };
+    const QStringList start{"A", "B", "C", "D"};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        load(start);
+        doc.selected = 1;
+        c.edit();
+        EXPECT_EQ(tagsOf(doc), c.after);
+        EXPECT_TRUE(doc.isModified());
+        EXPECT_EQ(view->undo().stack().undoText(), QString::fromLatin1(c.name));
+        ASSERT_TRUE(host.dispatcher.stateOf(ID_EDIT_UNDO).enabled);
+
+        host.dispatcher.sendCommand(ID_EDIT_UNDO);
+        EXPECT_EQ(tagsOf(doc), start);
+        EXPECT_EQ(doc.selected, 1);
+        EXPECT_FALSE(doc.isModified());
+        EXPECT_FALSE(host.dispatcher.stateOf(ID_EDIT_UNDO).enabled);
+
+        host.dispatcher.sendCommand(ID_EDIT_REDO);
+        EXPECT_EQ(tagsOf(doc), c.after);
+        EXPECT_TRUE(doc.isModified());
+    }
+}
+
+TEST_F(ViewTest, ThePatternAndThePropertiesUndoToo) {
+    load({"A", "B"});
+    doc.selected = 0;
+    const StrumPattern before{doc.chords[0]->patternLength, doc.chords[0]->pattern};
+    host.dispatcher.sendCommand(ID_SEQ_MODIFY_PATTERN); // the host's editor sets length 12
+    EXPECT_EQ(doc.chords[0]->patternLength, 12);
+    const SequenceProperties properties = propertiesOf(doc);
+    doc.title = QStringLiteral("Song");
+    doc.settings.speed = 40;
+    view->undo().propertiesChanged(properties);
+
+    host.dispatcher.sendCommand(ID_EDIT_UNDO);
+    EXPECT_EQ(doc.title, properties.title);
+    EXPECT_EQ(doc.settings.speed, properties.settings.speed);
+    host.dispatcher.sendCommand(ID_EDIT_UNDO);
+    EXPECT_EQ(doc.chords[0]->patternLength, before.length);
+    EXPECT_EQ(doc.chords[0]->pattern, before.cells);
+    EXPECT_FALSE(doc.isModified());
+    host.dispatcher.sendCommand(ID_EDIT_REDO);
+    host.dispatcher.sendCommand(ID_EDIT_REDO);
+    EXPECT_EQ(doc.title, QStringLiteral("Song"));
+    EXPECT_EQ(doc.chords[0]->patternLength, 12);
+}
+
+TEST_F(ViewTest, UndoingBackToTheSavedStateClearsTheModifiedMark) {
+    load({"A", "B", "C"});
+    doc.selected = 0;
+    host.dispatcher.sendCommand(ID_EDIT_CUT);
+    view->undo().markSaved(); // what a save does
+    EXPECT_FALSE(doc.isModified());
+    host.dispatcher.sendCommand(ID_SEQ_INVERT);
+    EXPECT_TRUE(doc.isModified());
+    host.dispatcher.sendCommand(ID_EDIT_UNDO);
+    EXPECT_FALSE(doc.isModified());
+    // Past the saved state the sequence differs from its file again.
+    host.dispatcher.sendCommand(ID_EDIT_UNDO);
+    EXPECT_TRUE(doc.isModified());
+    EXPECT_EQ(tagsOf(doc), QStringList({"A", "B", "C"}));
+    // A chord dragged back to its place changes nothing.
+    host.dispatcher.sendCommand(ID_EDIT_REDO);
+    EXPECT_FALSE(doc.isModified());
+    drag(0, leftHalfOf(0));
+    EXPECT_EQ(tagsOf(doc), QStringList({"B", "C"}));
+    EXPECT_FALSE(doc.isModified());
+}
+
+TEST_F(ViewTest, NoUndoWhileTheSequencePlays) {
+    load({"A", "B"});
+    host.dispatcher.sendCommand(ID_SEQ_INVERT);
+    host.dispatcher.sendCommand(ID_EDIT_UNDO);
+    host.dispatcher.sendCommand(ID_EDIT_REDO);
+    doc.playing = 1;
+    EXPECT_FALSE(host.dispatcher.stateOf(ID_EDIT_UNDO).enabled);
+    host.dispatcher.sendCommand(ID_EDIT_UNDO);
+    EXPECT_EQ(tagsOf(doc), QStringList({"B", "A"}));
+    doc.playing = 0;
+    EXPECT_TRUE(host.dispatcher.stateOf(ID_EDIT_UNDO).enabled);
+}
+
+TEST_F(ViewTest, KeysMoveTheSelectionDeleteAndPlay) {
+    // Twelve chords in rows of five (the view is 560 wide).
+    QStringList tags;
+    for (int i = 0; i < 12; ++i)
+        tags << QString::number(i);
+    load(tags);
+    ASSERT_EQ(view->layout().columns(), 5);
+    const struct {
+        int from;
+        Qt::Key key;
+        int to;
+    } cases[] = {
+        {3, Qt::Key_Right, 4},  {3, Qt::Key_Left, 2}, {0, Qt::Key_Left, 0}, {11, Qt::Key_Right, 11},
+        {7, Qt::Key_Up, 2},     {2, Qt::Key_Up, 2},   {2, Qt::Key_Down, 7}, {8, Qt::Key_Down, 11},
+        {11, Qt::Key_Down, 11}, {6, Qt::Key_Home, 0}, {6, Qt::Key_End, 11},
+    };
+    for (const auto &c : cases) {
+        doc.selected = c.from;
+        QTest::keyClick(view.get(), c.key);
+        EXPECT_EQ(doc.selected, c.to) << c.from << " key " << c.key;
+    }
+    EXPECT_FALSE(doc.isModified());
+
+    // End scrolls the last row into view.
+    view->resize(560, 250);
+    doc.selected = 0;
+    view->scrollToStart();
+    QTest::keyClick(view.get(), Qt::Key_End);
+    const Bounds last = view->layout().chordRect(11, view->scrollPosition());
+    EXPECT_GT(view->scrollPosition().y(), 0);
+    EXPECT_LE(last.bottom, view->viewport()->height());
+
+    // Delete is the menu's Cut; Space plays, or stops a playing sequence.
+    doc.selected = 4;
+    QTest::keyClick(view.get(), Qt::Key_Delete);
+    EXPECT_EQ(doc.chords.size(), 11u);
+    EXPECT_EQ(view->undo().stack().undoText(), QStringLiteral("Delete chord"));
+    std::vector<int> sent;
+    host.dispatcher.setHandler(ID_SEQ_PLAY, [&] { sent.push_back(ID_SEQ_PLAY); });
+    host.dispatcher.setHandler(ID_SEQ_STOP, [&] { sent.push_back(ID_SEQ_STOP); });
+    QTest::keyClick(view.get(), Qt::Key_Space);
+    doc.playing = 1;
+    QTest::keyClick(view.get(), Qt::Key_Space);
+    doc.playing = 0;
+    EXPECT_EQ(sent, (std::vector<int>{ID_SEQ_PLAY, ID_SEQ_STOP}));
+}
+
+TEST_F(ViewTest, ADropLandsInTheSequenceUnderThePointer) {
+    load({"A", "B"});
+    CQuorDoc otherDoc(state.sequenceDefaults);
+    fillDoc(otherDoc, {"X"});
+    CQuorView other(otherDoc, state, &host);
+    other.resize(400, 300);
+    other.move(view->geometry().right() + 40, view->geometry().top());
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    other.setActive(false);
+
+    // A chord from the chord panel, released over the other window.
+    state.ui.chordDragInProgress = 1;
+    state.ui.chordInTransit = makeChord(QStringLiteral("P"));
+    view->dropTarget()->grabMouse();
+    const Bounds x = other.layout().chordRect(0, other.scrollPosition());
+    const QPoint overOther =
+        view->viewport()->mapFromGlobal(other.viewport()->mapToGlobal(QPoint(x.left + 80, x.top + 35)));
+    moveHeld(overOther);
+    release(overOther);
+    EXPECT_EQ(tagsOf(doc), QStringList({"A", "B"}));
+    EXPECT_EQ(tagsOf(otherDoc), QStringList({"X", "P"}));
+    EXPECT_TRUE(other.isActive());
+    EXPECT_EQ(other.undo().stack().undoText(), QStringLiteral("Drop chord"));
+
+    // A chord of this sequence moves there: this one loses it, and each
+    // sequence can take its part back.
+    drag(0, overOther);
+    EXPECT_EQ(tagsOf(doc), QStringList({"B"}));
+    EXPECT_EQ(otherDoc.chords.size(), 3u);
+    view->undo().undo();
+    EXPECT_EQ(tagsOf(doc), QStringList({"A", "B"}));
+}
+
+TEST_F(ViewTest, ADropAfterTheLastChordAppends) {
+    load({"A", "B", "C"});
+    doc.selected = 0;
+    const Bounds last = view->layout().chordRect(2, view->scrollPosition());
+    for (const QPoint at : {QPoint(last.right + 20, last.top + 30), QPoint(60, last.bottom + 80)}) {
+        view->dropChordAt(at, makeChord(QStringLiteral("P")));
+        EXPECT_EQ(tagsOf(doc).last(), QStringLiteral("P"));
+        EXPECT_EQ(doc.selected, chordCount(doc) - 1);
+        doc.selected = 0;
+    }
+    EXPECT_EQ(tagsOf(doc), QStringList({"A", "B", "C", "P", "P"}));
+}
+
+TEST_F(ViewTest, APrintThatCannotBeDoneSaysSo) {
+    load({"A", "B"});
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    host.sharedPrinter = &printer;
+    const struct {
+        QString file;
+        bool prints;
+        const char *says;
+    } cases[] = {
+        {dir.filePath("out.pdf"), true, ""},
+        {dir.filePath("no/such/dir/out.pdf"), false, "Can not print to "},
+        {QString(), false, "There is no printer to print on."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        printer.setOutputFileName(c.file);
+        QString failure;
+        EXPECT_EQ(view->printDirect(&failure), c.prints);
+        if (c.prints)
+            EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+        else
+            EXPECT_TRUE(failure.startsWith(QString::fromLatin1(c.says))) << failure.toStdString();
+        // Without a place for the reason, a message box gives it.
+        MessageRecorder boxes;
+        EXPECT_EQ(view->printDirect(), c.prints);
+        EXPECT_EQ(boxes.messages.size(), c.prints ? 0u : 1u);
+    }
+    EXPECT_GT(QFileInfo(dir.filePath("out.pdf")).size(), 0);
+    host.sharedPrinter = nullptr;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 #include "message_recorder.h"
@@ -217,6 +218,75 @@ TEST_F(SequenceExportTest, ExportsFailWithAReasonAndLeaveNoFile) {
     garbage.close();
     EXPECT_FALSE(exportSequenceFile(SequenceExportKind::Wav, path("garbage.cms"), path("x.wav")));
     EXPECT_FALSE(QFile::exists(path("x.wav")));
+}
+
+TEST_F(SequenceExportTest, ASequenceThatSoundsNothingIsRefusedBySayingSo) {
+    const auto silent = [] {
+        auto chord = makeChord(kOpenE, 8, {});
+        return chord;
+    };
+    const struct {
+        const char *what;
+        std::function<std::unique_ptr<CChord>()> make;
+        bool sounds;
+    } cases[] = {
+        {"no cell on", silent, false},
+        {"cells only past the pattern's length",
+         [] {
+             return makeChord(kOpenE, 4, {{4, 7}});
+         },
+         false},
+        {"a position that is not valid",
+         [] {
+             auto chord = makeChord(kOpenE, 4, {{0}});
+             chord->voicing.positions[2].valid = 0;
+             return chord;
+         },
+         false},
+        {"one cell on",
+         [] {
+             return makeChord(kOpenE, 4, {{}, {}, {}, {}, {}, {3}});
+         },
+         true},
+        {"the first-run pattern",
+         [] {
+             auto chord = makeChord(kOpenE, 32, {});
+             chord->pattern = firstRunStrumGrid();
+             return chord;
+         },
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        CQuorDoc one(state.sequenceDefaults);
+        one.OnNewDocument();
+        one.chords.push_back(silent());
+        one.chords.push_back(c.make());
+        EXPECT_EQ(sequenceHasNotes(one.chords), c.sounds);
+        const FileResult midi = exportSequenceMidi(one, path("one.mid"));
+        EXPECT_EQ(midi.ok, c.sounds);
+        EXPECT_EQ(QFile::exists(path("one.mid")), c.sounds);
+        QFile::remove(path("one.mid"));
+        if (!c.sounds) {
+            EXPECT_EQ(midi.message,
+                      "The sequence has no notes to play: draw a strum pattern for its chords.");
+            const FileResult wav = exportSequenceWav(one, path("one.wav"));
+            EXPECT_EQ(wav.message, midi.message);
+            EXPECT_FALSE(QFile::exists(path("one.wav")));
+        }
+    }
+
+    // From a file, as the command line exports: the reason is kept.
+    CQuorDoc saved(state.sequenceDefaults);
+    saved.OnNewDocument();
+    saved.chords.push_back(silent());
+    ASSERT_TRUE(saved.save(path("silent.cms")));
+    const FileResult fromFile =
+        exportSequenceFile(SequenceExportKind::Wav, path("silent.cms"), path("s.wav"));
+    EXPECT_FALSE(fromFile);
+    EXPECT_TRUE(
+        fromFile.message.endsWith("The sequence has no notes to play: draw a strum pattern for its chords."));
+    EXPECT_FALSE(QFile::exists(path("s.wav")));
 }
 
 TEST_F(SequenceExportTest, ASavedSequenceExportsFromItsFile) {

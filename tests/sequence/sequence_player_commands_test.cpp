@@ -85,6 +85,40 @@ TEST_F(SequencePlayerCommandsTest, ThePlayerCommandsNeedChordsInTheActiveSequenc
     EXPECT_EQ(spelt(out.recorder->messages()).back(), "reset");
 }
 
+// Keeps what the view asks the status bar to say.
+class StatusHost : public SequenceViewHost {
+public:
+    void showStatus(const QString &text) override { shown << text; }
+    QStringList shown;
+};
+
+TEST_F(SequencePlayerCommandsTest, TheStatusBarSaysWhatPlaysAndWhenNothingWould) {
+    StatusHost host;
+    frame->view()->setHost(&host);
+    state.ui.activeSequenceHasChords = 1;
+    doc().settings.repeat = 1;
+    doc().selected = 1;
+    frame->view()->onCommand(ID_SEQ_PLAY);
+    ASSERT_TRUE(commands->player().isPlaying());
+    ASSERT_FALSE(host.shown.isEmpty());
+    EXPECT_EQ(host.shown.front(), "Playing " + doc().documentTitle() + ": chord 2 of 3");
+    // Tracking is off: the status bar follows the playback by itself.
+    ASSERT_TRUE(
+        runUntil([&] { return host.shown.contains("Playing " + doc().documentTitle() + ": chord 1 of 3"); }));
+    frame->view()->onCommand(ID_SEQ_STOP);
+    EXPECT_EQ(host.shown.back(), QString());
+
+    // Patterns with no cell on: nothing starts, and the bar says why.
+    for (auto &chord : doc().chords)
+        chord->pattern = {};
+    host.shown.clear();
+    frame->view()->onCommand(ID_SEQ_PLAY);
+    EXPECT_FALSE(commands->player().isPlaying());
+    EXPECT_EQ(host.shown,
+              QStringList({"The sequence has no notes to play: draw a strum pattern for its chords."}));
+    frame->view()->setHost(nullptr);
+}
+
 TEST_F(SequencePlayerCommandsTest, TrackingTheCurrentChordMovesTheViewsSelection) {
     doc().selected = 0;
     doc().settings.trackCurrentChord = 1;

@@ -7,6 +7,7 @@
 
 #include <set>
 
+#include "data/sequence_settings.h"
 #include "widgets/palette.h"
 #include "sequence/sequence_layout.h"
 #include "sequence/sequence_printing.h"
@@ -128,6 +129,51 @@ TEST_F(PrintingDocTest, LongSequencePrintsOnSeveralPdfPages) {
     fillDoc(doc, 3);
     ASSERT_TRUE(exportSequencePdf(doc, path).ok);
     EXPECT_EQ(pdfPages(path), 1);
+}
+
+TEST_F(PrintingDocTest, PdfPagesAreVectorsWithTextAndNoPicture) {
+    fillDoc(doc, 150);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vector.pdf"));
+    for (const bool white : {false, true}) {
+        ASSERT_TRUE(exportSequencePdf(doc, path, PrintOptions{white}).ok);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.contains("/Font")) << "texts are drawn as text";
+        EXPECT_TRUE(bytes.contains("/ToUnicode"));
+        EXPECT_FALSE(bytes.contains("/Subtype /Image")) << "no page is a picture";
+        EXPECT_FALSE(bytes.contains("/DCTDecode"));
+        // Seven pages of line work: far below a picture per page.
+        EXPECT_LT(bytes.size(), 400 * 1024);
+        EXPECT_GT(pdfPages(path), 1);
+    }
+}
+
+TEST_F(PrintingDocTest, WhitePaperHasBlackTextsAndKeepsTheChordColours) {
+    fillDoc(doc, 3);
+    doc.selected = 1;
+    const PrintOptions white{true};
+    const SequenceSettings printed = printedSettings(doc.settings, white);
+    EXPECT_EQ(printed.backgroundColour, 1);
+    for (int colour : {printed.titleColour, printed.commentsColour, printed.normalTextColour,
+                       printed.chordNamesColour, printed.separatorsColour})
+        EXPECT_EQ(colour, 0);
+    EXPECT_EQ(printed.thumbnailColour, doc.settings.thumbnailColour);
+    EXPECT_EQ(printed.selectionColour, doc.settings.selectionColour);
+    const SequenceSettings own = printedSettings(doc.settings, PrintOptions{});
+    EXPECT_EQ(own.backgroundColour, doc.settings.backgroundColour);
+    EXPECT_EQ(own.titleColour, doc.settings.titleColour);
+
+    const std::vector<PrintedPage> pages = planPrintedPages(3, 880);
+    const QImage page = renderPrintedPage(doc, pages.front(), 880, white);
+    EXPECT_EQ(at(page, 5, 300), qRgb(255, 255, 255)); // the background
+    EXPECT_EQ(at(page, 0, 300), qRgb(0, 0, 0));       // the outline
+    // The selected chord's box keeps the selection colour.
+    const Bounds box = SequenceLayout::fromOuterWidth(kPageImageWidth).chordBox(1);
+    EXPECT_EQ(at(page, box.left + 3, box.bottom - 3), paletteColour(doc.settings.selectionColour).rgb());
+    const QImage dark = renderPrintedPage(doc, pages.front(), 880);
+    EXPECT_EQ(at(dark, 5, 300), paletteColour(doc.settings.backgroundColour).rgb());
 }
 
 TEST_F(PrintingDocTest, ExportFromAFileNeedsAReadableSequence) {

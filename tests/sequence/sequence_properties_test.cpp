@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -14,6 +16,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include <thread>
 
@@ -446,6 +449,51 @@ TEST_F(SequencePropertiesTest, ASecondTestWhileOneRunsSharesTheCounterAndBothEnd
         EXPECT_TRUE(m == "reset" || m == "pc 0" || m.rfind("on ", 0) == 0 || m.rfind("off ", 0) == 0) << m;
     EXPECT_GE(melody.counter(), 4 + 25);
     EXPECT_LE(melody.counter(), 4 + 26);
+}
+
+} // namespace
+
+namespace {
+
+// Types text one character at a time, as a keyboard with any layout does.
+void typeText(QWidget *field, const QString &text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text[i].isHighSurrogate() ? 2 : 1;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(i, n));
+        QApplication::sendEvent(field, &press);
+        i += n - 1;
+    }
+}
+
+TEST(SeqSetTitleCodePage, ACharacterTheFileCannotKeepIsRefusedAsItIsTyped) {
+    playerTestApp();
+    SequenceTexts texts{"Blues", "", "", ""};
+    SeqSetTitle page(texts);
+    page.initialise();
+    page.show();
+    auto *title = control<QLineEdit>(&page, IDC_SEQTITLE_TITLE);
+    auto *comments = control<QPlainTextEdit>(&page, IDC_SEQTITLE_COMMENTS);
+    auto *notice = page.findChild<QLabel *>(QStringLiteral("CodePageNotice"));
+    ASSERT_NE(notice, nullptr);
+
+    title->setFocus();
+    title->end(false);
+    typeText(title, QString::fromUtf16(u" in F\u266F \u043A!"));
+    EXPECT_EQ(title->text(), QString::fromUtf16(u"Blues in F\u266F !"));
+    EXPECT_FALSE(notice->isHidden());
+    EXPECT_TRUE(notice->text().contains(QString::fromUtf16(u"\"\u043A\""))) << notice->text().toStdString();
+    typeText(title, QStringLiteral("x"));
+
+    comments->setFocus();
+    typeText(comments, QString::fromUtf16(u"ok \u4E2D"));
+    EXPECT_EQ(comments->toPlainText(), QStringLiteral("ok "));
+    EXPECT_TRUE(notice->text().contains(QString::fromUtf16(u"\u4E2D")));
+    comments->insertPlainText(QString::fromUtf16(u"pasted \U0001F3B8 text"));
+    EXPECT_EQ(comments->toPlainText(), QStringLiteral("ok "));
+
+    page.ok();
+    EXPECT_EQ(texts.title, QString::fromUtf16(u"Blues in F\u266F !x"));
+    EXPECT_EQ(texts.comments, QStringLiteral("ok "));
 }
 
 } // namespace

@@ -368,7 +368,12 @@ TEST_F(FrameTest, BuiltMenuBarFollowsMenu128WithPromptsToolTipsAndShortcuts) {
     const std::function<void(const QList<QAction *> &, const std::vector<MenuItem> &, const QString &)>
         compare = [&](const QList<QAction *> &actions, const std::vector<MenuItem> &items,
                       const QString &path) {
-            ASSERT_EQ(actions.size(), static_cast<qsizetype>(items.size())) << path.toStdString();
+            // The window list is a separator followed by one entry per window id.
+            qsizetype expected = static_cast<qsizetype>(items.size());
+            for (const MenuItem &item : items)
+                if (item.kind == MenuItemKind::WindowList)
+                    expected += ID_WINDOW_LAST - ID_WINDOW_FIRST + 1;
+            ASSERT_EQ(actions.size(), expected) << path.toStdString();
             for (std::size_t i = 0; i < items.size(); ++i) {
                 const MenuItem &item = items[i];
                 QAction *a = actions[static_cast<qsizetype>(i)];
@@ -381,6 +386,12 @@ TEST_F(FrameTest, BuiltMenuBarFollowsMenu128WithPromptsToolTipsAndShortcuts) {
                     ASSERT_NE(a->menu(), nullptr) << where;
                     EXPECT_EQ(a->text(), item.text) << where;
                     compare(a->menu()->actions(), item.children, path + " > " + item.text);
+                    break;
+                case MenuItemKind::WindowList:
+                    EXPECT_TRUE(a->isSeparator()) << where;
+                    for (int id = ID_WINDOW_FIRST; id <= ID_WINDOW_LAST; ++id)
+                        EXPECT_EQ(actions[static_cast<qsizetype>(i) + 1 + id - ID_WINDOW_FIRST], action(id))
+                            << where;
                     break;
                 case MenuItemKind::RecentFiles:
                     EXPECT_EQ(a->text(), "Recent File") << where;
@@ -418,8 +429,8 @@ TEST_F(FrameTest, BuiltMenuBarFollowsMenu128WithPromptsToolTipsAndShortcuts) {
     QStringList titles;
     for (QAction *a : top)
         titles << a->text();
-    EXPECT_EQ(titles,
-              (QStringList{"&File", "&Edit", "&View", "&Sequence", "&Velisto", "&Fretboard", "&Help"}));
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Sequence", "&Velisto", "&Fretboard",
+                                   "&Window", "&Help"}));
     for (std::size_t i = 0; i < mainMenu().size(); ++i) {
         ASSERT_NE(top[static_cast<qsizetype>(i)]->menu(), nullptr);
         compare(top[static_cast<qsizetype>(i)]->menu()->actions(), mainMenu()[i].children,
@@ -796,7 +807,11 @@ TEST_F(FrameTest, SequenceToolbarsShowTheirButtonsWithPicturesAndToolTips) {
           {ID_SEPARATOR, ""},
           {ID_SEQ_SEND_TO_CHORD_PANEL, "Send selection to Velisto"},
           {ID_SEPARATOR, ""},
-          {ID_SEQ_PROPERTIES, "Sequence properties"}}},
+          {ID_SEQ_PROPERTIES, "Sequence properties"},
+          // Ours: the undo history.
+          {ID_SEPARATOR, ""},
+          {ID_EDIT_UNDO, "Undo"},
+          {ID_EDIT_REDO, "Redo"}}},
     };
     for (const auto &b : bars) {
         SCOPED_TRACE(b.bar->windowTitle().toStdString());
@@ -1442,6 +1457,88 @@ TEST(CommandLineTest, EveryFormAndItsErrors) {
         EXPECT_TRUE(cl.isBatch()) << "an error must not open a window";
     }
     EXPECT_TRUE(commandLineUsage().contains("/pt"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameTest, TheWindowMenuTitleAndUndoTextFollowTheActiveSequence) {
+    showFrame();
+    CChildFrame *first = sequenceWith(2);
+    CChildFrame *second = sequenceWith(0);
+    const QSize area = frame.mdiArea()->viewport()->size();
+    for (CChildFrame *window : {first, second}) {
+        const QRect r = window->geometry();
+        EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(r)) << "window outside the area";
+    }
+    EXPECT_NE(first->pos(), second->pos()) << "cascaded";
+
+    // The main title names the active sequence, also when it is not maximized.
+    ASSERT_FALSE(second->isMaximized());
+    settle();
+    EXPECT_EQ(frame.windowTitle(), "Quor - [" + second->document().documentTitle() + "]");
+    EXPECT_TRUE(action(ID_WINDOW_FIRST + 1)->isChecked());
+    EXPECT_FALSE(action(ID_WINDOW_FIRST)->isChecked());
+    EXPECT_EQ(action(ID_WINDOW_FIRST)->text(),
+              "&1 " + first->document().documentTitle() + "*"); // it has changes
+    EXPECT_TRUE(action(ID_WINDOW_FIRST + 1)->isVisible());
+    EXPECT_FALSE(action(ID_WINDOW_FIRST + 2)->isVisible());
+
+    // Its list entry brings the first window back, which has chords to cut.
+    ASSERT_TRUE(commands().sendCommand(ID_WINDOW_FIRST));
+    settle();
+    EXPECT_EQ(frame.documents().activeFrame(), first);
+    EXPECT_EQ(action(ID_EDIT_UNDO)->text(), "&Undo Insert chord");
+    ASSERT_TRUE(commands().sendCommand(ID_EDIT_CUT));
+    settle();
+    EXPECT_EQ(action(ID_EDIT_UNDO)->text(), "&Undo Delete chord");
+    EXPECT_EQ(frame.windowTitle(), "Quor - [" + first->document().documentTitle() + "*]");
+    ASSERT_TRUE(commands().sendCommand(ID_EDIT_UNDO));
+    settle();
+    EXPECT_EQ(action(ID_EDIT_REDO)->text(), "&Redo Delete chord");
+    EXPECT_TRUE(enabled(ID_EDIT_REDO));
+
+    ASSERT_TRUE(commands().sendCommand(ID_WINDOW_TILE));
+    EXPECT_FALSE(first->geometry().intersects(second->geometry())) << "tiles do not overlap";
+    MessageRecorder boxes(MessageAnswer::Discard);
+    frame.closeAllWithoutAsking();
+    settle();
+    EXPECT_EQ(frame.windowTitle(), "Quor");
+    EXPECT_FALSE(enabled(ID_EDIT_UNDO));
+}
+
+TEST(CascadePosition, NewWindowsStepDownAndStartAgainBeforeLeavingTheArea) {
+    const QSize window(640, 560);
+    const QSize area(1330, 640);
+    // (640 - 560) / 24 = 3 steps of room downwards: four places.
+    EXPECT_EQ(cascadePosition(0, window, area), QPoint(0, 0));
+    EXPECT_EQ(cascadePosition(3, window, area), QPoint(72, 72));
+    EXPECT_EQ(cascadePosition(4, window, area), QPoint(0, 0));
+    // A window larger than the area stays at the top left.
+    EXPECT_EQ(cascadePosition(5, QSize(900, 900), QSize(800, 600)), QPoint(0, 0));
+}
+
+TEST_F(QuorAppTest, APrintThatCannotStartSaysSoEndsWithAFailureAndKeepsTheSettings) {
+    AppState state;
+    CQuorDoc doc(state.sequenceDefaults);
+    doc.OnNewDocument();
+    const QString file = QDir(startDir.path()).filePath("song.cms");
+    ASSERT_TRUE(doc.save(file));
+    {
+        QuorApp app(midi.out, timers);
+        // No printer is set up where the tests run.
+        EXPECT_FALSE(app.InitInstance(parseCommandLine({"Quor", "/p", file})));
+        EXPECT_EQ(app.exitStatus(), 1);
+        EXPECT_TRUE(QFileInfo::exists(settingsFile())) << "written as the main frame went";
+    }
+    QFile::remove(settingsFile());
+    {
+        QuorApp app(midi.out, timers);
+        EXPECT_FALSE(app.InitInstance(parseCommandLine({"Quor", "/pt", file, "Nowhere", "drv", "port"})));
+        EXPECT_EQ(app.exitStatus(), 1);
+        EXPECT_TRUE(QFileInfo::exists(settingsFile()));
+    }
 }
 
 } // namespace

@@ -41,7 +41,7 @@ struct PersistedSettings {
     // The live strum pattern; the continuous player reads the length on
     // every tick.
     SharedValue<std::int32_t> strumPatternLength = 32;
-    PatternGrid strumPatternGrid{};
+    PatternGrid strumPatternGrid = firstRunStrumGrid();
     FretboardSettings fretboard;
 
     StrumPattern strumPattern() const { return {strumPatternLength, strumPatternGrid}; }

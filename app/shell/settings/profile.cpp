@@ -95,3 +95,11 @@ void Profile::setLeftHanded(bool on) {
 void Profile::sync() {
     m_settings.sync();
 }
+
+bool Profile::printOnWhite() const {
+    return m_settings.value(ProfileKeys::kPrintOnWhite, ProfileKeys::kPrintOnWhiteDefault).toInt() != 0;
+}
+
+void Profile::setPrintOnWhite(bool on) {
+    m_settings.setValue(ProfileKeys::kPrintOnWhite, on ? 1 : 0);
+}

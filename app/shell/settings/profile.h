@@ -23,6 +23,9 @@ inline constexpr char kTipTimeStamp[] = "Tip/TimeStamp"; // tips file time stamp
 // 1 = the neck and the diagrams drawn mirrored for a left-handed player.
 inline constexpr char kLeftHanded[] = "Settings/LeftHanded";
 inline constexpr int kLeftHandedDefault = 0;
+// 1 = sequences print and export as black lines and texts on white paper.
+inline constexpr char kPrintOnWhite[] = "Settings/PrintOnWhite";
+inline constexpr int kPrintOnWhiteDefault = 0;
 } // namespace ProfileKeys
 
 class Profile {
@@ -59,6 +62,10 @@ public:
     // The left-handed view: on or off.
     bool leftHanded() const;
     void setLeftHanded(bool on);
+
+    // Printing on white paper: on or off.
+    bool printOnWhite() const;
+    void setPrintOnWhite(bool on);
 
     // Writes pending changes to storage.
     void sync();

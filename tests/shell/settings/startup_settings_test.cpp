@@ -97,7 +97,13 @@ TEST_F(StartupSettings, FirstRunStartsWithTheStartValuesAndWrites1609Bytes) {
     const QByteArray bytes = fileBytes(file());
     ASSERT_EQ(bytes.size(), 1609);
     EXPECT_EQ(bytes.first(4), QByteArray("\x20\x00\x00\x00", 4));
-    EXPECT_EQ(bytes.sliced(4, 1536), QByteArray(1536, '\0'));
+    // The first-run pattern sounds: all six strings on steps 0, 8, 16, ...,
+    // every other cell off.
+    QByteArray grid(1536, '\0');
+    for (int row = 0; row < 6; ++row)
+        for (int step = 0; step < 64; step += 8)
+            grid[(row * 64 + step) * 4] = 1;
+    EXPECT_EQ(bytes.sliced(4, 1536), grid);
     EXPECT_EQ(bytes.at(1540), 27);
     EXPECT_EQ(bytes.sliced(1585), QByteArray("\x14\x00\x00\x00No image file loaded", 24));
 }
