@@ -105,6 +105,8 @@ enum ResourceId : int {
     // Ours: naming the checked shape, and the mirrored view for left-handed players.
     ID_FRET_NAME_CHORD = 32910,
     ID_VIEW_LEFT_HANDED = 32911,
+    // Ours: fret numbers and inlay dots on the neck.
+    ID_FRET_MARKERS = 32940,
     ID_FILE_PRINT_PREVIEW = 57609,
     ID_FILE_MRU_FILE1 = 57616,
     ID_FILE_MRU_FILE2 = 57617,

@@ -465,6 +465,15 @@ void CMainFrame::defineFrameRules() {
             frame->view()->viewport()->update();
     });
 
+    // The fret markers, kept in the profile.
+    m_state.ui.fretMarkers = m_profile.fretMarkers() ? 1 : 0;
+    m_commands.setRule(ID_FRET_MARKERS, [this] { return CommandState{true, m_state.ui.fretMarkers != 0}; });
+    m_commands.setHandler(ID_FRET_MARKERS, [this] {
+        m_state.ui.fretMarkers = m_state.ui.fretMarkers != 0 ? 0 : 1;
+        m_profile.setFretMarkers(m_state.ui.fretMarkers != 0);
+        redrawFretboard();
+    });
+
     // The menu keeps "Properties..." enabled with no sequence window; it then
     // does nothing. A sequence view handles it when one is active.
     m_commands.setHandler(ID_SEQ_PROPERTIES, [] {});

@@ -92,6 +92,14 @@ void Profile::setLeftHanded(bool on) {
     m_settings.setValue(ProfileKeys::kLeftHanded, on ? 1 : 0);
 }
 
+bool Profile::fretMarkers() const {
+    return m_settings.value(ProfileKeys::kFretMarkers, ProfileKeys::kFretMarkersDefault).toInt() != 0;
+}
+
+void Profile::setFretMarkers(bool on) {
+    m_settings.setValue(ProfileKeys::kFretMarkers, on ? 1 : 0);
+}
+
 void Profile::sync() {
     m_settings.sync();
 }

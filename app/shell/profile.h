@@ -23,6 +23,9 @@ inline constexpr char kTipTimeStamp[] = "Tip/TimeStamp"; // tips file time stamp
 // 1 = the neck and the diagrams drawn mirrored for a left-handed player.
 inline constexpr char kLeftHanded[] = "Settings/LeftHanded";
 inline constexpr int kLeftHandedDefault = 0;
+// 1 = fret numbers and inlay dots drawn on the neck.
+inline constexpr char kFretMarkers[] = "Settings/FretMarkers";
+inline constexpr int kFretMarkersDefault = 1;
 } // namespace ProfileKeys
 
 class Profile {
@@ -59,6 +62,10 @@ public:
     // The left-handed view: on or off.
     bool leftHanded() const;
     void setLeftHanded(bool on);
+
+    // The fret markers on the neck: on or off.
+    bool fretMarkers() const;
+    void setFretMarkers(bool on);
 
     // Writes pending changes to storage.
     void sync();

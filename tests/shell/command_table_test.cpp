@@ -121,6 +121,8 @@ const MenuRow kMenu[] = {
     {"&Velisto", kSep, "", "", ""},
     {"&Velisto", 1019, "&Settings...", "Displays the Velisto's settings dialog", "Settings"},
     {"&Fretboard", 1052, "&Mouse tracing", "Turns on and off the mouse tracing", "Toggle mouse tracing"},
+    {"&Fretboard", 32940, "Fret &markers", "Shows or hides the fret numbers and the inlay dots on the neck",
+     "Fret markers"},
     {"&Fretboard", 1033, "&Shut up!", "Stops playing persistent notes", "Shut up !"},
     {"&Fretboard", kSep, "", "", ""},
     {"&Fretboard", 1156, "&Hold Key", kHoldKeyPrompt, "Toggle Hold Key"},

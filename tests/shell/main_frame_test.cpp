@@ -36,6 +36,7 @@
 #include "data/quor_doc.h"
 #include "fretboard/fret_bar.h"
 #include "fretboard/fret_button.h"
+#include "fretboard/fretboard_display.h"
 #include "message_recorder.h"
 #include "res/ids.h"
 #include "scratch_profile.h"
@@ -367,6 +368,27 @@ TEST_F(FrameTest, AMoveOverThePanelsBackgroundStartsExactlyOneDrag) {
         EXPECT_EQ(state.ui.chordDragInProgress, 0);
         EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     }
+}
+
+TEST_F(FrameTest, FretMarkersAreOnForANewUserAndTheCommandSwitchesThemInTheProfile) {
+    showFrame();
+    EXPECT_TRUE(action(ID_FRET_MARKERS)->isCheckable());
+    EXPECT_TRUE(action(ID_FRET_MARKERS)->isChecked());
+    CFretButton *board = frame.fretBar()->board();
+    const QColor grid(0, 100, 0);
+    const QPoint dot(fretMarkerColumn(3), kSingleDotRow);
+    EXPECT_EQ(board->grab().toImage().pixelColor(dot), grid);
+
+    ASSERT_TRUE(commands().sendCommand(ID_FRET_MARKERS));
+    settle();
+    EXPECT_FALSE(action(ID_FRET_MARKERS)->isChecked());
+    EXPECT_FALSE(profile.fretMarkers());
+    EXPECT_EQ(board->grab().toImage().pixelColor(dot), QColor(0, 0, 0));
+
+    ASSERT_TRUE(commands().sendCommand(ID_FRET_MARKERS));
+    settle();
+    EXPECT_TRUE(profile.fretMarkers());
+    EXPECT_EQ(board->grab().toImage().pixelColor(dot), grid);
 }
 
 TEST_F(FrameTest, BuiltMenuBarFollowsMenu128WithPromptsToolTipsAndShortcuts) {

@@ -23,6 +23,7 @@ TEST(Profile, ValuesTheProfileLacksReadAsTheirDefaults) {
     EXPECT_EQ(profile.tipFilePos(), 0);
     EXPECT_FALSE(profile.hasTipTimeStamp());
     EXPECT_FALSE(profile.leftHanded());
+    EXPECT_TRUE(profile.fretMarkers()); // on for a new user
 }
 
 TEST(Profile, RecentFilesMostRecentFirstAtMostFourUnderTheirOwnKeys) {
@@ -78,6 +79,19 @@ TEST(Profile, TheLeftHandedViewIsKeptAcrossRuns) {
     again.setLeftHanded(false);
     EXPECT_FALSE(again.leftHanded());
     EXPECT_EQ(again.settings().value("Settings/LeftHanded").toInt(), 0);
+}
+
+TEST(Profile, FretMarkersSwitchedOffStayOffAcrossRuns) {
+    ScratchProfile scratch;
+    {
+        Profile profile;
+        profile.setFretMarkers(false);
+        profile.sync();
+    }
+    QSettings raw("ZVZ", "Quor");
+    EXPECT_EQ(raw.value("Settings/FretMarkers").toInt(), 0);
+    Profile again;
+    EXPECT_FALSE(again.fretMarkers());
 }
 
 } // namespace
