@@ -44,6 +44,11 @@ const std::vector<CommandStrings> kStrings = {
     {ID_VIEW_LEFT_HANDED,
      "Draws the chord diagram, the fretboard and the sequences mirrored for left-handed players",
      "Left-handed"},
+    {ID_VIEW_ZOOM_100, "Draws every window at its normal size from the next start", "Zoom 100 %"},
+    {ID_VIEW_ZOOM_125, "Draws every window at 125 % from the next start", "Zoom 125 %"},
+    {ID_VIEW_ZOOM_150, "Draws every window at 150 % from the next start", "Zoom 150 %"},
+    {ID_VIEW_ZOOM_200, "Draws every window at 200 % from the next start", "Zoom 200 %"},
+    {ID_VIEW_ZOOM_NEXT_START, "A new zoom applies when Quor starts again", "Zoom"},
     {ID_NEXT_PANE, "Switch to the next window pane", "Next Pane"},
     {ID_PREV_PANE, "Switch back to the previous window pane", "Previous Pane"},
     // Sequence
@@ -177,6 +182,15 @@ std::vector<MenuItem> buildMainMenu() {
                 cmd(ID_VIEW_ARRANGE_TOOLBARS, "&Arrange toolbars"),
                 sep(),
                 cmd(ID_VIEW_LEFT_HANDED, "&Left-handed"),
+                sub("&Zoom",
+                    {
+                        cmd(ID_VIEW_ZOOM_100, "&100 %"),
+                        cmd(ID_VIEW_ZOOM_125, "12&5 %"),
+                        cmd(ID_VIEW_ZOOM_150, "15&0 %"),
+                        cmd(ID_VIEW_ZOOM_200, "&200 %"),
+                        sep(),
+                        cmd(ID_VIEW_ZOOM_NEXT_START, "Applies at the next start"),
+                    }),
             }),
         sub("&Sequence",
             {

@@ -10,4 +10,5 @@ target_sources(quor_app PRIVATE
   splash_window.cpp
   tip_dialog.cpp
   tips_file.cpp
+  zoom.cpp
 )

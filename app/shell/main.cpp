@@ -7,6 +7,7 @@
 
 #include "shell/batch_commands.h"
 #include "shell/quor_app.h"
+#include "shell/zoom.h"
 #include "sound/midi_out.h"
 #include "sound/timer_service.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char **argv) {
         return runBatchCommand(commandLine);
     }
 
+    applyProfileZoom();
     QApplication app(argc, argv);
     CMidiOut midiOut;
     midiOut.Open();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shell/zoom.h"
+
 namespace {
 
 QString recentKey(int index) {
@@ -98,6 +100,14 @@ bool Profile::fretMarkers() const {
 
 void Profile::setFretMarkers(bool on) {
     m_settings.setValue(ProfileKeys::kFretMarkers, on ? 1 : 0);
+}
+
+int Profile::zoomPercent() const {
+    return validZoomPercent(m_settings.value(ProfileKeys::kZoom, ProfileKeys::kZoomDefault).toInt());
+}
+
+void Profile::setZoomPercent(int percent) {
+    m_settings.setValue(ProfileKeys::kZoom, validZoomPercent(percent));
 }
 
 void Profile::sync() {

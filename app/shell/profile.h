@@ -26,6 +26,9 @@ inline constexpr int kLeftHandedDefault = 0;
 // 1 = fret numbers and inlay dots drawn on the neck.
 inline constexpr char kFretMarkers[] = "Settings/FretMarkers";
 inline constexpr int kFretMarkersDefault = 1;
+// The zoom in percent, one of 100, 125, 150, 200; taken at start-up.
+inline constexpr char kZoom[] = "Settings/Zoom";
+inline constexpr int kZoomDefault = 100;
 } // namespace ProfileKeys
 
 class Profile {
@@ -66,6 +69,10 @@ public:
     // The fret markers on the neck: on or off.
     bool fretMarkers() const;
     void setFretMarkers(bool on);
+
+    // The zoom in percent; a value that is not one of the four reads as 100.
+    int zoomPercent() const;
+    void setZoomPercent(int percent);
 
     // Writes pending changes to storage.
     void sync();

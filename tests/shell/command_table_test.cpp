@@ -61,6 +61,13 @@ const MenuRow kMenu[] = {
     {"&View", kSep, "", "", ""},
     {"&View", 32911, "&Left-handed",
      "Draws the chord diagram, the fretboard and the sequences mirrored for left-handed players", "Left-handed"},
+    // Ours: the zoom, taken at the next start.
+    {"&View > &Zoom", 32941, "&100 %", "Draws every window at its normal size from the next start", "Zoom 100 %"},
+    {"&View > &Zoom", 32942, "12&5 %", "Draws every window at 125 % from the next start", "Zoom 125 %"},
+    {"&View > &Zoom", 32943, "15&0 %", "Draws every window at 150 % from the next start", "Zoom 150 %"},
+    {"&View > &Zoom", 32944, "&200 %", "Draws every window at 200 % from the next start", "Zoom 200 %"},
+    {"&View > &Zoom", kSep, "", "", ""},
+    {"&View > &Zoom", 32945, "Applies at the next start", "A new zoom applies when Quor starts again", "Zoom"},
     {"&Sequence > &Insert current chord", 32815, "At the be&ginning",
      "Inserts the current chord at the begginning of the current sequence", "Insert at the beginning"},
     {"&Sequence > &Insert current chord", kSep, "", "", ""},

@@ -391,6 +391,22 @@ TEST_F(FrameTest, FretMarkersAreOnForANewUserAndTheCommandSwitchesThemInTheProfi
     EXPECT_EQ(board->grab().toImage().pixelColor(dot), grid);
 }
 
+TEST_F(FrameTest, AZoomChosenInTheMenuIsKeptForTheNextStartAndTheMenuSaysSo) {
+    showFrame();
+    EXPECT_TRUE(action(ID_VIEW_ZOOM_100)->isChecked());
+    EXPECT_FALSE(enabled(ID_VIEW_ZOOM_NEXT_START));
+    EXPECT_FALSE(action(ID_VIEW_ZOOM_NEXT_START)->isCheckable());
+    const QSize panel = frame.chordBar()->size();
+    ASSERT_TRUE(commands().sendCommand(ID_VIEW_ZOOM_150));
+    settle();
+    EXPECT_EQ(profile.zoomPercent(), 150);
+    for (const int id : {ID_VIEW_ZOOM_100, ID_VIEW_ZOOM_125, ID_VIEW_ZOOM_200})
+        EXPECT_FALSE(action(id)->isChecked()) << id;
+    EXPECT_TRUE(action(ID_VIEW_ZOOM_150)->isChecked());
+    // Nothing is redrawn larger in this run.
+    EXPECT_EQ(frame.chordBar()->size(), panel);
+}
+
 TEST_F(FrameTest, BuiltMenuBarFollowsMenu128WithPromptsToolTipsAndShortcuts) {
     // Items whose text differs because another item shares their command.
     QStringList sharedTextFaults;

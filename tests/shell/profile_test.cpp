@@ -1,5 +1,6 @@
 #include "scratch_profile.h"
 #include "shell/profile.h"
+#include "shell/zoom.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,34 @@ TEST(Profile, FretMarkersSwitchedOffStayOffAcrossRuns) {
     EXPECT_EQ(raw.value("Settings/FretMarkers").toInt(), 0);
     Profile again;
     EXPECT_FALSE(again.fretMarkers());
+}
+
+TEST(Profile, TheZoomIsOneOfFourAndAnythingElseReadsAsNormalSize) {
+    ScratchProfile scratch;
+    Profile profile;
+    EXPECT_EQ(profile.zoomPercent(), 100);
+    profile.setZoomPercent(150);
+    EXPECT_EQ(profile.zoomPercent(), 150);
+    for (const QVariant &stored : {QVariant(140), QVariant(-5), QVariant("big"), QVariant(100000)}) {
+        profile.settings().setValue("Settings/Zoom", stored);
+        EXPECT_EQ(profile.zoomPercent(), 100) << stored.toString().toStdString();
+    }
+}
+
+TEST(Zoom, TheScaleFactorMultipliesWhatTheDesktopAlreadyAsks) {
+    const struct {
+        int percent;
+        QByteArray existing;
+        QByteArray expected;
+    } cases[] = {
+        {100, "", ""},          {150, "", "1.5"},        {125, "", "1.25"},     {200, "", "2"},
+        {150, "2", "3"},        {100, "1.5", "1.5"},     {200, "0.5", ""},      {150, "junk", "1.5"},
+        {150, "-1", "1.5"},     {150, "inf", "1.5"},     {175, "", ""},         {200, " 1.25 ", "2.5"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.percent << " on '" << c.existing.constData() << "'");
+        EXPECT_EQ(zoomedScaleFactor(c.percent, c.existing), c.expected);
+    }
 }
 
 } // namespace
