@@ -94,6 +94,16 @@ void drawStringNames(QPainter &painter, const HorizontalMirror &mirror) {
     }
 }
 
+// A text drawn twice, the second copy one pixel to the left, to look bold.
+// Zoomed, the unsmoothed copies fall between device pixels and smear into
+// each other; the bold face drawn once reads better there.
+void drawBoldText(QPainter &painter, const HorizontalMirror &mirror, int x, int y, const QString &text) {
+    mirror.text(painter, x, y, text);
+    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    if (ratio == 1.0)
+        mirror.text(painter, x - 1, y, text);
+}
+
 } // namespace
 
 void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input) {
@@ -141,8 +151,7 @@ void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input) {
             mirror.rectangle(painter, 23 + s, 16, 34 + s, 27);
             // Twice, one pixel apart, to look bold.
             painter.setPen(style.fingerTextColour);
-            mirror.text(painter, 24 + s, 18, QStringLiteral("0"));
-            mirror.text(painter, 25 + s, 18, QStringLiteral("0"));
+            drawBoldText(painter, mirror, 25 + s, 18, QStringLiteral("0"));
         } else if (fret >= kMutedFrom) {
             painter.setPen(style.gridPen);
             mirror.line(painter, 23 + s, 16, 34 + s, 27);
@@ -154,8 +163,7 @@ void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input) {
             const int finger = p.fingers[i];
             if (input.showFingering != 0 && finger < ZV_NO_FINGER) {
                 painter.setPen(style.fingerTextColour);
-                mirror.text(painter, 25 + s, 18 + 18 * r, QString::number(finger));
-                mirror.text(painter, 24 + s, 18 + 18 * r, QString::number(finger));
+                drawBoldText(painter, mirror, 25 + s, 18 + 18 * r, QString::number(finger));
             }
         }
     }
@@ -178,7 +186,10 @@ void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input) {
         if (input.mirrored) {
             // Qt's arcs are not symmetric in themselves, nor under a
             // mirroring transform: draw them plain and flip the pixels.
-            QImage arcs(kChordDiagramSize, QImage::Format_ARGB32_Premultiplied);
+            // At the device's resolution, so a zoomed diagram keeps a sharp arc.
+            const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+            QImage arcs(kChordDiagramSize * ratio, QImage::Format_ARGB32_Premultiplied);
+            arcs.setDevicePixelRatio(ratio);
             arcs.fill(Qt::transparent);
             QPainter on(&arcs);
             on.setRenderHint(QPainter::Antialiasing, false);

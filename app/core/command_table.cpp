@@ -47,6 +47,11 @@ const std::vector<CommandStrings> kStrings = {
     {ID_VIEW_LEFT_HANDED,
      "Draws the chord diagram, the fretboard and the sequences mirrored for left-handed players",
      "Left-handed"},
+    {ID_VIEW_ZOOM_100, "Draws every window at its normal size from the next start", "Zoom 100 %"},
+    {ID_VIEW_ZOOM_125, "Draws every window at 125 % from the next start", "Zoom 125 %"},
+    {ID_VIEW_ZOOM_150, "Draws every window at 150 % from the next start", "Zoom 150 %"},
+    {ID_VIEW_ZOOM_200, "Draws every window at 200 % from the next start", "Zoom 200 %"},
+    {ID_VIEW_ZOOM_NEXT_START, "A new zoom applies when Quor starts again", "Zoom"},
     {ID_NEXT_PANE, "Switch to the next window pane", "Next Pane"},
     // Window
     {ID_WINDOW_CASCADE, "Arrange windows so they overlap", "Cascade Windows"},
@@ -117,6 +122,7 @@ const std::vector<CommandStrings> kStrings = {
      "Refresh scale matches"},
     {ID_SCALE_SHOW_COMMENTS, "Shows the author comments on the current scale", "Show comments"},
     {ID_FRET_LOCK_CONFIG, "Enables or disables free configuration mode", "Lock configuration"},
+    {ID_FRET_MARKERS, "Shows or hides the fret numbers and the inlay dots on the neck", "Fret markers"},
     {ID_FRET_NEW_CONFIG, "Creates a new configuration", "New configuration"},
     {ID_FRET_OPEN_CONFIG, "Loads a fretboard  configuration from disk", "Open fretboard configuration"},
     {ID_FRET_SAVE_CONFIG, "Saves a fretboard configuration on disk", "Save fretboard configuration"},
@@ -196,6 +202,15 @@ std::vector<MenuItem> buildMainMenu() {
                 cmd(ID_VIEW_ARRANGE_TOOLBARS, "&Arrange toolbars"),
                 sep(),
                 cmd(ID_VIEW_LEFT_HANDED, "&Left-handed"),
+                sub("&Zoom",
+                    {
+                        cmd(ID_VIEW_ZOOM_100, "&100 %"),
+                        cmd(ID_VIEW_ZOOM_125, "12&5 %"),
+                        cmd(ID_VIEW_ZOOM_150, "15&0 %"),
+                        cmd(ID_VIEW_ZOOM_200, "&200 %"),
+                        sep(),
+                        cmd(ID_VIEW_ZOOM_NEXT_START, "Applies at the next start"),
+                    }),
             }),
         sub("&Sequence",
             {
@@ -257,6 +272,7 @@ std::vector<MenuItem> buildMainMenu() {
         sub("&Fretboard",
             {
                 cmd(ID_FRET_MOUSE_TRACING, "&Mouse tracing"),
+                cmd(ID_FRET_MARKERS, "Fret &markers"),
                 cmd(ID_SHUT_UP, "&Shut up!"),
                 sep(),
                 cmd(ID_SCALE_HOLD_KEY, "&Hold Key"),

@@ -46,6 +46,7 @@ FretboardInput CFretButton::paintInput() {
     in.mode = m_state.fretboard.mode;
     in.freeMode = m_model.freeMode();
     in.mirrored = m_state.ui.leftHanded != 0;
+    in.fretMarkers = m_state.ui.fretMarkers != 0;
     if (in.freeMode) {
         in.checked = m_model.config.checked;
         in.marked = m_model.config.marked;

@@ -1,5 +1,9 @@
 #include "fretboard_display.h"
 
+#include <QFontMetricsF>
+
+#include <cmath>
+
 #include "chordpanel/chord_diagram.h"
 #include "widgets/horizontal_mirror.h"
 #include "widgets/pixel_shapes.h"
@@ -28,6 +32,41 @@ bool chordOnCell(const FretboardInput &in, int string, int fret) {
         return false;
     }
     return in.octaveShift ? fret == f + 12 : fret == f;
+}
+
+// A round dot of 5 x 5 pixels centred on (x, y), the same in the mirror.
+void drawInlayDot(QPainter &p, const HorizontalMirror &mirror, int x, int y, const QColor &colour) {
+    mirror.fill(p, x - 1, y - 2, 3, 1, colour);
+    mirror.fill(p, x - 2, y - 1, 5, 3, colour);
+    mirror.fill(p, x - 1, y + 2, 3, 1, colour);
+}
+
+// The inlay dots and the fret numbers under the neck. Each number is
+// centred on its fret's column, in the plain and the mirrored view alike,
+// and still reads left to right.
+void drawFretMarkers(QPainter &p, const HorizontalMirror &mirror, const QColor &colour) {
+    p.save();
+    p.setFont(chordDiagramStyle().labelFont);
+    p.setPen(colour);
+    p.setBackgroundMode(Qt::TransparentMode);
+    const QFontMetricsF metrics(p.font());
+    for (int fret : kFretMarkerFrets) {
+        const int x = fretMarkerColumn(fret);
+        if (isDoubleDotFret(fret)) {
+            for (int y : kDoubleDotRows) {
+                drawInlayDot(p, mirror, x, y, colour);
+            }
+        } else {
+            drawInlayDot(p, mirror, x, kSingleDotRow, colour);
+        }
+        const QString number = QString::number(fret);
+        const QRectF ink = metrics.tightBoundingRect(number);
+        // Ink from column a to column b - 1 is centred on column c when a + b - 1 = 2c.
+        const qreal left = mirror.column(x) + 0.5 - (ink.left() + ink.right()) / 2;
+        const qreal baseline = kFretNumberBottom + 1 - ink.bottom();
+        p.drawText(QPointF(std::round(left), std::round(baseline)), number);
+    }
+    p.restore();
 }
 
 } // namespace
@@ -85,6 +124,10 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
         for (int s = 0; s < 6; ++s) {
             mirror.text(p, 4, 80 - 15 * s, QString::fromLatin1(kStringNames[s]));
         }
+    }
+
+    if (in.fretMarkers) {
+        drawFretMarkers(p, mirror, paletteColour(in.colours.fretboard));
     }
 
     QPen lines(paletteColour(in.colours.fretboard), 0);

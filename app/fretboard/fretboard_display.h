@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QSize>
 
+#include <array>
+
 #include "fretboard/fretboard_model.h"
 #include "shell/settings/app_state.h"
 
@@ -44,7 +46,29 @@ struct FretboardInput {
     // The left-handed view: the whole board mirrored left to right, the nut
     // on the right; the string names still read the right way.
     bool mirrored = false;
+    // Fret numbers under the neck and inlay dots between the strings, in
+    // the fretboard colour, behind the cells. Off, the board is drawn
+    // exactly as without them.
+    bool fretMarkers = false;
 };
+
+// The frets that carry a number and an inlay dot; 12 and 24 carry two dots.
+inline constexpr std::array<int, 10> kFretMarkerFrets = {3, 5, 7, 9, 12, 15, 17, 19, 21, 24};
+constexpr bool isDoubleDotFret(int fret) {
+    return fret == 12 || fret == 24;
+}
+// The pixel column a fret's marks are centred on: the middle of its cells.
+constexpr int fretMarkerColumn(int fret) {
+    return 28 + 20 * fret;
+}
+// The pixel rows the dots are centred on, in the gaps between string lines
+// where no cell reaches: one dot between G and D, two between B and G and
+// between D and A.
+inline constexpr int kSingleDotRow = 47;
+inline constexpr std::array<int, 2> kDoubleDotRows = {32, 62};
+// The fret numbers' ink lies in these rows, under the lowest cells.
+inline constexpr int kFretNumberTop = 90;
+inline constexpr int kFretNumberBottom = 96;
 
 // The look of the board from the fretboard settings (flags and colours).
 void applyFretboardSettings(FretboardInput &input, const FretboardSettings &settings);

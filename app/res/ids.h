@@ -114,6 +114,14 @@ enum ResourceId : int {
     ID_WINDOW_ARRANGE = 32924,
     ID_WINDOW_FIRST = 32930,
     ID_WINDOW_LAST = 32938,
+    // Ours: fret numbers and inlay dots on the neck.
+    ID_FRET_MARKERS = 32940,
+    // Ours: the zoom, taken at the next start; the last is the menu's note saying so.
+    ID_VIEW_ZOOM_100 = 32941,
+    ID_VIEW_ZOOM_125 = 32942,
+    ID_VIEW_ZOOM_150 = 32943,
+    ID_VIEW_ZOOM_200 = 32944,
+    ID_VIEW_ZOOM_NEXT_START = 32945,
     ID_FILE_PRINT_PREVIEW = 57609,
     ID_FILE_MRU_FILE1 = 57616,
     ID_FILE_MRU_FILE2 = 57617,

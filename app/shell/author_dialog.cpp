@@ -15,8 +15,11 @@ QRect du(int x, int y, int width, int height) {
     return dialogUnitsToPixels({x, y, width, height});
 }
 
-QPixmap renderPicture(const QString &path, QSize size) {
-    QPixmap pixmap(size);
+// Rendered at the screen's device resolution, so a zoomed dialog shows the
+// picture sharp rather than enlarged.
+QPixmap renderPicture(const QString &path, QSize size, qreal deviceRatio) {
+    QPixmap pixmap(size * deviceRatio);
+    pixmap.setDevicePixelRatio(deviceRatio);
     pixmap.fill(Qt::transparent);
     QSvgRenderer renderer(path);
     QPainter painter(&pixmap);
@@ -35,7 +38,7 @@ CAuthorDlg::CAuthorDlg(QWidget *parent) : QDialog(parent) {
     const QRect picturePlace = du(7, 7, 154, 106);
     auto *picture = new QLabel(this);
     picture->setGeometry(picturePlace);
-    picture->setPixmap(renderPicture(bitmapPicture(IDB_AUTHOR), picturePlace.size()));
+    picture->setPixmap(renderPicture(bitmapPicture(IDB_AUTHOR), picturePlace.size(), devicePixelRatioF()));
 
     const QString lines[] = {
         QStringLiteral("Written by a guitarist"),

@@ -8,6 +8,7 @@
 
 #include "shell/batch_commands.h"
 #include "shell/quor_app.h"
+#include "shell/zoom.h"
 #include "sound/midi_out.h"
 #include "sound/timer_service.h"
 #include "widgets/message_dialog.h"
@@ -33,6 +34,7 @@ int main(int argc, char **argv) {
         return runBatchCommand(commandLine);
     }
 
+    applyProfileZoom();
     QApplication app(argc, argv);
     installMessageDialogs();
     CMidiOut midiOut;

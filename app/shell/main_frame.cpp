@@ -487,6 +487,27 @@ void CMainFrame::defineFrameRules() {
             frame->view()->viewport()->update();
     });
 
+    // The fret markers, kept in the profile.
+    m_state.ui.fretMarkers = m_profile.fretMarkers() ? 1 : 0;
+    m_commands.setRule(ID_FRET_MARKERS, [this] { return CommandState{true, m_state.ui.fretMarkers != 0}; });
+    m_commands.setHandler(ID_FRET_MARKERS, [this] {
+        m_state.ui.fretMarkers = m_state.ui.fretMarkers != 0 ? 0 : 1;
+        m_profile.setFretMarkers(m_state.ui.fretMarkers != 0);
+        redrawFretboard();
+    });
+
+    // The zoom is taken when the program starts: the choice is kept for the
+    // next start, and the menu's last item, never enabled, says so.
+    const std::pair<int, int> zooms[] = {{ID_VIEW_ZOOM_100, 100}, {ID_VIEW_ZOOM_125, 125},
+                                         {ID_VIEW_ZOOM_150, 150}, {ID_VIEW_ZOOM_200, 200}};
+    for (const auto &[id, percent] : zooms) {
+        m_commands.setRule(id, [this, percent = percent] {
+            return CommandState{true, m_profile.zoomPercent() == percent};
+        });
+        m_commands.setHandler(id, [this, percent = percent] { m_profile.setZoomPercent(percent); });
+    }
+    m_commands.setRule(ID_VIEW_ZOOM_NEXT_START, [] { return CommandState{false, std::nullopt}; });
+
     // The menu keeps "Properties..." enabled with no sequence window; it then
     // does nothing. A sequence view handles it when one is active.
     m_commands.setHandler(ID_SEQ_PROPERTIES, [] {});

@@ -318,3 +318,49 @@ TEST(ChordDiagram, RootBoxesOfCMajorPosition2AreTheTwoCs) {
 }
 
 } // namespace
+
+namespace {
+
+// True when the ink of one colour in an area is a half-size picture
+// enlarged: every pixel of it fills its whole aligned 2 x 2 block.
+bool madeOfDoubledPixels(const QImage &image, const QRect &area, QRgb colour) {
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (at(image, x, y) != colour)
+                continue;
+            ++ink;
+            const int bx = x & ~1, by = y & ~1;
+            for (const QPoint p : {QPoint(bx, by), QPoint(bx + 1, by), QPoint(bx, by + 1), QPoint(bx + 1, by + 1)})
+                if (at(image, p.x(), p.y()) != colour)
+                    return false;
+        }
+    EXPECT_GT(ink, 0) << "no ink to look at";
+    return true;
+}
+
+} // namespace
+
+// A zoomed diagram is drawn at the device's resolution: its arc has detail
+// the plain one lacks, in the left-handed view too.
+TEST(ChordDiagram, ZoomedItIsDrawnAtTheDevicesResolutionNotEnlarged) {
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored);
+        testApp();
+        ChordDiagramInput input;
+        input.position = kCMajor1;
+        input.showBarre = 1;
+        input.mirrored = mirrored;
+        QImage image(kChordDiagramSize * 2, QImage::Format_RGB32);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::black);
+        {
+            QPainter painter(&image);
+            paintChordDiagram(painter, input);
+        }
+        // The barre arc (in the left-handed view drawn apart and flipped).
+        EXPECT_FALSE(madeOfDoubledPixels(image, QRect(0, 0, 232, 80), kBarre));
+        // Where the plain diagram has a fret line, the zoomed one has it twice as far in.
+        EXPECT_EQ(at(image, 2 * 65, 2 * 48), kGrid);
+    }
+}

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QGuiApplication>
+#include <QRegion>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "widgets/palette.h"
 #include "zv_scale.h"
@@ -230,4 +236,166 @@ TEST_F(FretboardDisplayTest, StringNamesLeftOfTheNut) {
     }
     // Nothing right of the nut's cells is written.
     EXPECT_EQ(image.pixelColor(100, 84), kBlack);
+}
+
+namespace {
+
+// The boards the marker switch must leave alone when off: the chord, a
+// scale with the chord over it, both mirrored, and a free configuration.
+std::vector<std::pair<const char *, FretboardInput>> boardsWithoutText() {
+    std::vector<std::pair<const char *, FretboardInput>> boards;
+    const auto filled = [](int mode) {
+        FretFillInput f;
+        f.mode = mode;
+        f.root = 0;
+        GetChord(0, "Major", &f.block);
+        f.position = 0;
+        GetScale(f.scaleMask.data(), "Ionic (Major)");
+        FretboardInput in;
+        in.mode = mode;
+        fillFretboard(f, in.notes, in.roots);
+        in.chord = f.block.positions[0];
+        return in;
+    };
+    boards.push_back({"chord", filled(kModeCurrentChord)});
+    boards.push_back({"scale", filled(kModeAllScales)});
+    FretboardInput mirrored = filled(kModeAllScales);
+    mirrored.mirrored = true;
+    boards.push_back({"scale mirrored", mirrored});
+    FretboardInput free;
+    free.freeMode = true;
+    for (int f = 0; f < kFretboardFrets; f += 3) {
+        free.checked[f % 6][f] = 1;
+        free.marked[f % 6][f] = f % 2;
+    }
+    free.colours = {6, 4, 2, 7, 1};
+    boards.push_back({"free", free});
+    return boards;
+}
+
+QByteArray digest(const QImage &image) {
+    return QCryptographicHash::hash(QByteArrayView(image.constBits(), image.sizeInBytes()),
+                                    QCryptographicHash::Sha1)
+        .toHex();
+}
+
+} // namespace
+
+TEST_F(FretboardDisplayTest, WithMarkersOffTheBoardIsDrawnExactlyAsBefore) {
+    // Digests of these boards as drawn before the markers existed.
+    const std::map<std::string, QByteArray> before = {
+        {"chord", "6e39b5d941465ef10e2fcb1d94cc7ff62aabd449"},
+        {"scale", "1e9aa24bd8f3cf2f5c08d9bf96d3e76075a4aabb"},
+        {"scale mirrored", "f5b130e2737d7d9055425f50b52e68fc9e9c7abd"},
+        {"free", "651280123d104b5d1a24eb0634a7d4d5074b0524"},
+    };
+    for (auto [name, in] : boardsWithoutText()) {
+        SCOPED_TRACE(name);
+        in.fretMarkers = false;
+        EXPECT_EQ(digest(paint(in)), before.at(name));
+    }
+}
+
+// The ink of one colour in a rectangle of the board, as a set of points
+// relative to the rectangle's left edge.
+std::vector<QPoint> inkIn(const QImage &image, const QRect &area, const QColor &colour) {
+    std::vector<QPoint> ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                ink.push_back(QPoint(x - area.left(), y));
+    return ink;
+}
+
+TEST_F(FretboardDisplayTest, MarkersAreNumbersUnderTheNeckAndDotsInTheGridColour) {
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored);
+        FretboardInput in = normal(cMajor(kModeAllScales));
+        in.colours.fretboard = 6; // the grid colour, whatever it is
+        in.mirrored = mirrored;
+        FretboardInput off = in;
+        in.fretMarkers = true;
+        const QImage with = paint(in);
+        const QImage without = paint(off);
+        const QColor grid = paletteColour(6);
+        const auto column = [mirrored](int fret) {
+            return mirrored ? 539 - fretMarkerColumn(fret) : fretMarkerColumn(fret);
+        };
+
+        QRegion markers;
+        for (int fret = 0; fret < kFretboardFrets; ++fret) {
+            SCOPED_TRACE(fret);
+            const bool marked = std::find(kFretMarkerFrets.begin(), kFretMarkerFrets.end(), fret) !=
+                                kFretMarkerFrets.end();
+            const std::vector<int> rows = !marked                ? std::vector<int>{}
+                                          : isDoubleDotFret(fret) ? std::vector<int>{32, 62}
+                                                                  : std::vector<int>{47};
+            for (int y : {32, 47, 62}) {
+                const bool dot = std::find(rows.begin(), rows.end(), y) != rows.end();
+                EXPECT_EQ(with.pixelColor(column(fret), y) == grid, dot) << "dot row " << y;
+                if (dot) {
+                    // Round: full across the middle, corners left out, the same both sides.
+                    EXPECT_EQ(with.pixelColor(column(fret) - 2, y), grid);
+                    EXPECT_EQ(with.pixelColor(column(fret) + 2, y), grid);
+                    EXPECT_EQ(with.pixelColor(column(fret), y - 2), grid);
+                    EXPECT_EQ(with.pixelColor(column(fret), y + 2), grid);
+                    EXPECT_NE(with.pixelColor(column(fret) - 2, y - 2), grid);
+                    EXPECT_NE(with.pixelColor(column(fret) + 2, y + 2), grid);
+                    markers += QRect(column(fret) - 2, y - 2, 5, 5);
+                }
+            }
+            // The number: what it adds lies under the lowest cells, centred on the fret.
+            const QRect band(column(fret) - 9, 80, 19, 17);
+            std::vector<QPoint> ink;
+            for (const QPoint &p : inkIn(with, band, grid))
+                if (without.pixelColor(p + QPoint(band.left(), 0)) != grid)
+                    ink.push_back(p);
+            if (!marked) {
+                EXPECT_TRUE(ink.empty());
+                continue;
+            }
+            ASSERT_FALSE(ink.empty());
+            int left = 100, right = -1, top = 100;
+            for (const QPoint &p : ink) {
+                left = std::min(left, p.x());
+                right = std::max(right, p.x());
+                top = std::min(top, p.y());
+            }
+            EXPECT_GE(top, kFretNumberTop);
+            // Within a pixel: hinted glyphs do not always fall as their outlines say.
+            EXPECT_LE(std::abs(band.left() + left + band.left() + right - 2 * column(fret)), 2)
+                << left << ".." << right;
+            markers += band;
+        }
+        // The plain and mirrored numbers carry the same ink: they still read.
+        if (mirrored) {
+            FretboardInput plain = in;
+            plain.mirrored = false;
+            const QImage p = paint(plain);
+            for (int fret : kFretMarkerFrets) {
+                const QRect band(fretMarkerColumn(fret) - 9, kFretNumberTop, 19, 97 - kFretNumberTop);
+                const QRect mirroredBand(539 - fretMarkerColumn(fret) - 9, kFretNumberTop, 19, 97 - kFretNumberTop);
+                std::vector<QPoint> a = inkIn(p, band, grid), b = inkIn(with, mirroredBand, grid);
+                // Compare the shapes, each from its own left edge.
+                const auto normalise = [](std::vector<QPoint> &v) {
+                    int l = 100;
+                    for (const QPoint &q : v)
+                        l = std::min(l, q.x());
+                    for (QPoint &q : v)
+                        q.rx() -= l;
+                };
+                normalise(a);
+                normalise(b);
+                EXPECT_EQ(a, b) << "fret " << fret;
+            }
+        }
+        // Nothing else changes: the lines and every cell are drawn over the markers as before.
+        for (int y = 0; y < with.height(); ++y) {
+            for (int x = 0; x < with.width(); ++x) {
+                if (!markers.contains(QPoint(x, y))) {
+                    ASSERT_EQ(with.pixel(x, y), without.pixel(x, y)) << x << "," << y;
+                }
+            }
+        }
+    }
 }

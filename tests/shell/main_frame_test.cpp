@@ -44,6 +44,7 @@
 #include "data/quor_doc.h"
 #include "fretboard/fret_bar.h"
 #include "fretboard/fret_button.h"
+#include "fretboard/fretboard_display.h"
 #include "message_recorder.h"
 #include "res/ids.h"
 #include "qt_test_app.h"
@@ -360,6 +361,43 @@ TEST_F(FrameTest, AMoveOverThePanelsBackgroundStartsExactlyOneDrag) {
         EXPECT_EQ(state.ui.chordDragInProgress, 0);
         EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     }
+}
+
+TEST_F(FrameTest, FretMarkersAreOnForANewUserAndTheCommandSwitchesThemInTheProfile) {
+    showFrame();
+    EXPECT_TRUE(action(ID_FRET_MARKERS)->isCheckable());
+    EXPECT_TRUE(action(ID_FRET_MARKERS)->isChecked());
+    CFretButton *board = frame.fretBar()->board();
+    const QColor grid(0, 100, 0);
+    const QPoint dot(fretMarkerColumn(3), kSingleDotRow);
+    EXPECT_EQ(board->grab().toImage().pixelColor(dot), grid);
+
+    ASSERT_TRUE(commands().sendCommand(ID_FRET_MARKERS));
+    settle();
+    EXPECT_FALSE(action(ID_FRET_MARKERS)->isChecked());
+    EXPECT_FALSE(profile.fretMarkers());
+    EXPECT_EQ(board->grab().toImage().pixelColor(dot), QColor(0, 0, 0));
+
+    ASSERT_TRUE(commands().sendCommand(ID_FRET_MARKERS));
+    settle();
+    EXPECT_TRUE(profile.fretMarkers());
+    EXPECT_EQ(board->grab().toImage().pixelColor(dot), grid);
+}
+
+TEST_F(FrameTest, AZoomChosenInTheMenuIsKeptForTheNextStartAndTheMenuSaysSo) {
+    showFrame();
+    EXPECT_TRUE(action(ID_VIEW_ZOOM_100)->isChecked());
+    EXPECT_FALSE(enabled(ID_VIEW_ZOOM_NEXT_START));
+    EXPECT_FALSE(action(ID_VIEW_ZOOM_NEXT_START)->isCheckable());
+    const QSize panel = frame.chordBar()->size();
+    ASSERT_TRUE(commands().sendCommand(ID_VIEW_ZOOM_150));
+    settle();
+    EXPECT_EQ(profile.zoomPercent(), 150);
+    for (const int id : {ID_VIEW_ZOOM_100, ID_VIEW_ZOOM_125, ID_VIEW_ZOOM_200})
+        EXPECT_FALSE(action(id)->isChecked()) << id;
+    EXPECT_TRUE(action(ID_VIEW_ZOOM_150)->isChecked());
+    // Nothing is redrawn larger in this run.
+    EXPECT_EQ(frame.chordBar()->size(), panel);
 }
 
 TEST_F(FrameTest, BuiltMenuBarFollowsMenu128WithPromptsToolTipsAndShortcuts) {

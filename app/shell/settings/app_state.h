@@ -108,6 +108,8 @@ struct SharedUiState {
     std::int32_t chordPanelVisible = 0;
     // Diagrams, the fretboard and the thumbnails drawn mirrored; kept in the profile.
     std::int32_t leftHanded = 0;
+    // Fret numbers and inlay dots on the neck; kept in the profile.
+    std::int32_t fretMarkers = 1;
     std::int32_t activeSequenceHasChords = 0;
     std::int32_t clipboardHoldsChord = 0;
     std::unique_ptr<CChord> clipboardChord;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+
 namespace {
 
 QString recentKey(int index) {
@@ -92,6 +93,22 @@ void Profile::setLeftHanded(bool on) {
     m_settings.setValue(ProfileKeys::kLeftHanded, on ? 1 : 0);
 }
 
+bool Profile::fretMarkers() const {
+    return m_settings.value(ProfileKeys::kFretMarkers, ProfileKeys::kFretMarkersDefault).toInt() != 0;
+}
+
+void Profile::setFretMarkers(bool on) {
+    m_settings.setValue(ProfileKeys::kFretMarkers, on ? 1 : 0);
+}
+
+int Profile::zoomPercent() const {
+    return validZoomPercent(m_settings.value(ProfileKeys::kZoom, ProfileKeys::kZoomDefault).toInt());
+}
+
+void Profile::setZoomPercent(int percent) {
+    m_settings.setValue(ProfileKeys::kZoom, validZoomPercent(percent));
+}
+
 void Profile::sync() {
     m_settings.sync();
 }
@@ -102,4 +119,9 @@ bool Profile::printOnWhite() const {
 
 void Profile::setPrintOnWhite(bool on) {
     m_settings.setValue(ProfileKeys::kPrintOnWhite, on ? 1 : 0);
+}
+
+int validZoomPercent(int percent) {
+    return std::find(kZoomPercents.begin(), kZoomPercents.end(), percent) != kZoomPercents.end() ? percent
+                                                                                                : 100;
 }

@@ -5,6 +5,8 @@
 
 #include <QSettings>
 #include <QString>
+
+#include <array>
 #include <QStringList>
 
 namespace ProfileKeys {
@@ -26,7 +28,18 @@ inline constexpr int kLeftHandedDefault = 0;
 // 1 = sequences print and export as black lines and texts on white paper.
 inline constexpr char kPrintOnWhite[] = "Settings/PrintOnWhite";
 inline constexpr int kPrintOnWhiteDefault = 0;
+// 1 = fret numbers and inlay dots drawn on the neck.
+inline constexpr char kFretMarkers[] = "Settings/FretMarkers";
+inline constexpr int kFretMarkersDefault = 1;
+// The zoom in percent, one of 100, 125, 150, 200; taken at start-up.
+inline constexpr char kZoom[] = "Settings/Zoom";
+inline constexpr int kZoomDefault = 100;
 } // namespace ProfileKeys
+
+// The zooms the View menu offers, in percent.
+inline constexpr std::array<int, 4> kZoomPercents = {100, 125, 150, 200};
+// percent when it is one of kZoomPercents, else 100.
+int validZoomPercent(int percent);
 
 class Profile {
 public:
@@ -66,6 +79,14 @@ public:
     // Printing on white paper: on or off.
     bool printOnWhite() const;
     void setPrintOnWhite(bool on);
+
+    // The fret markers on the neck: on or off.
+    bool fretMarkers() const;
+    void setFretMarkers(bool on);
+
+    // The zoom in percent; a value that is not one of the four reads as 100.
+    int zoomPercent() const;
+    void setZoomPercent(int percent);
 
     // Writes pending changes to storage.
     void sync();

@@ -23,6 +23,7 @@ TEST(Profile, ValuesTheProfileLacksReadAsTheirDefaults) {
     EXPECT_EQ(profile.tipFilePos(), 0);
     EXPECT_FALSE(profile.hasTipTimeStamp());
     EXPECT_FALSE(profile.leftHanded());
+    EXPECT_TRUE(profile.fretMarkers()); // on for a new user
 }
 
 TEST(Profile, RecentFilesMostRecentFirstAtMostFourUnderTheirOwnKeys) {
@@ -78,6 +79,31 @@ TEST(Profile, TheLeftHandedViewIsKeptAcrossRuns) {
     again.setLeftHanded(false);
     EXPECT_FALSE(again.leftHanded());
     EXPECT_EQ(again.settings().value("Settings/LeftHanded").toInt(), 0);
+}
+
+TEST(Profile, FretMarkersSwitchedOffStayOffAcrossRuns) {
+    ScratchProfile scratch;
+    {
+        Profile profile;
+        profile.setFretMarkers(false);
+        profile.sync();
+    }
+    QSettings raw("ZVZ", "Quor");
+    EXPECT_EQ(raw.value("Settings/FretMarkers").toInt(), 0);
+    Profile again;
+    EXPECT_FALSE(again.fretMarkers());
+}
+
+TEST(Profile, TheZoomIsOneOfFourAndAnythingElseReadsAsNormalSize) {
+    ScratchProfile scratch;
+    Profile profile;
+    EXPECT_EQ(profile.zoomPercent(), 100);
+    profile.setZoomPercent(150);
+    EXPECT_EQ(profile.zoomPercent(), 150);
+    for (const QVariant &stored : {QVariant(140), QVariant(-5), QVariant("big"), QVariant(100000)}) {
+        profile.settings().setValue("Settings/Zoom", stored);
+        EXPECT_EQ(profile.zoomPercent(), 100) << stored.toString().toStdString();
+    }
 }
 
 } // namespace
