@@ -8,6 +8,7 @@
 
 #include "sequence/midi_file_export.h"
 #include "sequence/sequence_printing.h"
+#include "shell/settings/profile.h"
 
 namespace {
 
@@ -66,7 +67,9 @@ int runBatchCommand(const CommandLine &commandLine) {
         std::printf("Quor %s\n", QUOR_VERSION);
         return 0;
     case CommandLine::Action::ExportPdf:
-        return report(exportSequencePdfFile(commandLine.files.value(0), commandLine.output));
+        // Pages as the program prints them: white paper when the profile says so.
+        return report(exportSequencePdfFile(commandLine.files.value(0), commandLine.output,
+                                            PrintOptions{Profile().printOnWhite()}));
     case CommandLine::Action::ExportMidi:
         return report(exportSequenceFile(SequenceExportKind::Midi, commandLine.files.value(0), commandLine.output));
     case CommandLine::Action::ExportWav:
