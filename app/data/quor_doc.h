@@ -78,6 +78,8 @@ public:
     void setModified(bool modified = true) { m_modified = modified; }
 
 private:
+    bool readDocument(ArchiveReader &ar);
+
     AppState &m_state;
     QString m_pathName;
     QString m_documentTitle;
