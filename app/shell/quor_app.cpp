@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QPrinter>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QThread>
 
 #include "res/ids.h"
@@ -120,6 +121,8 @@ CQuorApp::CQuorApp(CMidiOut &midiOut, TimerService &timers, QObject *parent)
 CQuorApp::~CQuorApp() = default;
 
 bool CQuorApp::InitInstance(const CommandLine &commandLine) {
+    m_starting = true;
+    const auto started = qScopeGuard([this] { m_starting = false; });
     // The profile under "ZVZ" / "Quor".
     QCoreApplication::setOrganizationName(QStringLiteral("ZVZ"));
     QCoreApplication::setApplicationName(QStringLiteral("Quor"));
@@ -179,7 +182,7 @@ bool CQuorApp::InitInstance(const CommandLine &commandLine) {
         if (tip.showAtStartup())
             tip.exec();
     }
-    return true;
+    return !m_exitRequested;
 }
 
 bool CQuorApp::carryOut(const CommandLine &commandLine) {
@@ -236,9 +239,15 @@ void CQuorApp::defineApplicationCommands() {
 
 void CQuorApp::exitAsExit() {
     // As Exit, without asking: sequences close, the settings file is written.
+    m_exitRequested = true;
     if (m_frame) {
         m_frame->closeAllWithoutAsking();
         m_frame->close();
     }
-    QCoreApplication::quit();
+    // Before the main loop quit() does nothing: exit() ends the loop that
+    // runs then (the tip of the day), and the start-up returns false.
+    if (m_starting)
+        QCoreApplication::exit(0);
+    else
+        QCoreApplication::quit();
 }

@@ -65,5 +65,9 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<TerminationSignals> m_signals;
+    // Set by a termination signal; one that comes while the start-up still
+    // runs (the tip of the day) must not leave the main loop to start after it.
+    bool m_exitRequested = false;
+    bool m_starting = false; // InitInstance runs
     QPointer<QWidget> m_help;
 };
