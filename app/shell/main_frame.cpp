@@ -22,6 +22,7 @@
 
 #include "res/ids.h"
 #include "res/pictures.h"
+#include "res/picture_icons.h"
 #include "shell/app_state.h"
 #include "shell/command_table.h"
 #include "shell/lock_keys.h"
@@ -194,7 +195,7 @@ void CMainFrame::createToolBars() {
         }
         QAction *action = m_commands.action(id);
         if (action->icon().isNull())
-            action->setIcon(QIcon(toolbarButtonPicture(main.id, id)));
+            action->setIcon(pictureIcon(toolbarButtonPicture(main.id, id)));
         m_mainToolBar->addAction(action);
     }
 
