@@ -10,3 +10,14 @@ target_link_libraries(bench_sequence_view PRIVATE quor_app benchmark::benchmark)
 add_executable(bench_sequence_player)
 target_sources(bench_sequence_player PRIVATE ${CMAKE_CURRENT_LIST_DIR}/sequence_player_bench.cpp)
 target_link_libraries(bench_sequence_player PRIVATE quor_app benchmark::benchmark)
+
+# The exports and the reader on long sequences: time, peak memory above the
+# loaded document, allocations per chord read.
+add_executable(bench_exports)
+target_sources(bench_exports PRIVATE ${CMAKE_CURRENT_LIST_DIR}/export_bench.cpp)
+target_link_libraries(bench_exports PRIVATE quor_app benchmark::benchmark)
+
+# The WAV export against the FluidSynth command line on the same MIDI file.
+add_executable(bench_wav_vs_fluidsynth)
+target_sources(bench_wav_vs_fluidsynth PRIVATE ${CMAKE_CURRENT_LIST_DIR}/wav_vs_fluidsynth.cpp)
+target_link_libraries(bench_wav_vs_fluidsynth PRIVATE quor_app)
