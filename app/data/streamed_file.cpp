@@ -1,5 +1,7 @@
 #include "streamed_file.h"
 
+#include <QFileInfo>
+
 StreamedFileWriter::StreamedFileWriter(const QString &path) : m_path(path), m_file(path) {}
 
 StreamedFileWriter::~StreamedFileWriter() {
@@ -15,6 +17,13 @@ FileResult StreamedFileWriter::failure() const {
 
 FileResult StreamedFileWriter::open() {
     m_written = 0;
+    // QSaveFile renames its temporary file over the target: a FIFO or a
+    // device named as the output would be replaced by a plain file.
+    const QFileInfo target(m_path);
+    if (target.exists() && !target.isFile()) {
+        m_failed = true;
+        return FileResult::failure(QStringLiteral("%1 is not a regular file.").arg(m_path));
+    }
     m_failed = !m_file.open(QIODevice::WriteOnly);
     return m_failed ? failure() : FileResult::success();
 }

@@ -18,6 +18,8 @@ public:
     StreamedFileWriter(const StreamedFileWriter &) = delete;
     StreamedFileWriter &operator=(const StreamedFileWriter &) = delete;
 
+    // Fails when the target exists and is not a regular file (a folder, a
+    // FIFO, a device), which the rename at commit would replace.
     FileResult open();
     // Appends bytes; false once a write has failed (later writes do nothing).
     bool write(QByteArrayView bytes);
