@@ -1,9 +1,11 @@
-// Start-up to the first painted main window on the offscreen platform,
-// without the start-up pause (goal: at most 300 ms). One start does what
-// the application's start does before its tip of the day: the profile, the
-// start-up settings, the main frame with its panels, bars and menus, the
-// volume and the chord instrument, the splash, a new empty sequence, the
-// window shown maximized; then events run until the frame has painted.
+// Start-up to the first painted main window on the offscreen platform
+// (goal: the main window within 150 ms; bench_startup_process times the
+// whole process on a display). One start does what the application's start
+// does before its tip of the day: the profile, the start-up settings, the
+// main frame with its panels, bars and menus, the volume and the chord
+// instrument, the splash, a new empty sequence, the pause until the splash
+// is shown, the window shown maximized; then events run until the frame
+// has painted.
 // The first start of the process also pays for the QApplication and for
 // what Qt loads once (fonts, style, pictures); later starts show the cost
 // of the frame alone. The MIDI output records instead of sounding, and the
@@ -94,6 +96,7 @@ StartTimes startOnce(Started &s, const QString &startDirectory) {
     s.midiOut.ProgramChange(chordChannel, s.state->chordPanel.chordInstrument);
     CSplashWnd::ShowSplash(s.frame.get());
     s.frame->documents().newSequence();
+    CSplashWnd::waitUntilSeen(50);
     const Clock::time_point frameMade = Clock::now();
 
     s.frame->installEventFilter(&s.watch);

@@ -11,6 +11,7 @@
 #include "chordpanel/chord_settings_dialog.h"
 #include "chordpanel/pattern_dialog.h"
 #include "res/ids.h"
+#include "res/picture_icons.h"
 #include "res/pictures.h"
 #include "shell/settings/app_state.h"
 #include "core/command_dispatcher.h"
@@ -149,7 +150,7 @@ void CChordBar::connectCommands() {
     });
     connect(&m_player, &ChordPlayer::continuousChanged, this, [this](bool playing) {
         m_commands.action(ID_CHORD_CONTINUOUS)
-            ->setIcon(QIcon(bitmapPicture(playing ? IDB_CONTINUOUS_PLAYING : IDB_CONTINUOUS_IDLE)));
+            ->setIcon(pictureIcon(bitmapPicture(playing ? IDB_CONTINUOUS_PLAYING : IDB_CONTINUOUS_IDLE)));
     });
 
     m_commands.setRule(ID_PATTERN_SETTINGS, rule(ID_PATTERN_SETTINGS));

@@ -111,7 +111,22 @@ QString ArchiveReader::readText(qint64 n) {
         return {};
     }
     const char *p = take(static_cast<qsizetype>(n));
-    return p ? fromWindows1252(QByteArrayView(p, static_cast<qsizetype>(n))) : QString();
+    if (p == nullptr)
+        return {};
+    const QByteArrayView bytes(p, static_cast<qsizetype>(n));
+    return m_pool != nullptr ? m_pool->text(bytes) : fromWindows1252(bytes);
+}
+
+QString TextPool::text(QByteArrayView windows1252) {
+    if (windows1252.isEmpty() || windows1252.size() > kMaxLength)
+        return fromWindows1252(windows1252);
+    const std::string_view key(windows1252.data(), static_cast<std::size_t>(windows1252.size()));
+    if (const auto found = m_texts.find(key); found != m_texts.end())
+        return found->second;
+    QString decoded = fromWindows1252(windows1252);
+    if (m_texts.size() < kMaxTexts)
+        m_texts.emplace(std::string(key), decoded);
+    return decoded;
 }
 
 // The length prefix after its first byte was 0xFF.

@@ -13,7 +13,11 @@
 #include <QtEndian>
 
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 // Windows-1252 to QString and back. Every byte maps to its own character,
 // so decoding and encoding again gives the same bytes. The music signs
@@ -24,6 +28,26 @@ QByteArray toWindows1252(QStringView text);
 // The first character of text that cannot be stored (neither in the code
 // page nor a sharp or flat sign), or empty when every one can.
 QString firstCharacterNotInWindows1252(QStringView text);
+
+// One shared QString for each distinct short text a reader meets: the
+// records of a long sequence repeat a few dozen chord and root names, and
+// each is decoded and allocated once instead of once per record. Holds at
+// most kMaxTexts texts of at most kMaxLength bytes; others are decoded as
+// usual.
+class TextPool {
+public:
+    static constexpr std::size_t kMaxTexts = 1024;
+    static constexpr qsizetype kMaxLength = 64;
+
+    QString text(QByteArrayView windows1252);
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+};
 
 class ArchiveReader {
 public:
@@ -37,6 +61,8 @@ public:
     bool has(qsizetype n) const { return m_ok && n >= 0 && n <= remaining(); }
     // Marks the reader as failed, for values that do not make sense.
     void fail() { m_ok = false; }
+    // Texts read from now on come from pool (none: decoded each time).
+    void setTextPool(TextPool *pool) { m_pool = pool; }
 
     std::uint8_t readUInt8() {
         const char *p = take(1);
@@ -80,6 +106,7 @@ private:
     QByteArrayView m_data;
     qsizetype m_pos = 0;
     bool m_ok = true;
+    TextPool *m_pool = nullptr;
 };
 
 class ArchiveWriter {

@@ -154,6 +154,16 @@ void CQuorDoc::Serialize(ArchiveWriter &ar) const {
 }
 
 bool CQuorDoc::Serialize(ArchiveReader &ar) {
+    // The chords repeat a few names: with the pool a record costs one
+    // allocation, the chord itself, instead of one more for each name.
+    TextPool names;
+    ar.setTextPool(&names);
+    const bool read = readDocument(ar);
+    ar.setTextPool(nullptr);
+    return read;
+}
+
+bool CQuorDoc::readDocument(ArchiveReader &ar) {
     // Everything goes into locals first, so a file that ends early leaves
     // the document as it was.
     QString newTitle = ar.readCountedString();

@@ -81,6 +81,8 @@ public:
     void setModified(bool modified = true) { m_modified = modified; }
 
 private:
+    bool readDocument(ArchiveReader &ar);
+
     const SequenceSettings &m_defaults;
     QString m_pathName;
     QString m_documentTitle;

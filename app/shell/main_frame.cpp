@@ -22,8 +22,9 @@
 
 #include "res/ids.h"
 #include "res/pictures.h"
-#include "shell/settings/app_state.h"
 #include "core/command_table.h"
+#include "res/picture_icons.h"
+#include "shell/settings/app_state.h"
 #include "shell/lock_keys.h"
 #include "shell/settings/profile.h"
 #include "shell/seq_toolbars.h"
@@ -205,7 +206,7 @@ void CMainFrame::createToolBars() {
         }
         QAction *action = m_commands.action(id);
         if (action->icon().isNull())
-            action->setIcon(QIcon(toolbarButtonPicture(main.id, id)));
+            action->setIcon(pictureIcon(toolbarButtonPicture(main.id, id)));
         m_mainToolBar->addAction(action);
     }
 

@@ -31,6 +31,13 @@
 #include "shell/termination_signals.h"
 #include "sound/midi_out.h"
 
+namespace {
+
+// The longest the start-up waits for the window system to show the splash.
+constexpr int kSplashWaitMs = 50;
+
+} // namespace
+
 bool CommandLine::isBatch() const {
     switch (action) {
     case Action::ExportPdf:
@@ -195,12 +202,14 @@ bool CQuorApp::InitInstance(const CommandLine &commandLine) {
     if (!carriedOut)
         return false;
 
-    // A short pause so the splash is seen before the main window.
-    QThread::msleep(150);
+    // The splash is seen before the main window: a pause until the window
+    // system has shown it (a millisecond or two), not a fixed one.
+    CSplashWnd::waitUntilSeen(kSplashWaitMs);
     // Without a window manager "maximized" means nothing: take the screen.
+    // The frame paints when the window system shows it; painting it before
+    // it is shown would only paint it twice.
     m_frame->setGeometry(m_frame->screen()->availableGeometry());
     m_frame->showMaximized();
-    m_frame->repaint();
     m_frame->RecalcLayout();
 
     // The tip of the day, unless the user switched it off.

@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include "res/ids.h"
+#include "res/picture_icons.h"
 #include "res/pictures.h"
 #include "shell/settings/app_state.h"
 #include "core/command_dispatcher.h"
@@ -22,7 +23,7 @@ SequenceToolBar::SequenceToolBar(const ToolbarLayout &layout, AppState &state, C
         // Buttons of their own, not the menu's actions: their enabling
         // follows this bar's rule, which differs from the menu's.
         QAction *shared = commands.action(id);
-        QAction *own = addAction(QIcon(toolbarButtonPicture(layout.id, id)), shared->text());
+        QAction *own = addAction(pictureIcon(toolbarButtonPicture(layout.id, id)), shared->text());
         own->setToolTip(shared->toolTip());
         own->setToolTip(shared->toolTip());
         own->setStatusTip(shared->statusTip());

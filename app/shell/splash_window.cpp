@@ -4,10 +4,13 @@
 #include "res/pictures.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 
 namespace {
 
@@ -71,6 +74,23 @@ void CSplashWnd::ShowSplash(QWidget *parent, const QString &picture) {
     splash->startTimer(kTimeoutMs, Qt::PreciseTimer);
     splash->show();
     splash->repaint();
+}
+
+void CSplashWnd::waitUntilSeen(int maxMs) {
+    QElapsedTimer clock;
+    clock.start();
+    const auto seen = [] {
+        const CSplashWnd *splash = s_current.data();
+        return splash == nullptr ||
+               (splash->windowHandle() != nullptr && splash->windowHandle()->isExposed());
+    };
+    while (!seen() && clock.elapsed() < maxMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!seen())
+            QThread::usleep(200);
+    }
+    // The exposure's flush of the painted picture.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool CSplashWnd::FilterSplashMessage(const QEvent *event) {

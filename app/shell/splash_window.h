@@ -24,6 +24,9 @@ public:
     static bool FilterSplashMessage(const QEvent *event);
     // Closes the splash and repaints its parent's window at once.
     static void HideSplash();
+    // Runs the events other than input until the window system shows the
+    // splash (at once with no splash), at most maxMs.
+    static void waitUntilSeen(int maxMs);
 
     // The splash window now up, or nullptr.
     static CSplashWnd *current();

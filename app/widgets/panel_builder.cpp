@@ -18,13 +18,14 @@
 #include <algorithm>
 
 #include "res/ids.h"
+#include "res/picture_icons.h"
 #include "res/pictures.h"
 #include "core/command_dispatcher.h"
 #include "core/command_table.h"
 
 namespace {
 
-QIcon pictureIcon(int bitmapId) { return bitmapId >= 0 ? QIcon(bitmapPicture(bitmapId)) : QIcon(); }
+QIcon pictureIcon(int bitmapId) { return bitmapId >= 0 ? ::pictureIcon(bitmapPicture(bitmapId)) : QIcon(); }
 
 void setPromptAndTip(QWidget *w, int id) {
     if (const CommandStrings *s = findCommandStrings(id)) {
@@ -102,7 +103,7 @@ QWidget *makeControl(const ControlTemplate &c, CommandDispatcher &commands, QWid
         return new QGroupBox(c.text, parent);
     case ControlKind::Picture: {
         auto *label = new QLabel(parent);
-        label->setPixmap(QIcon(bitmapPicture(c.image)).pixmap(dialogUnitsToPixels(c.place).size()));
+        label->setPixmap(::pictureIcon(bitmapPicture(c.image)).pixmap(dialogUnitsToPixels(c.place).size()));
         return label;
     }
     case ControlKind::Label: {

@@ -232,3 +232,28 @@ TEST_F(SequenceFile, AFailedSaveReportsItAndKeepsTheDocumentsPath) {
     EXPECT_TRUE(doc.pathName().isEmpty());
     EXPECT_TRUE(doc.isModified());
 }
+
+TEST_F(SequenceFile, RepeatedNamesAreReadIntoOneSharedTextAndStayIndependent) {
+    CQuorDoc doc(m_defaults);
+    doc.OnNewDocument();
+    for (int i = 0; i < 6; ++i)
+        doc.chords.push_back(std::make_unique<CChord>(takeChord(i % 2 ? 4 : 0, i % 2 ? "E" : "C",
+                                                                i % 3 ? "Minor (m)" : QString(80, 'x'), 0)));
+    ArchiveWriter out;
+    doc.Serialize(out);
+    CQuorDoc read(m_defaults);
+    ArchiveReader in(out.data());
+    ASSERT_TRUE(read.Serialize(in));
+    ASSERT_EQ(read.chords.size(), 6u);
+    const auto &c = read.chords;
+    EXPECT_EQ(c[1]->rootName, "E");
+    EXPECT_EQ(c[2]->typeName, "Minor (m)");
+    EXPECT_EQ(c[1]->rootName.constData(), c[5]->rootName.constData()) << "one text for every E";
+    EXPECT_EQ(c[1]->typeName.constData(), c[4]->typeName.constData());
+    // A name too long to pool is read as it is, each time.
+    EXPECT_EQ(c[0]->typeName, QString(80, 'x'));
+    EXPECT_NE(c[0]->typeName.constData(), c[3]->typeName.constData());
+    // Changing one chord's name leaves the others alone.
+    c[1]->rootName[0] = 'F';
+    EXPECT_EQ(c[5]->rootName, "E");
+}

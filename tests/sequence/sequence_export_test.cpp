@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QProgressDialog>
 #include <QTemporaryDir>
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <functional>
 #include <thread>
+
+#include <sys/stat.h>
 
 #include "message_recorder.h"
 #include "player_fixtures.h"
@@ -203,6 +206,15 @@ TEST_F(SequenceExportTest, ExportsFailWithAReasonAndLeaveNoFile) {
     const FileResult unwritable = exportSequenceMidi(doc, path("no/such/folder/x.mid"));
     EXPECT_FALSE(unwritable);
     EXPECT_FALSE(unwritable.message.isEmpty());
+
+    // A FIFO or a folder named as the output stays what it is.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.mid"));
+    for (const char *target : {"pipe", "folder.mid"}) {
+        const FileResult special = exportSequenceMidi(doc, path(target));
+        EXPECT_EQ(special.message, path(target) + " is not a regular file.");
+        EXPECT_FALSE(QFileInfo(path(target)).isFile()) << target;
+    }
 
     const FileResult missing =
         exportSequenceFile(SequenceExportKind::Midi, path("missing.cms"), path("x.mid"));

@@ -1,4 +1,5 @@
 #include "res/ids.h"
+#include "res/picture_icons.h"
 #include "res/pictures.h"
 #include "core/command_table.h"
 #include "widgets/panel_templates.h"
@@ -129,6 +130,33 @@ TEST_F(Pictures, HelpPagesLinkOnlyToPagesAndPicturesThatExistAndAllAreReachable)
     }
     for (const QString &page : pages)
         EXPECT_TRUE(reachable.count(page)) << "no link leads to " << qPrintable(page);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PictureIcons, OnePictureIsOneSharedIconThatDrawsAsTheSvgDoes) {
+    const QString path = bitmapPicture(IDB_CONTINUOUS_IDLE);
+    const QIcon icon = pictureIcon(path);
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(pictureIcon(path).cacheKey(), icon.cacheKey()) << "parsed and kept once";
+
+    QSvgRenderer svg(path);
+    const QSize size = svg.defaultSize();
+    QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    QPainter painter(&expected);
+    svg.render(&painter, QRectF(QPointF(0, 0), size));
+    painter.end();
+    const QImage drawn = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(drawn, expected);
+    // A wide box keeps the proportions; a disabled button looks different.
+    EXPECT_EQ(icon.actualSize(QSize(size.width() * 4, size.height())), size);
+    EXPECT_NE(icon.pixmap(size, QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              expected);
+
+    EXPECT_TRUE(pictureIcon(QStringLiteral(":/bitmaps/no-such-picture.svg")).isNull());
 }
 
 } // namespace

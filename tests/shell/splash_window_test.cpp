@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 #include "qt_test_app.h"
@@ -48,6 +49,24 @@ TEST_F(SplashTest, NothingIsShownUnlessTheSplashIsAllowed) {
     EXPECT_FALSE(CSplashWnd::splashAllowed());
     CSplashWnd::ShowSplash(&m_main);
     EXPECT_EQ(CSplashWnd::current(), nullptr);
+}
+
+TEST_F(SplashTest, TheStartUpPauseLastsUntilTheSplashIsShownAndNoLonger) {
+    QElapsedTimer clock;
+    clock.start();
+    CSplashWnd::waitUntilSeen(5000); // no splash: nothing to wait for
+    EXPECT_LT(clock.elapsed(), 1000);
+
+    CSplashWnd::AllowSplash(true);
+    CSplashWnd::ShowSplash(&m_main);
+    CSplashWnd *splash = CSplashWnd::current();
+    ASSERT_NE(splash, nullptr);
+    clock.restart();
+    CSplashWnd::waitUntilSeen(5000);
+    ASSERT_NE(splash->windowHandle(), nullptr);
+    EXPECT_TRUE(splash->windowHandle()->isExposed());
+    EXPECT_LT(clock.elapsed(), 1000) << "waited for its limit, not for the splash";
+    EXPECT_FALSE(m_main.isVisible());
 }
 
 TEST_F(SplashTest, ShowsThePictureAloneCentredAtItsOwnSizeOnlyOnce) {
