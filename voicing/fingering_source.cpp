@@ -11,9 +11,7 @@ int fingeringsFor(int root, const char *typeName, const Tuning &tuning, int capo
     const int shape = inRoot ? shapeRoot(root, capo) : root;
     if (tuning.isStandard())
         return GetChord(shape, typeName, block);
-    findVoicings(inRoot ? shape : 0, typeName, tuning, block);
-    if (!inRoot)
-        std::memset(block, 0, sizeof *block);
+    findVoicings(inRoot ? shape : -1, typeName, tuning, block);
     // The type number as the library gives it, without touching the block.
     ChordVoicing scratch;
     return GetChord(12, typeName, &scratch);

@@ -267,7 +267,12 @@ std::vector<ChordPosition> allVoicings(int root, const char *typeName, const Tun
 }
 
 int findVoicings(int root, const char *typeName, const Tuning &tuning, ChordVoicing *block) {
-    std::memset(block, 0, sizeof *block);
+    // Cleared as GetChord clears: the moveable flag of an empty record stays.
+    for (ChordPosition &p : block->positions) {
+        std::memset(p.frets, 0, sizeof p.frets);
+        std::memset(p.fingers, 0, sizeof p.fingers);
+        p.valid = 0;
+    }
     const std::vector<Candidate> found = rankedCandidates(root, typeName, tuning);
 
     // The best of each stretch of the neck first; then a second of each

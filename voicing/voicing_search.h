@@ -15,7 +15,7 @@ namespace voicing {
 inline constexpr int kHighestFret = 15;
 inline constexpr int kHandSpan = 4;
 
-// Fills block (cleared first) with up to eight fingerings of root (0..11)
+// Fills block (cleared as GetChord clears it) with up to eight fingerings of root (0..11)
 // and the catalogue type in the tuning, best first, written as the library
 // writes a fixed voicing: frets 0..15 relative to the capo or nut, ZV_MUTED
 // for a string not played, fingers 1..4 and ZV_NO_FINGER, valid 1,
