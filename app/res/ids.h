@@ -105,6 +105,9 @@ enum ResourceId : int {
     // Ours: naming the checked shape, and the mirrored view for left-handed players.
     ID_FRET_NAME_CHORD = 32910,
     ID_VIEW_LEFT_HANDED = 32911,
+    // Ours: transposing a sequence, and the tuning and capo.
+    ID_SEQ_TRANSPOSE = 32960,
+    ID_TUNING_AND_CAPO = 32961,
     ID_FILE_PRINT_PREVIEW = 57609,
     ID_FILE_MRU_FILE1 = 57616,
     ID_FILE_MRU_FILE2 = 57617,

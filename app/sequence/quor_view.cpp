@@ -23,6 +23,7 @@
 #include "sequence/sequence_menu.h"
 #include "sequence/sequence_painter.h"
 #include "sequence/sequence_printing.h"
+#include "sequence/transpose_dialog.h"
 #include "shell/app_state.h"
 #include "shell/command_table.h"
 #include "shell/message_box.h"
@@ -366,6 +367,8 @@ std::optional<CommandState> CQuorView::commandState(int id) const {
     case ID_EDIT_COPY:
     case ID_SEQ_MODIFY_PATTERN:
         return enabledIf(hasChords);
+    case ID_SEQ_TRANSPOSE: // the player reads the chords while it runs
+        return enabledIf(hasChords && m_doc.playing == 0);
     case ID_SEQ_PASTE_BEFORE:
     case ID_SEQ_PASTE_AFTER:
         return enabledIf(m_state.ui.clipboardHoldsChord != 0);
@@ -432,6 +435,10 @@ void CQuorView::onCommand(int id) {
         return;
     case ID_SEQ_INVERT:
         if (invertSequence(m_doc))
+            afterEdit();
+        return;
+    case ID_SEQ_TRANSPOSE:
+        if (transposeSequenceWithDialog(m_doc, m_state, window()))
             afterEdit();
         return;
     case ID_SEQ_MODIFY_PATTERN: {

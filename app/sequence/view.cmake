@@ -11,6 +11,10 @@ target_sources(quor_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/sequence_printing.h
   ${CMAKE_CURRENT_LIST_DIR}/sequence_editing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sequence_editing.h
+  ${CMAKE_CURRENT_LIST_DIR}/transpose.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/transpose.h
+  ${CMAKE_CURRENT_LIST_DIR}/transpose_dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/transpose_dialog.h
   ${CMAKE_CURRENT_LIST_DIR}/sequence_menu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sequence_menu.h
   ${CMAKE_CURRENT_LIST_DIR}/quor_view.cpp

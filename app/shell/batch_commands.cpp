@@ -3,7 +3,10 @@
 #include <cstdio>
 
 #include "sequence/midi_file_export.h"
+#include "data/quor_doc.h"
 #include "sequence/sequence_printing.h"
+#include "sequence/transpose.h"
+#include "shell/app_state.h"
 
 namespace {
 
@@ -12,6 +15,23 @@ int report(const FileResult &result) {
         return 0;
     std::fprintf(stderr, "Quor: %s\n", qPrintable(result.message));
     return 1;
+}
+
+// Reads IN, moves every chord and writes OUT; a chord it cannot move (an
+// unknown root or type) fails the whole run rather than pass unnoticed.
+int transposeFile(const CommandLine &commandLine) {
+    AppState state;
+    CQuorDoc doc(state);
+    const QString input = commandLine.files.value(0);
+    if (FileResult loaded = doc.load(input); !loaded)
+        return report(FileResult::failure(QStringLiteral("Can not open %1: %2").arg(input, loaded.message)));
+    const TransposeResult result = transposeSequence(doc, commandLine.semitones, false);
+    if (result.skipped > 0)
+        return report(FileResult::failure(
+            QStringLiteral("%1 chord(s) of %2 have an unknown root or type; nothing written").arg(result.skipped).arg(input)));
+    if (FileResult saved = doc.save(commandLine.output); !saved)
+        return report(FileResult::failure(QStringLiteral("Can not write %1: %2").arg(commandLine.output, saved.message)));
+    return 0;
 }
 
 } // namespace
@@ -30,6 +50,8 @@ int runBatchCommand(const CommandLine &commandLine) {
         return report(exportSequenceFile(SequenceExportKind::Midi, commandLine.files.value(0), commandLine.output));
     case CommandLine::Action::ExportWav:
         return report(exportSequenceFile(SequenceExportKind::Wav, commandLine.files.value(0), commandLine.output));
+    case CommandLine::Action::Transpose:
+        return transposeFile(commandLine);
     case CommandLine::Action::Error:
         std::fprintf(stderr, "Quor: %s\n%s", qPrintable(commandLine.error), qPrintable(commandLineUsage()));
         return 2;

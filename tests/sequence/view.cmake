@@ -16,3 +16,5 @@ target_include_directories(sequence_view_test PRIVATE ${PROJECT_SOURCE_DIR}/test
 # Not a test: renders a sequence view to PNG and a long sequence to PDF.
 add_executable(sequence_view_preview ${CMAKE_CURRENT_LIST_DIR}/sequence_view_preview.cpp)
 target_link_libraries(sequence_view_preview PRIVATE quor_app)
+
+quor_add_test(transpose_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/transpose_test.cpp LIBS quor_app)

@@ -81,6 +81,9 @@ const MenuRow kMenu[] = {
     {"&Sequence > &Sequence player", 32823, "Go to &start", "Go to the start of sequence", "Go to start"},
     {"&Sequence > &Sequence player", 32824, "Go to &end", "Go to the end of sequence", "Go to end"},
     {"&Sequence > &Modify", 32831, "&Invert", "Inverts the sequence", "Invert"},
+    // Ours: transposing.
+    {"&Sequence", 32960, "&Transpose...", "Moves the selected chord or the whole sequence up or down by semitones",
+     "Transpose"},
     {"&Sequence", kSep, "", "", ""},
     {"&Sequence", 32820, "Send selection to &Velisto", "Send selected chord to Velisto",
      "Send selection to Velisto"},
