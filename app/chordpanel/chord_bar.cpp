@@ -67,9 +67,8 @@ void CChordBar::onListsChanged() {
 }
 
 ChordPitches CChordBar::currentPitches() const {
-    ChordPitches pitches{};
-    GetAbsolutePitch(m_model.currentFingering(), pitches.data());
-    return pitches;
+    // The tuning and the capo in force.
+    return m_model.currentPitches();
 }
 
 void CChordBar::showEvent(QShowEvent *event) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "data/sequence_settings.h"
 #include "data/shared_value.h"
 #include "data/strum_pattern.h"
+#include "tuning.h"
 
 // The settings a ".fst" file holds, which also end "ZV_lst.ptn". Colours
 // are palette indices 0..7, flags 0 or 1.
@@ -90,6 +92,23 @@ struct FretboardState {
     QString currentScaleName = QStringLiteral("Ionic (Major)");
 };
 
+// The strings' tuning and the capo, kept in the profile. Everything that
+// turns frets into notes reads them here; in standard tuning without a capo
+// the program is what it always was.
+struct TuningSettings {
+    voicing::Tuning tuning;
+    std::int32_t capo = 0; // 0..12; frets count from it
+
+    bool isStandard() const { return tuning.isStandard() && capo == 0; }
+    // What each string sounds at fret 0, capo included.
+    std::array<int, 6> openNotes() const {
+        std::array<int, 6> notes = tuning.open;
+        for (int &n : notes)
+            n += capo;
+        return notes;
+    }
+};
+
 // User-interface state the windows share.
 struct SharedUiState {
     std::int32_t chordPanelVisible = 0;
@@ -117,5 +136,6 @@ public:
     CurrentChord currentChord;
     FretboardState fretboard;
     SequenceSettings sequenceDefaults;
+    TuningSettings strings;
     SharedUiState ui;
 };

@@ -61,6 +61,7 @@ const std::vector<CommandStrings> kStrings = {
     {ID_SEQ_GO_TO_START, "Go to the start of sequence", "Go to start"},
     {ID_SEQ_GO_TO_END, "Go to the end of sequence", "Go to end"},
     {ID_SEQ_INVERT, "Inverts the sequence", "Invert"},
+    {ID_TUNING_AND_CAPO, "Chooses the strings' tuning and a capo", "Tuning and capo"},
     {ID_SEQ_TRANSPOSE, "Moves the selected chord or the whole sequence up or down by semitones", "Transpose"},
     {ID_SEQ_SEND_TO_CHORD_PANEL, "Send selected chord to Velisto", "Send selection to Velisto"},
     {ID_SEQ_PROPERTIES, "Shows the sequence properties dialog", "Sequence properties"},
@@ -235,6 +236,7 @@ std::vector<MenuItem> buildMainMenu() {
                 cmd(ID_CHORD_INFO, "&Get chord info..."),
                 sep(),
                 cmd(ID_CHORD_SETTINGS, "&Settings..."),
+                cmd(ID_TUNING_AND_CAPO, "&Tuning and capo..."),
             }),
         sub("&Fretboard",
             {

@@ -27,6 +27,7 @@
 #include "shell/lock_keys.h"
 #include "shell/profile.h"
 #include "shell/seq_toolbars.h"
+#include "shell/tuning_commands.h"
 #include "sound/chord_players.h"
 #include "chordpanel/chord_bar.h"
 #include "chordpanel/chord_button.h"
@@ -62,10 +63,13 @@ CMainFrame::CMainFrame(AppState &state, Profile &profile, CMidiOut &midiOut, Tim
     createToolBars();
     createStatusBar();
     createDocks();
+    loadTuning(m_state, m_profile);
     createPanels();
     createDocuments();
     defineFrameRules();
     defineFileCommands();
+    m_tuningCommands = new TuningCommands(m_state, m_profile, m_commands, statusBar(), [this] { tuningChanged(); }, this);
+    m_tuningCommands->refreshStatus(m_chordBar != nullptr ? &m_chordBar->model() : nullptr);
     ArrangeBars();
 
     // The sequence toolbars run their own rules at every update, as the
@@ -351,6 +355,22 @@ void CMainFrame::dropEvent(QDropEvent *event) {
 void CMainFrame::redrawChordDiagram() {
     if (m_chordBar != nullptr)
         m_chordBar->diagram()->repaint();
+    if (m_tuningCommands != nullptr && m_chordBar != nullptr)
+        m_tuningCommands->refreshStatus(&m_chordBar->model());
+}
+
+void CMainFrame::tuningChanged() {
+    // Another tuning or capo: the panel's block, the fretboard's notes and
+    // the sequence windows' titles change with it.
+    if (m_chordBar != nullptr)
+        m_chordBar->model().refreshBlock();
+    redrawChordDiagram();
+    if (m_fretBar != nullptr)
+        m_fretBar->chordChanged();
+    redrawFretboard();
+    for (CChildFrame *frame : m_documents->frames())
+        frame->view()->viewport()->update();
+    m_commands.scheduleUpdate();
 }
 
 void CMainFrame::redrawFretboard() {

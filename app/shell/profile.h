@@ -23,6 +23,11 @@ inline constexpr char kTipTimeStamp[] = "Tip/TimeStamp"; // tips file time stamp
 // 1 = the neck and the diagrams drawn mirrored for a left-handed player.
 inline constexpr char kLeftHanded[] = "Settings/LeftHanded";
 inline constexpr int kLeftHandedDefault = 0;
+// The open notes low string first ("D2 A2 D3 G3 B3 E4") and the capo fret 0..12.
+inline constexpr char kTuning[] = "Settings/Tuning";
+inline constexpr char kTuningDefault[] = "E2 A2 D3 G3 B3 E4";
+inline constexpr char kCapo[] = "Settings/Capo";
+inline constexpr int kCapoDefault = 0;
 } // namespace ProfileKeys
 
 class Profile {
@@ -59,6 +64,13 @@ public:
     // The left-handed view: on or off.
     bool leftHanded() const;
     void setLeftHanded(bool on);
+
+    // The tuning's open notes as text, and the capo. A value the profile
+    // lacks reads as standard tuning and no capo; reading a bad one is the
+    // caller's to mend.
+    QString tuningNotes() const;
+    int capo() const;
+    void setTuning(const QString &notes, int capo);
 
     // Writes pending changes to storage.
     void sync();

@@ -123,6 +123,8 @@ const MenuRow kMenu[] = {
      " Chord informations"},
     {"&Velisto", kSep, "", "", ""},
     {"&Velisto", 1019, "&Settings...", "Displays the Velisto's settings dialog", "Settings"},
+    // Ours: the tuning and the capo.
+    {"&Velisto", 32961, "&Tuning and capo...", "Chooses the strings' tuning and a capo", "Tuning and capo"},
     {"&Fretboard", 1052, "&Mouse tracing", "Turns on and off the mouse tracing", "Toggle mouse tracing"},
     {"&Fretboard", 1033, "&Shut up!", "Stops playing persistent notes", "Shut up !"},
     {"&Fretboard", kSep, "", "", ""},
