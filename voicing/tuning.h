@@ -14,9 +14,11 @@ inline constexpr int kStrings = 6;
 inline constexpr int kLowestOpenNote = 23;
 inline constexpr int kHighestOpenNote = 76;
 inline constexpr int kMaxCapo = 12;
+// Standard tuning's open strings: E2 A2 D3 G3 B3 E4.
+inline constexpr std::array<int, kStrings> kStandardOpenNotes = {40, 45, 50, 55, 59, 64};
 
 struct Tuning {
-    std::array<int, kStrings> open{40, 45, 50, 55, 59, 64}; // MIDI notes, low string first
+    std::array<int, kStrings> open = kStandardOpenNotes; // MIDI notes, low string first
     std::string name = "Standard";
 
     bool isStandard() const;

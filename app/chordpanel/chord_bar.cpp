@@ -104,7 +104,8 @@ void CChordBar::connectCommands() {
     m_commands.setRule(ID_CHORD_INFO, rule(ID_CHORD_INFO));
     m_commands.setHandler(ID_CHORD_INFO, [this] {
         const CurrentChord &c = m_state.currentChord;
-        CChordInfoDlg dialog(makeChordInfo(c.rootName, c.root, c.typeName, m_model.block(), c.position),
+        CChordInfoDlg dialog(makeChordInfo(c.rootName, c.root, c.typeName, m_model.block(), c.position,
+                                           m_state.strings.tuning, m_state.strings.capo),
                              window());
         dialog.exec();
     });

@@ -1,5 +1,7 @@
 #include "chord_namer_dialog.h"
 
+#include "fingering_source.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -89,7 +91,7 @@ void CChordNamerDlg::refresh() {
         return;
     m_read = true;
     m_shape = shape;
-    m_readings = shape ? theChordNamer().name(*shape) : std::vector<chordnamer::Reading>();
+    m_readings = shape ? theChordNamer().name(*shape, m_state.strings.tuning.open) : std::vector<chordnamer::Reading>();
 
     const chordnamer::ChordNamer &namer = theChordNamer();
     const std::array<std::string, 12> &names = programNoteNames();
@@ -125,12 +127,13 @@ void CChordNamerDlg::showChord() {
     const chordnamer::Reading &r = m_readings[static_cast<std::size_t>(item->data(0, Qt::UserRole).toInt())];
     const chordnamer::Formula &formula = theChordNamer().formulas()[static_cast<std::size_t>(r.formula)];
     ChordVoicing block{};
-    GetChord(r.root, formula.name.c_str(), &block);
+    voicing::fingeringsFor(r.root, formula.name.c_str(), m_state.strings.tuning, m_state.strings.capo, &block);
     CurrentChord &chord = m_state.currentChord;
     chord.rootName = noteName(r.root);
     chord.typeName = QString::fromStdString(formula.name);
     chord.position =
-        chordnamer::closestPosition(block, *m_shape, m_state.chordPanel.octaveShift != 0 ? 12 : 0);
+        chordnamer::closestPosition(block, *m_shape,
+                                    (m_state.chordPanel.octaveShift != 0 ? 12 : 0) + m_state.strings.capo);
     if (m_sendCommand)
         m_sendCommand(ID_REFRESH_CHORD_PANEL);
 }

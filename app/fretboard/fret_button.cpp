@@ -40,6 +40,8 @@ FretboardInput CFretButton::paintInput() {
     in.mode = m_state.fretboard.mode;
     in.freeMode = m_model.freeMode();
     in.mirrored = m_state.ui.leftHanded != 0;
+    in.openNotes = m_state.strings.tuning.open;
+    in.capo = m_state.strings.capo;
     if (in.freeMode) {
         in.checked = m_model.config.checked;
         in.marked = m_model.config.marked;
@@ -53,6 +55,8 @@ FretboardInput CFretButton::paintInput() {
         in.chord = fill.block.positions[fill.position];
     }
     in.octaveShift = fill.octaveShift;
+    in.openNotes = fill.openNotes;
+    in.capo = fill.capo;
     return in;
 }
 

@@ -44,6 +44,11 @@ struct FretboardInput {
     // The left-handed view: the whole board mirrored left to right, the nut
     // on the right; the string names still read the right way.
     bool mirrored = false;
+    // Another tuning names the strings by their open notes; a capo (fret
+    // 1..12) is drawn as a bar across the board, and the chord's frets
+    // count from it.
+    OpenNotes openNotes = kStandardOpenNotes;
+    int capo = 0;
 };
 
 // The look of the board from the fretboard settings (flags and colours).

@@ -128,14 +128,15 @@ QByteArray standardMidiFile(std::span<const TimedMidiEvent> input) {
     return file;
 }
 
-FileResult exportSequenceMidi(const CQuorDoc &doc, const QString &path) {
+FileResult exportSequenceMidi(const CQuorDoc &doc, const QString &path, const std::array<int, 6> &openNotes) {
     if (doc.chords.empty())
         return noChords();
-    const SequencePerformance performance = sequencePerformance(doc);
+    const SequencePerformance performance = sequencePerformance(doc, openNotes);
     return writeFileBytes(path, standardMidiFile(performance.events));
 }
 
-FileResult exportSequenceWav(const CQuorDoc &doc, const QString &path, const QString &soundFont) {
+FileResult exportSequenceWav(const CQuorDoc &doc, const QString &path, const QString &soundFont,
+                             const std::array<int, 6> &openNotes) {
     if (doc.chords.empty())
         return noChords();
     OfflineRenderOptions options;
@@ -143,7 +144,7 @@ FileResult exportSequenceWav(const CQuorDoc &doc, const QString &path, const QSt
     OfflineRenderer renderer(options);
     if (!renderer.isValid())
         return FileResult::failure(renderer.errorString());
-    const SequencePerformance performance = sequencePerformance(doc);
+    const SequencePerformance performance = sequencePerformance(doc, openNotes);
     const RenderedAudio audio = renderer.render(performance.events, kWavTail);
     QString error;
     if (!writeWav(audio, path, &error))
@@ -151,14 +152,16 @@ FileResult exportSequenceWav(const CQuorDoc &doc, const QString &path, const QSt
     return FileResult::success();
 }
 
-FileResult exportSequenceFile(SequenceExportKind kind, const QString &input, const QString &output) {
+FileResult exportSequenceFile(SequenceExportKind kind, const QString &input, const QString &output,
+                              const std::array<int, 6> &openNotes) {
     AppState state;
     CQuorDoc doc(state);
     if (FileResult loaded = doc.load(input); !loaded) {
         return FileResult::failure(QStringLiteral("Can not open %1: %2").arg(input, loaded.message));
     }
     const FileResult written =
-        kind == SequenceExportKind::Midi ? exportSequenceMidi(doc, output) : exportSequenceWav(doc, output);
+        kind == SequenceExportKind::Midi ? exportSequenceMidi(doc, output, openNotes)
+                                         : exportSequenceWav(doc, output, {}, openNotes);
     if (!written)
         return FileResult::failure(
             QStringLiteral("Can not export %1 to %2: %3").arg(input, output, written.message));

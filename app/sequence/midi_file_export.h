@@ -11,6 +11,7 @@
 
 #include "data/file_io.h"
 #include "sound/midi_event.h"
+#include "tuning.h"
 
 class CQuorDoc;
 
@@ -27,16 +28,19 @@ QByteArray standardMidiFile(std::span<const TimedMidiEvent> events);
 // Writes one pass of the sequence as a Standard MIDI File. Fails, with the
 // reason, for a sequence without chords or a file that cannot be written;
 // the old file then stays whole.
-FileResult exportSequenceMidi(const CQuorDoc &doc, const QString &path);
+FileResult exportSequenceMidi(const CQuorDoc &doc, const QString &path,
+                              const std::array<int, 6> &openNotes = voicing::kStandardOpenNotes);
 
 // Renders one pass of the sequence through FluidSynth with the General
 // MIDI SoundFont (soundFont, else $QUOR_SOUNDFONT, else the system's) into
 // a 16-bit stereo WAV file: the pass up to its closing reset, which cuts
 // every sound as it does in the player, then a quarter second of silence.
-FileResult exportSequenceWav(const CQuorDoc &doc, const QString &path, const QString &soundFont = {});
+FileResult exportSequenceWav(const CQuorDoc &doc, const QString &path, const QString &soundFont = {},
+                             const std::array<int, 6> &openNotes = voicing::kStandardOpenNotes);
 
 enum class SequenceExportKind { Midi, Wav };
 
 // Reads the sequence file at input and exports it to output: what
 // "Quor --export-midi IN OUT" and "Quor --export-wav IN OUT" do.
-FileResult exportSequenceFile(SequenceExportKind kind, const QString &input, const QString &output);
+FileResult exportSequenceFile(SequenceExportKind kind, const QString &input, const QString &output,
+                              const std::array<int, 6> &openNotes = voicing::kStandardOpenNotes);

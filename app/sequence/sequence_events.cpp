@@ -11,19 +11,26 @@ namespace {
 
 // The six sounding pitches of the chord's stored position, low E first;
 // all 0 when that position holds no fingering.
-ChordPitches storedPitches(const CChord &chord) {
+ChordPitches storedPitches(const CChord &chord, const std::array<int, 6> &openNotes) {
     ChordPitches pitches{};
     if (chord.position < 0 || chord.position >= ZV_POSITIONS)
         return pitches;
     const ChordPosition &p = chord.voicing.positions[chord.position];
-    if (p.valid != 0)
+    if (p.valid == 0)
+        return pitches;
+    if (openNotes == voicing::kStandardOpenNotes) {
         GetAbsolutePitch(p, pitches.data());
+        return pitches;
+    }
+    for (std::size_t s = 0; s < 6; ++s)
+        pitches[s] = p.frets[s] <= 24 ? static_cast<unsigned char>(openNotes[s] + p.frets[s]) : 0;
     return pitches;
 }
 
 } // namespace
 
-SequenceSteps buildSequenceSteps(const std::vector<std::unique_ptr<CChord>> &chords, int selected) {
+SequenceSteps buildSequenceSteps(const std::vector<std::unique_ptr<CChord>> &chords, int selected,
+                                 const std::array<int, 6> &openNotes) {
     SequenceSteps result;
     std::size_t total = 0;
     for (const auto &chord : chords)
@@ -36,7 +43,7 @@ SequenceSteps buildSequenceSteps(const std::vector<std::unique_ptr<CChord>> &cho
         const int length = std::clamp(chord.patternLength, 0, kPatternSteps);
         // The same row-to-string rule as continuous play of the chord panel.
         const ContinuousNoteTable table =
-            buildContinuousNoteTable(storedPitches(chord), chord.pattern, chord.octaveShift == 1);
+            buildContinuousNoteTable(storedPitches(chord, openNotes), chord.pattern, chord.octaveShift == 1);
         for (int j = 0; j < length; ++j) {
             if (j == 0 && static_cast<int>(i) == selected) {
                 result.selectedStep = static_cast<int>(result.steps.size());
@@ -93,9 +100,9 @@ bool sequenceTick(std::span<const CStrum> steps, int &step, int noteDecay, bool 
     return true;
 }
 
-SequencePerformance sequencePerformance(const CQuorDoc &doc) {
+SequencePerformance sequencePerformance(const CQuorDoc &doc, const std::array<int, 6> &openNotes) {
     SequencePerformance result;
-    const SequenceSteps built = buildSequenceSteps(doc.chords, -1);
+    const SequenceSteps built = buildSequenceSteps(doc.chords, -1, openNotes);
     const int noteDecay = doc.settings.noteDecay;
     result.period = sequenceStepPeriod(doc.settings.speed);
     result.events.reserve(2 + built.steps.size() * 6);

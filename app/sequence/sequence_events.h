@@ -4,6 +4,8 @@
 // through these functions, so what is exported is what is played.
 #pragma once
 
+#include "tuning.h"
+
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -39,7 +41,10 @@ struct SequenceSteps {
 // string above it, the high E string wrapping round to the low E string),
 // 12 semitones up when the chord's octave shift is 1. A chord whose stored
 // position is not valid sounds nothing but still takes its steps.
-SequenceSteps buildSequenceSteps(const std::vector<std::unique_ptr<CChord>> &chords, int selected);
+// openNotes: what each string sounds at fret 0 in the tuning in force,
+// capo included.
+SequenceSteps buildSequenceSteps(const std::vector<std::unique_ptr<CChord>> &chords, int selected,
+                                 const std::array<int, 6> &openNotes = voicing::kStandardOpenNotes);
 
 // Where a playback starts: the selected chord's first step, 0 with autorewind.
 int sequenceStartStep(const SequenceSteps &steps, bool autorewind);
@@ -76,4 +81,5 @@ struct SequencePerformance {
     std::chrono::milliseconds period{0};
     std::chrono::nanoseconds end{0}; // the time of the closing reset
 };
-SequencePerformance sequencePerformance(const CQuorDoc &doc);
+SequencePerformance sequencePerformance(const CQuorDoc &doc,
+                                        const std::array<int, 6> &openNotes = voicing::kStandardOpenNotes);

@@ -13,7 +13,7 @@ QString askExportName(QWidget *parent, const QString &caption, const QString &su
 }
 
 bool exportSequenceWithDialog(SequenceExportKind kind, const CQuorDoc &doc, QWidget *parent,
-                              const ExportNameAsker &ask) {
+                              const ExportNameAsker &ask, const std::array<int, 6> &openNotes) {
     const bool midi = kind == SequenceExportKind::Midi;
     const QString suffix = midi ? QStringLiteral(".mid") : QStringLiteral(".wav");
     const QFileInfo source(doc.pathName());
@@ -27,7 +27,7 @@ bool exportSequenceWithDialog(SequenceExportKind kind, const CQuorDoc &doc, QWid
         return false;
     if (QFileInfo(path).suffix().isEmpty())
         path += suffix;
-    const FileResult result = midi ? exportSequenceMidi(doc, path) : exportSequenceWav(doc, path);
+    const FileResult result = midi ? exportSequenceMidi(doc, path, openNotes) : exportSequenceWav(doc, path, {}, openNotes);
     if (!result)
         showMessage(result.message, QStringLiteral("Quor Error!"));
     return result.ok;

@@ -25,5 +25,7 @@ QString askExportName(QWidget *parent, const QString &caption, const QString &su
 // Suggests the sequence's own name with ".mid" or ".wav", adds the suffix to
 // a name without one, exports, and shows the reason in a "Quor Error!" box
 // when it fails. Returns whether a file was written.
+// The sequence sounds with openNotes, the tuning in force.
 bool exportSequenceWithDialog(SequenceExportKind kind, const CQuorDoc &doc, QWidget *parent,
-                              const ExportNameAsker &ask = askExportName);
+                              const ExportNameAsker &ask = askExportName,
+                              const std::array<int, 6> &openNotes = voicing::kStandardOpenNotes);

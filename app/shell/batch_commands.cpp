@@ -7,6 +7,8 @@
 #include "sequence/sequence_printing.h"
 #include "sequence/transpose.h"
 #include "shell/app_state.h"
+#include "shell/profile.h"
+#include "shell/tuning_commands.h"
 
 namespace {
 
@@ -17,6 +19,14 @@ int report(const FileResult &result) {
     return 1;
 }
 
+// The tuning and capo in force: the user's profile.
+TuningSettings profileTuning() {
+    AppState state;
+    const Profile profile;
+    loadTuning(state, profile);
+    return state.strings;
+}
+
 // Reads IN, moves every chord and writes OUT; a chord it cannot move (an
 // unknown root or type) fails the whole run rather than pass unnoticed.
 int transposeFile(const CommandLine &commandLine) {
@@ -25,7 +35,8 @@ int transposeFile(const CommandLine &commandLine) {
     const QString input = commandLine.files.value(0);
     if (FileResult loaded = doc.load(input); !loaded)
         return report(FileResult::failure(QStringLiteral("Can not open %1: %2").arg(input, loaded.message)));
-    const TransposeResult result = transposeSequence(doc, commandLine.semitones, false);
+    const TuningSettings strings = profileTuning();
+    const TransposeResult result = transposeSequence(doc, commandLine.semitones, false, strings.tuning, strings.capo);
     if (result.skipped > 0)
         return report(FileResult::failure(
             QStringLiteral("%1 chord(s) of %2 have an unknown root or type; nothing written").arg(result.skipped).arg(input)));
@@ -47,9 +58,11 @@ int runBatchCommand(const CommandLine &commandLine) {
     case CommandLine::Action::ExportPdf:
         return report(exportSequencePdfFile(commandLine.files.value(0), commandLine.output));
     case CommandLine::Action::ExportMidi:
-        return report(exportSequenceFile(SequenceExportKind::Midi, commandLine.files.value(0), commandLine.output));
+        return report(exportSequenceFile(SequenceExportKind::Midi, commandLine.files.value(0), commandLine.output,
+                                         profileTuning().openNotes()));
     case CommandLine::Action::ExportWav:
-        return report(exportSequenceFile(SequenceExportKind::Wav, commandLine.files.value(0), commandLine.output));
+        return report(exportSequenceFile(SequenceExportKind::Wav, commandLine.files.value(0), commandLine.output,
+                                         profileTuning().openNotes()));
     case CommandLine::Action::Transpose:
         return transposeFile(commandLine);
     case CommandLine::Action::Error:

@@ -315,7 +315,7 @@ void CMainFrame::defineFileCommands() {
         m_commands.setRule(e.id, activeRule);
         m_commands.setHandler(e.id, [this, kind = e.kind] {
             if (CChildFrame *frame = m_documents->activeFrame())
-                exportSequenceWithDialog(kind, frame->document(), this);
+                exportSequenceWithDialog(kind, frame->document(), this, askExportName, m_state.strings.openNotes());
         });
     }
 }
