@@ -110,8 +110,21 @@ namespace {
 // The string names, one letter over each string. Mirrored, the letters
 // change places with their strings but each still reads the right way: its
 // ink lands where the mirror puts the plain letter's ink.
-void drawStringNames(QPainter &painter, bool mirrored) {
+void drawStringNames(QPainter &painter, bool mirrored, const std::array<QString, 6> &tuned) {
     const QString names = QStringLiteral("E  A  D  G  B  E");
+    if (!tuned[0].isEmpty()) {
+        // Each name starts where standard tuning's letter does.
+        const QFontMetricsF metrics(painter.font());
+        const qreal baseline = 2 + QFontMetrics(painter.font()).ascent();
+        for (int i = 0; i < 6; ++i) {
+            const QString &name = tuned[static_cast<std::size_t>(i)];
+            const qreal left = 30 + metrics.horizontalAdvance(names.left(3 * i));
+            const QRectF ink = metrics.boundingRect(name);
+            const qreal x = mirrored ? kChordDiagramSize.width() - left - ink.left() - ink.right() : left;
+            painter.drawText(QPointF(std::round(x), baseline), name);
+        }
+        return;
+    }
     if (!mirrored) {
         drawTextAt(painter, 30, 2, names);
         return;
@@ -151,7 +164,7 @@ void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input) {
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(style.background);
     painter.setPen(style.gridColour);
-    drawStringNames(painter, input.mirrored);
+    drawStringNames(painter, input.mirrored, input.stringNames);
 
     // Fret numbers of the six rows; above the 24th fret they turn red.
     const int lowest = GetLowestFret(p);

@@ -153,6 +153,10 @@ ChordDiagramInput CurrentChordModel::diagramInput() {
     input.showBarre = settings.showBarre;
     input.markRootNote = settings.chordMarkRootNote;
     input.mirrored = m_state.ui.leftHanded != 0;
+    if (!m_state.strings.tuning.isStandard()) {
+        for (std::size_t s = 0; s < 6; ++s)
+            input.stringNames[s] = rootEntries().at(m_state.strings.tuning.open[s] % 12).section(QLatin1Char('\\'), 0, 0);
+    }
     m_tonicMissing = false;
     if (settings.chordMarkRootNote != 0) {
         if (!tonicPositions(input.position, m_rootFlags)) {
