@@ -368,8 +368,10 @@ void CMainFrame::tuningChanged() {
     if (m_fretBar != nullptr)
         m_fretBar->chordChanged();
     redrawFretboard();
-    for (CChildFrame *frame : m_documents->frames())
+    for (CChildFrame *frame : m_documents->frames()) {
+        frame->refreshTitle();
         frame->view()->viewport()->update();
+    }
     m_commands.scheduleUpdate();
 }
 

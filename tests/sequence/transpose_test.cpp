@@ -10,6 +10,7 @@
 
 #include "data/chord.h"
 #include "data/quor_doc.h"
+#include "scratch_profile.h"
 #include "sequence/transpose.h"
 #include "shell/app_state.h"
 #include "shell/batch_commands.h"
@@ -201,6 +202,7 @@ TEST(TransposeCommandLine, ReadsItsArguments) {
 }
 
 TEST(TransposeCommandLine, WritesTheTransposedSequence) {
+    ScratchProfile profile; // the run reads the tuning in force from the profile
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString in = dir.filePath(QStringLiteral("in.cms"));

@@ -18,3 +18,4 @@ add_executable(sequence_view_preview ${CMAKE_CURRENT_LIST_DIR}/sequence_view_pre
 target_link_libraries(sequence_view_preview PRIVATE quor_app)
 
 quor_add_test(transpose_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/transpose_test.cpp LIBS quor_app)
+target_include_directories(transpose_test PRIVATE ${PROJECT_SOURCE_DIR}/tests/shell)
