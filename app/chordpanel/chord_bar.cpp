@@ -113,6 +113,7 @@ void CChordBar::connectCommands() {
     m_commands.setRule(ID_CHORD_SETTINGS, rule(ID_CHORD_SETTINGS));
     m_commands.setHandler(ID_CHORD_SETTINGS, [this] {
         CChordSettingsDlg dialog(m_state.chordPanel, window());
+        dialog.addTuningButton([this] { m_commands.sendCommand(ID_TUNING_AND_CAPO); });
         dialog.exec();
         // Confirmed or cancelled, the diagram follows and the instrument is sent again.
         m_diagram->repaint();

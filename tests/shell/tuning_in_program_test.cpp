@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
 
 #include <cstring>
 #include <set>
 
 #include "chordpanel/chord_info.h"
+#include "chordpanel/chord_settings_dialog.h"
 #include "chordpanel/current_chord.h"
 #include "chordpanel/tuning_dialog.h"
 #include "data/chord.h"
@@ -213,6 +215,23 @@ TEST(TuningInSequence, TheStepsSoundInTheTuningWithTheCapo) {
     notes = std::set<int>(capo.steps[0].notes.begin(), capo.steps[0].notes.end());
     EXPECT_TRUE(notes.count(40));
     EXPECT_FALSE(notes.count(38));
+}
+
+} // namespace
+
+namespace {
+
+TEST(TuningInChordSettings, TheSettingsDialogOpensTheTuningDialog) {
+    ChordPanelSettings settings;
+    CChordSettingsDlg dialog(settings, nullptr, QStringList(128, QStringLiteral("x")));
+    EXPECT_EQ(dialog.findChild<QPushButton *>(QStringLiteral("TuningAndCapo")), nullptr);
+    int opened = 0;
+    dialog.addTuningButton([&opened] { ++opened; });
+    auto *button = dialog.findChild<QPushButton *>(QStringLiteral("TuningAndCapo"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("&Tuning and capo..."));
+    button->click();
+    EXPECT_EQ(opened, 1);
 }
 
 } // namespace
