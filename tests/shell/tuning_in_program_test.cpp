@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 
 #include <cstring>
 #include <set>
@@ -18,6 +21,7 @@
 #include "qt_app_environment.h"
 #include "scratch_profile.h"
 #include "sequence/sequence_events.h"
+#include "sequence/transpose_dialog.h"
 #include "shell/app_state.h"
 #include "shell/profile.h"
 #include "shell/tuning_commands.h"
@@ -232,6 +236,58 @@ TEST(TuningInChordSettings, TheSettingsDialogOpensTheTuningDialog) {
     EXPECT_EQ(button->text(), QStringLiteral("&Tuning and capo..."));
     button->click();
     EXPECT_EQ(opened, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TuningDialog, PresetsFillTheStringsAndEditsMakeACustomTuning) {
+    TuningSettings start;
+    start.capo = 4;
+    TuningDialog dialog(start);
+    auto *preset = dialog.findChild<QComboBox *>(QStringLiteral("preset"));
+    auto *low = dialog.findChild<QComboBox *>(QStringLiteral("string0"));
+    auto *capo = dialog.findChild<QSpinBox *>(QStringLiteral("capo"));
+    ASSERT_TRUE(preset && low && capo);
+    EXPECT_EQ(preset->currentIndex(), 0) << "Standard";
+    EXPECT_EQ(capo->value(), 4);
+    EXPECT_EQ(capo->maximum(), 12);
+    EXPECT_EQ(low->itemText(0), QStringLiteral("B0"));
+    EXPECT_EQ(low->itemText(low->count() - 1), QStringLiteral("E5"));
+
+    preset->setCurrentIndex(5);
+    emit preset->activated(5); // DADGAD, as the user picks it
+    TuningSettings chosen = dialog.result();
+    EXPECT_EQ(chosen.tuning.open, tuningOf("DADGAD").open);
+    EXPECT_EQ(chosen.tuning.name, "DADGAD");
+    EXPECT_EQ(chosen.capo, 4);
+
+    low->setCurrentIndex(low->findText(QStringLiteral("C2")));
+    chosen = dialog.result();
+    EXPECT_EQ(chosen.tuning.open[0], 36);
+    EXPECT_EQ(chosen.tuning.name, "Custom");
+    EXPECT_EQ(preset->currentText(), QStringLiteral("Custom"));
+    low->setCurrentIndex(low->findText(QStringLiteral("D2")));
+    EXPECT_EQ(preset->currentIndex(), 5) << "back on a preset's notes";
+}
+
+TEST(TransposeDialog, AsksHowFarWhichWayAndWhichChords) {
+    TransposeDialog withoutSelection(false);
+    EXPECT_FALSE(withoutSelection.findChild<QRadioButton *>(QStringLiteral("selected"))->isEnabled());
+    withoutSelection.setRequest({-3, true});
+    EXPECT_EQ(withoutSelection.request().semitones, -3);
+    EXPECT_FALSE(withoutSelection.request().selectedOnly) << "no selection, the whole sequence";
+
+    TransposeDialog dialog(true);
+    auto *semitones = dialog.findChild<QSpinBox *>(QStringLiteral("semitones"));
+    EXPECT_EQ(semitones->minimum(), 1);
+    EXPECT_EQ(semitones->maximum(), 11);
+    semitones->setValue(7);
+    dialog.findChild<QRadioButton *>(QStringLiteral("down"))->setChecked(true);
+    dialog.findChild<QRadioButton *>(QStringLiteral("selected"))->setChecked(true);
+    EXPECT_EQ(dialog.request().semitones, -7);
+    EXPECT_TRUE(dialog.request().selectedOnly);
 }
 
 } // namespace
