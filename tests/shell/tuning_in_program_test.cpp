@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTreeWidget>
 
 #include <cstring>
 #include <set>
@@ -17,6 +18,7 @@
 #include "chordpanel/current_chord.h"
 #include "chordpanel/tuning_dialog.h"
 #include "data/chord.h"
+#include "fretboard/chord_namer_dialog.h"
 #include "fretboard/fretboard_model.h"
 #include "qt_app_environment.h"
 #include "scratch_profile.h"
@@ -288,6 +290,29 @@ TEST(TransposeDialog, AsksHowFarWhichWayAndWhichChords) {
     dialog.findChild<QRadioButton *>(QStringLiteral("selected"))->setChecked(true);
     EXPECT_EQ(dialog.request().semitones, -7);
     EXPECT_TRUE(dialog.request().selectedOnly);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TuningInNamer, ReadsTheCheckedCellsInTheTuningAndShowsTheEnginesPosition) {
+    AppState state{QStringLiteral("/tmp")};
+    state.strings.tuning = tuningOf("Drop D");
+    FretboardModel model;
+    model.toggleLock(FretFillInput{});
+    for (auto &string : model.config.checked)
+        string.fill(0);
+    const int frets[6] = {0, 0, 0, 2, 3, 2};
+    for (std::size_t s = 0; s < 6; ++s)
+        model.config.checked[s][static_cast<std::size_t>(frets[s])] = 1;
+    std::vector<int> sent;
+    CChordNamerDlg dialog(state, model, [&sent](int id) { sent.push_back(id); });
+    ASSERT_GE(dialog.readingsList()->topLevelItemCount(), 1);
+    EXPECT_EQ(dialog.readingsList()->topLevelItem(0)->text(0), QStringLiteral("D Major"));
+    dialog.showChord();
+    EXPECT_EQ(state.currentChord.typeName, QStringLiteral("Major"));
+    EXPECT_EQ(state.currentChord.position, 0) << "the engine's 0 0 0 2 3 2";
 }
 
 } // namespace
