@@ -301,7 +301,9 @@ int findVoicings(int root, const char *typeName, const Tuning &tuning, ChordVoic
         std::copy(c->frets.begin(), c->frets.end(), p.frets);
         std::copy(c->fingers.begin(), c->fingers.end(), p.fingers);
         p.valid = 1;
-        p.moveable = 0;
+        // Without an open string the shape slides along the neck as a
+        // table shape does (the octave shift takes it).
+        p.moveable = std::none_of(c->frets.begin(), c->frets.end(), [](std::uint8_t f) { return f == 0; }) ? 1 : 0;
     }
     return count;
 }

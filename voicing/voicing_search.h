@@ -17,9 +17,9 @@ inline constexpr int kHandSpan = 4;
 
 // Fills block (cleared as GetChord clears it) with up to eight fingerings of root (0..11)
 // and the catalogue type in the tuning, best first, written as the library
-// writes a fixed voicing: frets 0..15 relative to the capo or nut, ZV_MUTED
+// writes its records: frets 0..15 relative to the capo or nut, ZV_MUTED
 // for a string not played, fingers 1..4 and ZV_NO_FINGER, valid 1,
-// moveable 0. Every fingering sounds only chord tones and every tone that
+// moveable 1 when no open string sounds (the shape slides), else 0. Every fingering sounds only chord tones and every tone that
 // names the chord; a triad sounds three adjacent strings with the
 // inversion's tone lowest, a power chord has the root lowest. It spans at
 // most four frets, needs at most four fingers (one of them may be a barre on

@@ -47,8 +47,11 @@ std::string text(const ChordPosition &p) {
 
 // What is wrong with one fingering, empty when nothing is.
 std::string faultOf(const ChordPosition &p, const voicing::ChordFormula &f, int root, const Tuning &t) {
-    if (p.valid != 1 || p.moveable != 0)
-        return "not a valid fixed record";
+    if (p.valid != 1)
+        return "not a valid record";
+    const bool open = std::any_of(std::begin(p.frets), std::end(p.frets), [](std::uint8_t f) { return f == 0; });
+    if (p.moveable != (open ? 0 : 1))
+        return "moveable must say that no open string sounds";
     std::vector<int> sounding; // strings
     std::array<int, 6> tone{};
     unsigned tones = 0;
