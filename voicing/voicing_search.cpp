@@ -87,6 +87,7 @@ private:
         int pendingMuted = 0; // muted strings since the last sounding one
         int innerMuted = 0;
         int lowestTone = -1;
+        int aboveBase = 0; // pressed above the lowest fret: a finger each
         bool atBase = false;
         ToneSet tones = 0;
     };
@@ -129,6 +130,8 @@ private:
                     next.lowestTone = tone;
                 next.tones = static_cast<ToneSet>(next.tones | (1u << tone));
                 next.atBase = st.atBase || fret == m_base;
+                if (fret > m_base && ++next.aboveBase > 3)
+                    continue; // finger 1 holds the lowest fret, three are left
             }
             m_frets[static_cast<std::size_t>(s)] = fret;
             visit(s + 1, next);
