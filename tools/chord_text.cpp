@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "fingering_source.h"
+
 namespace quorchords {
 namespace {
 
@@ -64,11 +66,13 @@ const char *noteName(int note) {
     return kSharpNames[static_cast<std::size_t>(((note % 12) + 12) % 12)];
 }
 
-std::string diagramText(const ChordPosition &p, int root, int number, int count) {
+std::string diagramText(const ChordPosition &p, int root, int number, int count, const voicing::Tuning &tuning,
+                        int capo) {
     unsigned char pitch[6] = {};
     int rootFlags[6] = {};
-    GetAbsolutePitch(p, pitch);
-    GetTonicPositions(p, rootFlags, root);
+    voicing::soundingPitches(p, tuning, capo, pitch);
+    for (int s = 0; s < 6; ++s)
+        rootFlags[s] = pitch[s] != 0 && pitch[s] % 12 == root ? 1 : 0;
     int barreFirst = -1;
     int barreLast = -1;
     const bool hasBarre = GetBarre(p, &barreFirst, &barreLast) != 0;
@@ -86,7 +90,10 @@ std::string diagramText(const ChordPosition &p, int root, int number, int count)
                std::to_string(barreFirst + 1) + " to " + std::to_string(barreLast + 1);
     }
     out += "\n";
-    out += "            E  A  D  G  B  E\n";
+    std::string names = "          ";
+    for (int open : tuning.open)
+        names += cell(noteName(open));
+    out += names + "\n";
 
     std::string top = "           ";
     for (int s = 0; s < 6; ++s)

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "tuning.h"
 #include "zv_chord.h"
 
 namespace quorchords {
@@ -17,7 +18,9 @@ const char *noteName(int note);
 
 // One position as a diagram: open and muted strings over the nut, a row per
 // fret with finger numbers and the barre, then frets, fingers, notes and the
-// strings that sound the root.
-std::string diagramText(const ChordPosition &position, int root, int number, int count);
+// strings that sound the root. The strings are named by the tuning; the
+// frets count from the capo, the notes are what sounds with it.
+std::string diagramText(const ChordPosition &position, int root, int number, int count,
+                        const voicing::Tuning &tuning = voicing::standardTuning(), int capo = 0);
 
 } // namespace quorchords

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "chord_text.h"
+#include "fingering_source.h"
 #include "fretboard/chord_namer.h"
+#include "tuning.h"
 #include "zv_chord.h"
 
 namespace {
@@ -16,12 +18,18 @@ constexpr int kUsageError = 2;
 
 void printUsage(FILE *to) {
     std::fputs("usage: quor-chords ROOT TYPE\n"
+               "       quor-chords [--tuning TUNING] [--capo N] ROOT TYPE\n"
                "       quor-chords --list\n"
                "       quor-chords --name FRETS\n"
+               "       quor-chords --tuning TUNING --name FRETS\n"
                "ROOT is a note name (C, C#, Db, ... B) or a number 0..11 (C = 0).\n"
                "TYPE is a chord type as --list shows it, in any letter case, e.g. \"Minor 7th (m7)\".\n"
                "FRETS are six frets low E first, x for a muted string: x32010, or x,10,12,12,11,x.\n"
-               "--name prints every chord the shape spells, best first.\n",
+               "--name prints every chord the shape spells, best first.\n"
+               "TUNING is a preset (Standard, \"Drop D\", \"Half step down\", \"Whole step down\", \"Drop C\",\n"
+               "DADGAD, \"Open D\", \"Open E\", \"Open G\", \"Open C\") or six notes low string first,\n"
+               "e.g. \"D2 A2 D3 G3 B3 E4\" (B0..E5). Other tunings than Standard get computed fingerings.\n"
+               "--capo N (0..12): ROOT is the chord that sounds; the frets count from the capo.\n",
                to);
 }
 
@@ -45,7 +53,7 @@ std::string catalogueName(const char *typeName) {
 }
 
 // The readings of a shape, best first, after a line with its frets and notes.
-int nameShape(const char *frets) {
+int nameShape(const char *frets, const voicing::Tuning &tuning) {
     const std::optional<chordnamer::Shape> shape = chordnamer::parseShape(frets);
     if (!shape) {
         std::fprintf(stderr,
@@ -55,13 +63,13 @@ int nameShape(const char *frets) {
         return kUsageError;
     }
     std::string notes;
-    for (int pitch : chordnamer::shapePitches(*shape)) {
+    for (int pitch : chordnamer::shapePitches(*shape, tuning.open)) {
         if (pitch != 0)
             notes += std::string(notes.empty() ? "" : " ") + quorchords::noteName(pitch % 12);
     }
     std::printf("%s: %s\n", chordnamer::shapeText(*shape).c_str(), notes.empty() ? "no note" : notes.c_str());
     const chordnamer::ChordNamer namer;
-    const std::vector<chordnamer::Reading> readings = namer.name(*shape);
+    const std::vector<chordnamer::Reading> readings = namer.name(*shape, tuning.open);
     if (readings.empty())
         std::printf("No chord reading: it takes two different notes or more.\n");
     for (const chordnamer::Reading &r : readings)
@@ -80,37 +88,77 @@ int main(int argc, char **argv) {
         printUsage(stdout);
         return 0;
     }
-    if (argc == 3 && std::strcmp(argv[1], "--name") == 0)
-        return nameShape(argv[2]);
-    if (argc != 3) {
+
+    voicing::Tuning tuning = voicing::standardTuning();
+    int capo = 0;
+    bool capoGiven = false;
+    std::vector<const char *> args;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--tuning") == 0 && i + 1 < argc) {
+            const std::optional<voicing::Tuning> t = voicing::parseTuning(argv[++i]);
+            if (!t) {
+                std::fprintf(stderr,
+                             "quor-chords: unknown tuning \"%s\"; give a preset name or six notes B0..E5 low "
+                             "string first, e.g. \"D2 A2 D3 G3 B3 E4\"\n",
+                             argv[i]);
+                return kUsageError;
+            }
+            tuning = *t;
+        } else if (std::strcmp(argv[i], "--capo") == 0 && i + 1 < argc) {
+            const std::string text = argv[++i];
+            const bool digits = !text.empty() && text.size() <= 2 &&
+                                text.find_first_not_of("0123456789") == std::string::npos;
+            capo = digits ? std::stoi(text) : -1;
+            if (capo < 0 || capo > voicing::kMaxCapo) {
+                std::fprintf(stderr, "quor-chords: the capo goes on a fret 0..12, not \"%s\"\n", argv[i]);
+                return kUsageError;
+            }
+            capoGiven = true;
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+
+    if (args.size() == 2 && std::strcmp(args[0], "--name") == 0) {
+        if (capoGiven) {
+            std::fprintf(stderr, "quor-chords: --name reads frets from the nut; it takes no --capo\n");
+            return kUsageError;
+        }
+        return nameShape(args[1], tuning);
+    }
+    if (args.size() != 2) {
         printUsage(stderr);
         return kUsageError;
     }
 
-    const auto root = quorchords::parseRoot(argv[1]);
+    const auto root = quorchords::parseRoot(args[0]);
     if (!root) {
         std::fprintf(stderr,
                      "quor-chords: unknown root \"%s\"; use C, C#, Db, D, D#, Eb, E, F, F#, Gb, G, G#, Ab, "
                      "A, A#, Bb, B or a number 0..11\n",
-                     argv[1]);
+                     args[0]);
         return kUsageError;
     }
 
     ChordVoicing block;
     std::memset(&block, 0, sizeof block);
-    if (GetChord(*root, argv[2], &block) == 0) {
-        std::fprintf(stderr, "quor-chords: unknown chord type \"%s\"; the types are:\n", argv[2]);
+    if (voicing::fingeringsFor(*root, args[1], tuning, capo, &block) == 0) {
+        std::fprintf(stderr, "quor-chords: unknown chord type \"%s\"; the types are:\n", args[1]);
         listTypes(stderr);
         return kUsageError;
     }
 
     char alchemy[40];
-    GetAlchemy(argv[2], alchemy);
+    GetAlchemy(args[1], alchemy);
     const int count = GetAvailablePositions(&block);
-    std::printf("%s %s: %s\n", quorchords::noteName(*root), catalogueName(argv[2]).c_str(), alchemy);
+    std::printf("%s %s: %s\n", quorchords::noteName(*root), catalogueName(args[1]).c_str(), alchemy);
+    if (!tuning.isStandard())
+        std::printf("Tuning %s (%s)\n", tuning.displayName().c_str(), tuning.notesText().c_str());
+    if (capo > 0)
+        std::printf("%s shape, capo %d\n", quorchords::noteName(voicing::shapeRoot(*root, capo)), capo);
     if (count == 0)
         std::printf("No fingering is known for this chord.\n");
     for (int i = 0; i < count; ++i)
-        std::printf("\n%s", quorchords::diagramText(block.positions[i], *root, i + 1, count).c_str());
+        std::printf("\n%s", quorchords::diagramText(block.positions[i], *root, i + 1, count, tuning, capo).c_str());
     return 0;
 }

@@ -80,9 +80,8 @@ void CChordBar::onListsChanged() {
 }
 
 ChordPitches CChordBar::currentPitches() const {
-    ChordPitches pitches{};
-    GetAbsolutePitch(m_model.currentFingering(), pitches.data());
-    return pitches;
+    // The tuning and the capo in force.
+    return m_model.currentPitches();
 }
 
 void CChordBar::showEvent(QShowEvent *event) {
@@ -118,7 +117,8 @@ void CChordBar::connectCommands() {
     m_commands.setRule(ID_CHORD_INFO, rule(ID_CHORD_INFO));
     m_commands.setHandler(ID_CHORD_INFO, [this] {
         const CurrentChord &c = m_state.currentChord;
-        CChordInfoDlg dialog(makeChordInfo(c.rootName, c.root, c.typeName, m_model.block(), c.position),
+        CChordInfoDlg dialog(makeChordInfo(c.rootName, c.root, c.typeName, m_model.block(), c.position,
+                                           m_state.strings.tuning, m_state.strings.capo),
                              window());
         dialog.exec();
     });
@@ -126,6 +126,7 @@ void CChordBar::connectCommands() {
     m_commands.setRule(ID_CHORD_SETTINGS, rule(ID_CHORD_SETTINGS));
     m_commands.setHandler(ID_CHORD_SETTINGS, [this] {
         CChordSettingsDlg dialog(m_state.chordPanel, window());
+        dialog.addTuningButton([this] { m_commands.sendCommand(ID_TUNING_AND_CAPO); });
         dialog.exec();
         // Confirmed or cancelled, the diagram follows and the instrument is sent again.
         m_diagram->repaint();

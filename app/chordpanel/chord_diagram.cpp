@@ -79,14 +79,17 @@ const ChordDiagramStyle &chordDiagramStyle() {
 
 namespace {
 
-// The string names, one letter centred over each string, in both views:
-// the letters follow their strings and still read the right way.
-void drawStringNames(QPainter &painter, const HorizontalMirror &mirror) {
-    const QString names = QStringLiteral("EADGBE");
+// The string names, one name centred over each string, in both views: the
+// names follow their strings and still read the right way. Standard tuning
+// shows "EADGBE"; another tuning its own open notes.
+void drawStringNames(QPainter &painter, const HorizontalMirror &mirror, const std::array<QString, 6> &tuned) {
+    static const std::array<QString, 6> standard = {QStringLiteral("E"), QStringLiteral("A"), QStringLiteral("D"),
+                                                    QStringLiteral("G"), QStringLiteral("B"), QStringLiteral("E")};
+    const std::array<QString, 6> &names = tuned[0].isEmpty() ? standard : tuned;
     const QFontMetricsF metrics(painter.font());
     const qreal baseline = 2 + QFontMetrics(painter.font()).ascent();
-    for (int i = 0; i < names.size(); ++i) {
-        const QString letter = names.mid(i, 1);
+    for (int i = 0; i < 6; ++i) {
+        const QString &letter = names[static_cast<std::size_t>(i)];
         const QRectF ink = metrics.tightBoundingRect(letter);
         // Ink from column a to column b - 1 is centred on column c when a + b - 1 = 2c.
         const qreal left = mirror.column(stringX(i)) + 0.5 - (ink.left() + ink.right()) / 2;
@@ -128,7 +131,7 @@ void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input) {
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(style.background);
     painter.setPen(style.gridColour);
-    drawStringNames(painter, mirror);
+    drawStringNames(painter, mirror, input.stringNames);
 
     // Fret numbers of the six rows; above the 24th fret they turn red.
     const int lowest = GetLowestFret(p);

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QPen>
 #include <QSize>
+#include <QString>
 
 #include <array>
 
@@ -32,6 +33,9 @@ struct ChordDiagramInput {
     // The left-handed view: the low E string on the right, the fret numbers
     // at the right; the texts still read left to right.
     bool mirrored = false;
+    // Another tuning's string names, low string first; empty names draw
+    // standard tuning's "E  A  D  G  B  E".
+    std::array<QString, 6> stringNames{};
 };
 
 // The drawing objects of the diagram, made once per run.

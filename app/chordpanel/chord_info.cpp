@@ -1,5 +1,7 @@
 #include "chordpanel/chord_info.h"
 
+#include "fingering_source.h"
+
 #include <QByteArray>
 
 namespace {
@@ -55,7 +57,7 @@ QString intervalName(int semitones) {
 }
 
 ChordInfo makeChordInfo(const QString &rootName, int root, const QString &typeName, const ChordVoicing &block,
-                        int position) {
+                        int position, const voicing::Tuning &tuning, int capo) {
     const ChordPosition &p =
         block.positions[position >= 0 && position < 8 ? static_cast<std::size_t>(position) : 0];
     ChordInfo info;
@@ -68,15 +70,30 @@ ChordInfo makeChordInfo(const QString &rootName, int root, const QString &typeNa
     GetAlchemy(name.constData(), alchemy);
     info.alchemy = QString::fromLatin1(alchemy);
 
+    const bool standard = tuning.isStandard() && capo == 0;
     int halftones[6] = {};
-    GetHalftoneIntervals(p, halftones, root);
+    if (standard) {
+        GetHalftoneIntervals(p, halftones, root);
+    } else {
+        // From the lowest string that sounds the root, as the library counts.
+        unsigned char pitch[6] = {};
+        const bool valid = voicing::soundingPitches(p, tuning, capo, pitch) != 0;
+        int base = -1;
+        for (int s = 0; s < 6 && valid && base < 0; ++s) {
+            if (pitch[s] != 0 && pitch[s] % 12 == root)
+                base = pitch[s];
+        }
+        for (int s = 0; s < 6; ++s)
+            halftones[s] = base < 0 || pitch[s] == 0 ? 200 : pitch[s] - base;
+    }
     for (std::size_t i = 0; i < 6; ++i) {
         ChordInfoString &row = info.strings[i];
-        row.label = QString::fromLatin1(kStringLabels[i]);
+        row.label = standard ? QString::fromLatin1(kStringLabels[i])
+                             : QString::fromStdString(voicing::noteText(tuning.open[i]));
         const int fret = p.frets[i];
         const bool muted = fret > kHighestFret;
         row.fret = muted ? kMuteText : QString::number(fret);
-        row.pitch = muted ? kMuteText : pitchName((kOpenNotes[i] + fret) % 12);
+        row.pitch = muted ? kMuteText : pitchName(((standard ? kOpenNotes[i] : tuning.open[i] + capo) + fret) % 12);
         const int h = halftones[i];
         row.halftones = h >= kMutedInterval ? kMuteText : QString::number(h);
         row.interval = h >= kMutedInterval ? kMuteText : intervalName(h);

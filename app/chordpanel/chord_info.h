@@ -4,6 +4,8 @@
 // note, the interval to the lowest root and that interval in semitones.
 #pragma once
 
+#include "tuning.h"
+
 #include <QString>
 
 #include <array>
@@ -36,6 +38,7 @@ inline const QString kMuteText = QStringLiteral("Mute");
 QString intervalName(int semitones);
 
 // Describes the fingering at position (0..7) of block for the chord named
-// by rootName and typeName on root (0..11).
+// by rootName and typeName on root (0..11), as it sounds in the tuning
+// with the capo (the strings then named by their open notes).
 ChordInfo makeChordInfo(const QString &rootName, int root, const QString &typeName, const ChordVoicing &block,
-                        int position);
+                        int position, const voicing::Tuning &tuning = voicing::standardTuning(), int capo = 0);

@@ -95,6 +95,15 @@ CChordSettingsDlg::CChordSettingsDlg(ChordPanelSettings &settings, QWidget *pare
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+void CChordSettingsDlg::addTuningButton(std::function<void()> open) {
+    auto *button = new QPushButton(QStringLiteral("&Tuning and capo..."), this);
+    button->setObjectName(QStringLiteral("TuningAndCapo"));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [open = std::move(open)] { open(); });
+    auto *box = static_cast<QVBoxLayout *>(layout());
+    box->insertWidget(box->count() - 1, button, 0, Qt::AlignLeft);
+}
+
 void CChordSettingsDlg::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     // The list can bring an entry into its row only once it has a size.

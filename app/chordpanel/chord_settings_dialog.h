@@ -3,6 +3,8 @@
 // staccato). OK writes the settings back, Cancel leaves them.
 #pragma once
 
+#include <functional>
+
 #include <QDialog>
 #include <QStringList>
 
@@ -23,6 +25,9 @@ public:
 
     // The 128 names "0 Acoustic grand piano" .. "127 Gunshot".
     static QStringList instrumentNames();
+
+    // Adds a "&Tuning and capo..." button above OK and Cancel that runs open.
+    void addTuningButton(std::function<void()> open);
 
     // The arpeggio step the speed list shows in its one row: the entry
     // "100" is step 1, "1" is step 100.

@@ -4,6 +4,7 @@
 
 #include "data/chord.h"
 #include "res/ids.h"
+#include "fingering_source.h"
 #include "shell/settings/app_state.h"
 
 namespace {
@@ -122,7 +123,7 @@ bool CurrentChordModel::switchOffOctaveShiftIfDisabled() {
 
 void CurrentChordModel::refreshBlock() {
     CurrentChord &chord = m_state.currentChord;
-    m_block = chord.block();
+    m_block = m_state.currentBlock();
     if (chord.position < 0 || chord.position >= ZV_POSITIONS ||
         m_block.positions[static_cast<std::size_t>(chord.position)].valid == 0)
         chord.position = 0;
@@ -136,7 +137,7 @@ const ChordPosition &CurrentChordModel::currentFingering() const {
 
 std::array<unsigned char, 6> CurrentChordModel::currentPitches() const {
     std::array<unsigned char, 6> pitches{};
-    GetAbsolutePitch(currentFingering(), pitches.data());
+    voicing::soundingPitches(currentFingering(), m_state.strings.tuning, m_state.strings.capo, pitches.data());
     return pitches;
 }
 
@@ -150,9 +151,13 @@ ChordDiagramInput CurrentChordModel::diagramInput() {
     input.showBarre = settings.showBarre;
     input.markRootNote = settings.chordMarkRootNote;
     input.mirrored = m_state.ui.leftHanded != 0;
+    if (!m_state.strings.tuning.isStandard()) {
+        for (std::size_t s = 0; s < 6; ++s)
+            input.stringNames[s] = rootEntries().at(m_state.strings.tuning.open[s] % 12).section(QLatin1Char('\\'), 0, 0);
+    }
     m_tonicMissing = false;
     if (settings.chordMarkRootNote != 0) {
-        if (GetTonicPositions(input.position, m_rootFlags.data(), m_state.currentChord.root) == 0) {
+        if (!tonicPositions(input.position, m_rootFlags)) {
             // Flags of an earlier chord would mark strings of this one.
             m_rootFlags.fill(0);
             m_tonicMissing = true;
@@ -160,6 +165,28 @@ ChordDiagramInput CurrentChordModel::diagramInput() {
     }
     input.rootFlags = m_rootFlags;
     return input;
+}
+
+bool CurrentChordModel::tonicPositions(const ChordPosition &p, std::array<int, 6> &flags) const {
+    const int root = m_state.currentChord.root;
+    if (m_state.strings.isStandard())
+        return GetTonicPositions(p, flags.data(), root) != 0;
+    unsigned char pitch[6] = {};
+    if (root < 0 || root > 11 || voicing::soundingPitches(p, m_state.strings.tuning, m_state.strings.capo, pitch) == 0)
+        return false;
+    for (std::size_t s = 0; s < 6; ++s)
+        flags[s] = pitch[s] != 0 && pitch[s] % 12 == root ? 1 : 0;
+    return true;
+}
+
+QString CurrentChordModel::capoShapeText() const {
+    const int capo = m_state.strings.capo;
+    const CurrentChord &chord = m_state.currentChord;
+    if (capo <= 0 || chord.root < 0 || chord.root > 11)
+        return {};
+    const QString shape = rootEntries().at(voicing::shapeRoot(chord.root, capo)).section(QLatin1Char('\\'), 0, 0);
+    const QString sounding = rootEntries().at(chord.root).section(QLatin1Char('\\'), 0, 0);
+    return QStringLiteral("%1 %2 \u2014 %3 shape, capo %4").arg(sounding, chord.typeName, shape).arg(capo);
 }
 
 bool CurrentChordModel::takeTonicMissingReport() {

@@ -101,6 +101,10 @@ public:
     // What the chord players play.
     std::array<unsigned char, 6> currentPitches() const;
 
+    // With a capo: what sounds and the shape that plays it, "A Major — G
+    // shape, capo 2"; empty without a capo.
+    QString capoShapeText() const;
+
     // A new record of the current chord: the eight fingerings, the live
     // strum pattern, the octave shift, the names and the position.
     std::unique_ptr<CChord> takeCurrentChord() const;
@@ -129,6 +133,8 @@ public:
 
 private:
     void redrawDiagram();
+    // The strings of p that sound the current root, in the tuning in force.
+    bool tonicPositions(const ChordPosition &p, std::array<int, 6> &flags) const;
     void redrawFretboard();
 
     AppState &m_state;

@@ -1,5 +1,7 @@
 #include "chord_matches.h"
 
+#include "fingering_source.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -62,9 +64,23 @@ bool hasThird(const ChordPosition &position, int root, int semitones) {
     return false;
 }
 
-bool soundsInScale(const ChordPosition &position, unsigned scaleNotes) {
+// A third above a root the position sounds, in the tuning with the capo.
+bool hasThirdIn(const ChordPosition &position, int root, int semitones, const voicing::Tuning &tuning, int capo) {
+    if (tuning.isStandard() && capo == 0)
+        return hasThird(position, root, semitones);
     unsigned char pitch[6] = {};
-    GetAbsolutePitch(position, pitch);
+    voicing::soundingPitches(position, tuning, capo, pitch);
+    bool rootSounds = false, thirdSounds = false;
+    for (unsigned char p : pitch) {
+        rootSounds = rootSounds || (p != 0 && p % 12 == root);
+        thirdSounds = thirdSounds || (p != 0 && p % 12 == (root + semitones) % 12);
+    }
+    return rootSounds && thirdSounds;
+}
+
+bool soundsInScale(const ChordPosition &position, unsigned scaleNotes, const voicing::Tuning &tuning, int capo) {
+    unsigned char pitch[6] = {};
+    voicing::soundingPitches(position, tuning, capo, pitch);
     for (unsigned char p : pitch) {
         if (p != 0 && !((scaleNotes >> (p % 12)) & 1u)) {
             return false;
@@ -83,7 +99,8 @@ bool hasMinorThird(const ChordPosition &position, int root) {
     return hasThird(position, root, 3);
 }
 
-QStringList searchChordMatches(int key, const ScaleMask &mask, const ChordMatchFilters &filters) {
+QStringList searchChordMatches(int key, const ScaleMask &mask, const ChordMatchFilters &filters,
+                               const voicing::Tuning &tuning, int capo) {
     const EntryTexts &texts = entryTexts();
     const unsigned scaleNotes = scaleNoteSet(key, mask);
     std::vector<int> found;
@@ -93,17 +110,17 @@ QStringList searchChordMatches(int key, const ScaleMask &mask, const ChordMatchF
                 continue;
             }
             ChordVoicing block;
-            GetChord(root, texts.typeName(type).constData(), &block);
+            voicing::fingeringsFor(root, texts.typeName(type).constData(), tuning, capo, &block);
             for (int p = 0; p < ZV_POSITIONS; ++p) {
                 const ChordPosition &position = block.positions[p];
                 if (!position.valid) {
                     continue;
                 }
-                if ((filters.hideMajor && hasMajorThird(position, root)) ||
-                    (filters.hideMinor && hasMinorThird(position, root))) {
+                if ((filters.hideMajor && hasThirdIn(position, root, 4, tuning, capo)) ||
+                    (filters.hideMinor && hasThirdIn(position, root, 3, tuning, capo))) {
                     continue;
                 }
-                if (soundsInScale(position, scaleNotes)) {
+                if (soundsInScale(position, scaleNotes, tuning, capo)) {
                     found.push_back(EntryTexts::index(type, root, p));
                 }
                 if (filters.hideHigherPositions) {

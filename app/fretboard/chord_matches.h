@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "fretboard/fretboard_model.h"
+#include "tuning.h"
 
 struct ChordMatchFilters {
     bool hideMajor = false;           // positions with a major third above the lowest root
@@ -20,7 +21,10 @@ struct ChordMatchFilters {
 
 // The entries "<root name> <type name> pos <1..8>" of every match, sorted
 // as the list shows them.
-QStringList searchChordMatches(int key, const ScaleMask &mask, const ChordMatchFilters &filters);
+// In another tuning (or with a capo) the fingerings are those the panel
+// shows for it, sounding in that tuning.
+QStringList searchChordMatches(int key, const ScaleMask &mask, const ChordMatchFilters &filters,
+                               const voicing::Tuning &tuning = voicing::standardTuning(), int capo = 0);
 
 // "Chord matches for the C Ionic (Major) scale".
 QString chordMatchesHeading(int key, const QString &scaleName);

@@ -104,7 +104,8 @@ void CChordMatchesDlg::filterClicked(int controlId, bool on) {
 
 void CChordMatchesDlg::search() {
     const QStringList entries =
-        searchChordMatches(m_state.fretboard.scaleManagerKey, m_scales.scaleMask(), m_filters);
+        searchChordMatches(m_state.fretboard.scaleManagerKey, m_scales.scaleMask(), m_filters,
+                           m_state.strings.tuning, m_state.strings.capo);
     m_list->setUpdatesEnabled(false);
     m_list->clear();
     m_list->addItems(entries);

@@ -8,7 +8,6 @@
 namespace chordnamer {
 namespace {
 
-constexpr std::array<int, kStrings> kOpenPitches = {40, 45, 50, 55, 59, 64};
 // Semitones of the plain degrees 1..7 of a major scale.
 constexpr std::array<int, 7> kPlainDegrees = {0, 2, 4, 5, 7, 9, 11};
 // Played frets of the fingering table; 199..210 mark a muted string.
@@ -242,11 +241,11 @@ void ChordNamer::add(std::optional<Formula> f) {
         m_formulas.push_back(std::move(*f));
 }
 
-std::vector<Reading> ChordNamer::name(const Shape &shape) const {
+std::vector<Reading> ChordNamer::name(const Shape &shape, const std::array<int, kStrings> &openNotes) const {
     std::vector<Reading> readings;
     std::uint16_t played = 0;
     int lowestPitch = 0;
-    const std::array<int, kStrings> pitches = shapePitches(shape);
+    const std::array<int, kStrings> pitches = shapePitches(shape, openNotes);
     for (int pitch : pitches) {
         if (pitch == 0)
             continue;
@@ -372,11 +371,11 @@ const std::array<std::string, 12> &sharpNoteNames() {
     return names;
 }
 
-std::array<int, kStrings> shapePitches(const Shape &shape) {
+std::array<int, kStrings> shapePitches(const Shape &shape, const std::array<int, kStrings> &openNotes) {
     std::array<int, kStrings> pitches{};
     for (std::size_t s = 0; s < kStrings; ++s) {
         if (shape[s] >= 0 && shape[s] < kBoardFrets)
-            pitches[s] = kOpenPitches[s] + shape[s];
+            pitches[s] = openNotes[s] + shape[s];
     }
     return pitches;
 }

@@ -21,6 +21,8 @@ constexpr int kStrings = 6;
 constexpr int kBoardFrets = 25;
 // A string that does not sound.
 constexpr int kMuted = -1;
+// Open-string MIDI notes of standard tuning, low E first.
+constexpr std::array<int, 6> kStandardOpenNotes = {40, 45, 50, 55, 59, 64};
 
 // One fret per string, string 0 = low E; kMuted where the string is silent.
 using Shape = std::array<int, kStrings>;
@@ -134,7 +136,9 @@ public:
     // a chord over a foreign bass is one with a third whose tones are exactly
     // the notes above it. A shape with fewer than two different notes has no
     // reading.
-    std::vector<Reading> name(const Shape &shape) const;
+    // openNotes: what each string sounds at fret 0 (another tuning, a capo).
+    std::vector<Reading> name(const Shape &shape,
+                              const std::array<int, kStrings> &openNotes = kStandardOpenNotes) const;
 
     // "C Major", "C Major / E" or "Cmaj9", with the note names given.
     std::string readingName(const Reading &reading, const std::array<std::string, 12> &noteNames) const;
@@ -158,7 +162,8 @@ private:
 const std::array<std::string, 12> &sharpNoteNames();
 
 // The sounding MIDI pitch of each string, 0 for a muted one.
-std::array<int, kStrings> shapePitches(const Shape &shape);
+std::array<int, kStrings> shapePitches(const Shape &shape,
+                                       const std::array<int, kStrings> &openNotes = kStandardOpenNotes);
 
 // Index 0..7 of the valid position of block whose frets lie closest to the
 // shape, each played fret raised by fretOffset (12 while the chord is shown

@@ -1,5 +1,7 @@
 #include "chord_namer_dialog.h"
 
+#include "fingering_source.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -92,7 +94,7 @@ void CChordNamerDlg::refresh() {
         return;
     m_read = true;
     m_shape = shape;
-    m_readings = shape ? theChordNamer().name(*shape) : std::vector<chordnamer::Reading>();
+    m_readings = shape ? theChordNamer().name(*shape, m_state.strings.tuning.open) : std::vector<chordnamer::Reading>();
 
     const chordnamer::ChordNamer &namer = theChordNamer();
     const std::array<std::string, 12> &names = programNoteNames();
@@ -148,12 +150,13 @@ void CChordNamerDlg::showChord() {
     if (!formula.inCatalogue())
         return;
     ChordVoicing block{};
-    GetChord(r.root, formula.name.c_str(), &block);
+    voicing::fingeringsFor(r.root, formula.name.c_str(), m_state.strings.tuning, m_state.strings.capo, &block);
     CurrentChord &chord = m_state.currentChord;
     chord.rootName = noteName(r.root);
     chord.typeName = QString::fromStdString(formula.name);
     chord.position =
-        chordnamer::closestPosition(block, *m_shape, m_state.chordPanel.octaveShift != 0 ? 12 : 0);
+        chordnamer::closestPosition(block, *m_shape,
+                                    (m_state.chordPanel.octaveShift != 0 ? 12 : 0) + m_state.strings.capo);
     if (m_sendCommand)
         m_sendCommand(ID_REFRESH_CHORD_PANEL);
 }

@@ -111,7 +111,7 @@ void CFretBar::modeChanged(int index) {
 
 void CFretBar::trace(QPoint panelPoint) {
     if (m_state.fretboard.mouseTracing != 0)
-        m_tracing->setText(tracingText(boardPointAt(panelPoint)));
+        m_tracing->setText(tracingText(boardPointAt(panelPoint), m_state.strings.tuning.open));
 }
 
 QPoint CFretBar::boardPointAt(QPoint panelPoint) const {
@@ -146,7 +146,7 @@ bool CFretBar::eventFilter(QObject *watched, QEvent *event) {
             if (e->button() == Qt::LeftButton) {
                 const FretboardSettings &f = m_state.persisted.fretboard;
                 m_notePlayer.click(boardPointAt(e->position().toPoint()), m_model,
-                                   f.playOnlyCheckedNotes != 0, f.playStaccatoNotes != 0);
+                                   f.playOnlyCheckedNotes != 0, f.playStaccatoNotes != 0, m_state.strings.tuning.open);
             }
             break;
         }

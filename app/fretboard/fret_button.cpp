@@ -47,6 +47,8 @@ FretboardInput CFretButton::paintInput() {
     in.freeMode = m_model.freeMode();
     in.mirrored = m_state.ui.leftHanded != 0;
     in.fretMarkers = m_state.ui.fretMarkers != 0;
+    in.openNotes = m_state.strings.tuning.open;
+    in.capo = m_state.strings.capo;
     if (in.freeMode) {
         in.checked = m_model.config.checked;
         in.marked = m_model.config.marked;
@@ -60,6 +62,8 @@ FretboardInput CFretButton::paintInput() {
         in.chord = fill.block.positions[fill.position];
     }
     in.octaveShift = fill.octaveShift;
+    in.openNotes = fill.openNotes;
+    in.capo = fill.capo;
     return in;
 }
 

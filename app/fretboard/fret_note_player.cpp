@@ -11,12 +11,12 @@ FretNotePlayer::~FretNotePlayer() {
 }
 
 std::optional<int> FretNotePlayer::click(QPoint panelPoint, const FretboardModel &model,
-                                         bool playOnlyCheckedNotes, bool staccato) {
+                                         bool playOnlyCheckedNotes, bool staccato, const OpenNotes &open) {
     const std::optional<BoardCell> cell = hitTest(panelPoint);
     if (!cell || !model.cellPlays(*cell, playOnlyCheckedNotes)) {
         return std::nullopt;
     }
-    const int note = fretMidiNote(cell->string, cell->fret);
+    const int note = fretMidiNote(cell->string, cell->fret, open);
     play(note, staccato);
     return note;
 }

@@ -31,7 +31,7 @@ public:
     // point is on the board and the cell may sound (see
     // FretboardModel::cellPlays). Returns the MIDI note played.
     std::optional<int> click(QPoint panelPoint, const FretboardModel &model, bool playOnlyCheckedNotes,
-                             bool staccato);
+                             bool staccato, const OpenNotes &open = kStandardOpenNotes);
 
     // Plays one note now and schedules its release.
     void play(int note, bool staccato);

@@ -31,7 +31,7 @@ bool chordOnCell(const FretboardInput &in, int string, int fret) {
     if (f >= kMutedFret) {
         return false;
     }
-    return in.octaveShift ? fret == f + 12 : fret == f;
+    return in.octaveShift ? fret == f + 12 + in.capo : fret == f + in.capo;
 }
 
 // A round dot of 5 x 5 pixels centred on (x, y), the same in the mirror.
@@ -122,7 +122,10 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
         p.setPen(paletteColour(in.colours.stringNames));
         p.setBackgroundMode(Qt::TransparentMode);
         for (int s = 0; s < 6; ++s) {
-            mirror.text(p, 4, 80 - 15 * s, QString::fromLatin1(kStringNames[s]));
+            const QString name = in.openNotes == kStandardOpenNotes
+                                     ? QString::fromLatin1(kStringNames[s])
+                                     : noteName(in.openNotes[static_cast<std::size_t>(s)] % 12).section(QLatin1Char('\\'), 0, 0);
+            mirror.text(p, 4, 80 - 15 * s, name);
         }
     }
 
@@ -137,6 +140,15 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
     }
     for (int y = 10; y <= 85; y += 15) {
         mirror.line(p, 38, y, 519, y);
+    }
+
+    if (in.capo > 0 && in.capo < kFretboardFrets) {
+        // The capo: a bar over its fret's cells, across every string.
+        const QRect top = fretCellRect(5, in.capo);
+        const QRect bottom = fretCellRect(0, in.capo);
+        const int centre = top.left() + top.width() / 2;
+        p.setBrush(paletteColour(in.colours.stringNames));
+        mirror.rectangle(p, centre - 3, top.top(), centre + 3, bottom.top() + bottom.height());
     }
 
     const QColor normal = paletteColour(in.colours.checkedNotes);

@@ -50,6 +50,11 @@ struct FretboardInput {
     // the fretboard colour, behind the cells. Off, the board is drawn
     // exactly as without them.
     bool fretMarkers = false;
+    // Another tuning names the strings by their open notes; a capo (fret
+    // 1..12) is drawn as a bar across the board, and the chord's frets
+    // count from it.
+    OpenNotes openNotes = kStandardOpenNotes;
+    int capo = 0;
 };
 
 // The frets that carry a number and an inlay dot; 12 and 24 carry two dots.

@@ -4,12 +4,11 @@
 
 #include "fretboard/sorted_list.h"
 #include "res/ids.h"
+#include "fingering_source.h"
 #include "shell/settings/app_state.h"
 
 namespace {
 
-constexpr std::array<int, kFretboardStrings> kOpenNotes = {4, 9, 2, 7, 11, 4};
-constexpr std::array<int, kFretboardStrings> kOpenMidiNotes = {40, 45, 50, 55, 59, 64};
 // Frets below this are played; muted strings carry 199..210.
 constexpr int kFirstMutedFret = 30;
 
@@ -45,9 +44,9 @@ void fillCurrentPosition(const FretFillInput &in, FretboardLayer &notes, Fretboa
         if (f >= kFirstMutedFret) {
             continue;
         }
-        const int shown = in.octaveShift ? f + 12 : f;
+        const int shown = (in.octaveShift ? f + 12 : f) + in.capo;
         light(notes, s, shown);
-        if (fretNote(s, f) == in.root) {
+        if (fretNote(s, f + in.capo, in.openNotes) == in.root) {
             light(roots, s, shown);
         }
     }
@@ -58,7 +57,9 @@ void fillAllNotes(const FretFillInput &in, FretboardLayer &notes, FretboardLayer
         return;
     }
     unsigned char pitch[6] = {};
-    GetAbsolutePitch(in.block.positions[in.position], pitch);
+    voicing::Tuning tuning;
+    tuning.open = in.openNotes;
+    voicing::soundingPitches(in.block.positions[in.position], tuning, in.capo, pitch);
     for (unsigned char p : pitch) {
         if (p == 0) {
             continue;
@@ -66,7 +67,7 @@ void fillAllNotes(const FretFillInput &in, FretboardLayer &notes, FretboardLayer
         const int note = p % 12;
         for (int s = 0; s < kFretboardStrings; ++s) {
             for (int f = 0; f < kFretboardFrets; ++f) {
-                if (fretNote(s, f) == note) {
+                if (fretNote(s, f, in.openNotes) == note) {
                     notes[s][f] = 1;
                     if (note == in.root) {
                         roots[s][f] = 1;
@@ -83,11 +84,11 @@ void fillAllPositions(const FretFillInput &in, FretboardLayer &notes, FretboardL
             continue;
         }
         for (int s = 0; s < kFretboardStrings; ++s) {
-            const int f = p.frets[s];
-            if (f >= 24) {
+            if (p.frets[s] >= 24) {
                 continue;
             }
-            const bool root = fretNote(s, f) == in.root;
+            const int f = p.frets[s] + in.capo;
+            const bool root = fretNote(s, f, in.openNotes) == in.root;
             light(notes, s, f);
             if (root) {
                 light(roots, s, f);
@@ -110,7 +111,7 @@ void fillScale(const FretFillInput &in, FretboardLayer &notes, FretboardLayer &r
         const int note = ((in.key + i) % 12 + 12) % 12;
         for (int s = 0; s < kFretboardStrings; ++s) {
             for (int f = 0; f < kFretboardFrets; ++f) {
-                if (fretNote(s, f) == note) {
+                if (fretNote(s, f, in.openNotes) == note) {
                     notes[s][f] = 1;
                     if (i == 0) {
                         roots[s][f] = 1;
@@ -145,12 +146,12 @@ QStringList sortedFretboardModeEntries() {
     return entries;
 }
 
-int fretNote(int string, int fret) {
-    return (kOpenNotes[string] + fret) % 12;
+int fretNote(int string, int fret, const OpenNotes &open) {
+    return (open[static_cast<std::size_t>(string)] + fret) % 12;
 }
 
-int fretMidiNote(int string, int fret) {
-    return kOpenMidiNotes[string] + fret;
+int fretMidiNote(int string, int fret, const OpenNotes &open) {
+    return open[static_cast<std::size_t>(string)] + fret;
 }
 
 QString noteName(int note) {
@@ -167,13 +168,17 @@ std::optional<BoardCell> hitTest(QPoint p) {
     return BoardCell{5 - (p.y() - 7) / 15, (p.x() - 25) / 20};
 }
 
-QString tracingText(QPoint panelPoint) {
+QString tracingText(QPoint panelPoint, const OpenNotes &open) {
     const std::optional<BoardCell> cell = hitTest(panelPoint);
     if (!cell) {
         return QStringLiteral("No string selected");
     }
-    return QString::fromLatin1(kStringLabels[cell->string]) + QString::number(cell->fret) +
-           QStringLiteral(" - note: ") + noteName(fretNote(cell->string, cell->fret));
+    const QString label = open == kStandardOpenNotes
+                              ? QString::fromLatin1(kStringLabels[cell->string])
+                              : QStringLiteral("str: %1 - fr: ")
+                                    .arg(QString::fromStdString(voicing::noteText(open[static_cast<std::size_t>(cell->string)])));
+    return label + QString::number(cell->fret) + QStringLiteral(" - note: ") +
+           noteName(fretNote(cell->string, cell->fret, open));
 }
 
 QStringList allTracingTexts() {
@@ -191,7 +196,9 @@ FretFillInput currentFillInput(const AppState &state, const ScaleMask &scaleMask
     FretFillInput in;
     in.mode = state.fretboard.mode;
     in.root = state.currentChord.root;
-    in.block = state.currentChord.block();
+    in.block = state.currentBlock();
+    in.openNotes = state.strings.tuning.open;
+    in.capo = state.strings.capo;
     in.position = state.currentChord.position;
     in.octaveShift = state.chordPanel.octaveShift != 0;
     in.key = state.fretboard.scaleManagerKey;

@@ -40,10 +40,15 @@ QStringList sortedFretboardModeEntries();
 // belongs to the scale, 1 when not.
 using ScaleMask = std::array<int, 12>;
 
+// MIDI notes of the open strings, low string first; standard tuning unless
+// the tuning in force says otherwise.
+using OpenNotes = std::array<int, 6>;
+inline constexpr OpenNotes kStandardOpenNotes = {40, 45, 50, 55, 59, 64};
+
 // Note number 0..11 (C = 0) of string s (0 = low E), fret f (0 = open).
-int fretNote(int string, int fret);
+int fretNote(int string, int fret, const OpenNotes &open = kStandardOpenNotes);
 // MIDI note the cell sounds: the open string's note plus the fret.
-int fretMidiNote(int string, int fret);
+int fretMidiNote(int string, int fret, const OpenNotes &open = kStandardOpenNotes);
 // "C", "C#\Db", ... "B"; empty for a number outside 0..11.
 QString noteName(int note);
 
@@ -73,8 +78,10 @@ std::optional<BoardCell> hitTest(QPoint panelPoint);
 
 // The tracing text for a pointer at a panel point: the string, fret and
 // note under it, or "No string selected" off the board.
-QString tracingText(QPoint panelPoint);
-// Every text the tracing can give, so the box can be made to hold the longest.
+// In another tuning the strings are named by their open notes.
+QString tracingText(QPoint panelPoint, const OpenNotes &open = kStandardOpenNotes);
+// Every text the tracing can give in standard tuning, so the box can be
+// made to hold the longest.
 QStringList allTracingTexts();
 
 // What the fill reads of the current chord and of the scale manager.
@@ -89,6 +96,9 @@ struct FretFillInput {
     // The scale manager's key and the note mask of its current scale.
     int key = 0;
     ScaleMask scaleMask{};
+    // The tuning's open notes, and the capo the chord's frets count from.
+    OpenNotes openNotes = kStandardOpenNotes;
+    int capo = 0;
 };
 
 class AppState;

@@ -1,5 +1,7 @@
 #include "scale_manager.h"
 
+#include "fingering_source.h"
+
 #include "fretboard/sorted_list.h"
 #include "res/ids.h"
 #include "core/messages.h"
@@ -42,10 +44,10 @@ unsigned scaleNoteSet(int key, const ScaleMask &mask) {
     return set;
 }
 
-QStringList matchingScales(int key, const ChordPosition &position) {
+QStringList matchingScales(int key, const ChordPosition &position, const voicing::Tuning &tuning, int capo) {
     QStringList matches;
     unsigned char pitch[6] = {};
-    if (!GetAbsolutePitch(position, pitch)) {
+    if (!voicing::soundingPitches(position, tuning, capo, pitch)) {
         return matches;
     }
     for (const QString &name : knownScaleNames()) {
@@ -115,7 +117,7 @@ void ScaleManager::followRoot() {
 
 void ScaleManager::runMatching(const ChordPosition &current) {
     const FretboardState &fb = m_state.fretboard;
-    m_entries = matchingScales(fb.scaleManagerKey, current);
+    m_entries = matchingScales(fb.scaleManagerKey, current, m_state.strings.tuning, m_state.strings.capo);
     m_selected = findListEntry(m_entries, fb.currentScaleName);
     if (m_selected < 0 && !m_entries.isEmpty()) {
         m_selected = 0;

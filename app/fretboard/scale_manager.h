@@ -4,6 +4,8 @@
 // enable rules of the group's controls and commands.
 #pragma once
 
+#include "tuning.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,7 +27,9 @@ unsigned scaleNoteSet(int key, const ScaleMask &mask);
 
 // The scales that hold every played string of the position in the key,
 // sorted as the list shows them. A position that is not valid matches none.
-QStringList matchingScales(int key, const ChordPosition &position);
+// The position sounds in the tuning with the capo.
+QStringList matchingScales(int key, const ChordPosition &position,
+                           const voicing::Tuning &tuning = voicing::standardTuning(), int capo = 0);
 
 class ScaleManager {
 public:

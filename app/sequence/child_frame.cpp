@@ -41,7 +41,16 @@ void CChildFrame::addCompanion(std::unique_ptr<QObject> companion) {
 }
 
 void CChildFrame::refreshTitle() {
-    setWindowTitle(m_doc->documentTitle() + QStringLiteral("[*]"));
+    // The sequence sounds in the tuning in force; the title says which when
+    // it is not standard tuning without a capo.
+    QString tuning;
+    if (!m_state.strings.isStandard()) {
+        tuning = QStringLiteral(" (") + QString::fromStdString(m_state.strings.tuning.displayName());
+        if (m_state.strings.capo > 0)
+            tuning += QStringLiteral(", capo %1").arg(m_state.strings.capo);
+        tuning += QLatin1Char(')');
+    }
+    setWindowTitle(m_doc->documentTitle() + QStringLiteral("[*]") + tuning);
     setWindowModified(m_doc->isModified());
 }
 

@@ -172,8 +172,8 @@ private:
     qsizetype m_used = 0;
 };
 
-auto streamOf(const CQuorDoc &doc) {
-    return [stream = SequenceEventStream(doc)](TimedMidiEvent &event) mutable { return stream.next(event); };
+auto streamOf(const CQuorDoc &doc, const std::array<int, 6> &openNotes) {
+    return [stream = SequenceEventStream(doc, openNotes)](TimedMidiEvent &event) mutable { return stream.next(event); };
 }
 
 QString clockText(std::chrono::nanoseconds length) {
@@ -213,7 +213,7 @@ QByteArray standardMidiFile(std::span<const TimedMidiEvent> input) {
     return file;
 }
 
-FileResult exportSequenceMidi(const CQuorDoc &doc, const QString &path) {
+FileResult exportSequenceMidi(const CQuorDoc &doc, const QString &path, const std::array<int, 6> &openNotes) {
     if (doc.chords.empty())
         return noChords();
     if (!sequenceHasNotes(doc.chords))
@@ -221,7 +221,7 @@ FileResult exportSequenceMidi(const CQuorDoc &doc, const QString &path) {
     // The header holds the track's length: a first pass counts its bytes,
     // the second writes them, so neither the events nor the track are held.
     ByteCounter counter;
-    encodeTrack(streamOf(doc), counter);
+    encodeTrack(streamOf(doc, openNotes), counter);
     if (counter.bytes > 0xFFFFFFFF)
         return FileResult::failure(QStringLiteral("The sequence is too long for a MIDI file."));
     SafeFileWriter file(path);
@@ -229,7 +229,7 @@ FileResult exportSequenceMidi(const CQuorDoc &doc, const QString &path) {
         return opened;
     file.write(QByteArrayView(fileHeader(static_cast<std::uint32_t>(counter.bytes)).data(), 22));
     BlockedFileSink sink(file);
-    encodeTrack(streamOf(doc), sink);
+    encodeTrack(streamOf(doc, openNotes), sink);
     sink.flush();
     return file.commit(22 + counter.bytes);
 }
@@ -239,12 +239,12 @@ std::uint64_t sequenceWavFrames(const CQuorDoc &doc, int sampleRate) {
 }
 
 FileResult exportSequenceWav(const CQuorDoc &doc, const QString &path, const QString &soundFont,
-                             const ExportProgress &progress) {
+                             const ExportProgress &progress, const std::array<int, 6> &openNotes) {
     if (doc.chords.empty())
         return noChords();
     if (!sequenceHasNotes(doc.chords))
         return noNotes();
-    SequenceEventStream stream(doc);
+    SequenceEventStream stream(doc, openNotes);
     const std::uint64_t frames = sequenceWavFrames(doc, kWavSampleRate);
     if (frames > kMaxWavFrames) {
         const auto most = std::chrono::seconds(kMaxWavFrames / kWavSampleRate);
@@ -286,15 +286,15 @@ FileResult exportSequenceWav(const CQuorDoc &doc, const QString &path, const QSt
 }
 
 FileResult exportSequenceFile(SequenceExportKind kind, const QString &input, const QString &output,
-                              const ExportProgress &progress) {
+                              const ExportProgress &progress, const std::array<int, 6> &openNotes) {
     AppState state;
     CQuorDoc doc(state.sequenceDefaults);
     if (FileResult loaded = doc.load(input); !loaded) {
         return FileResult::failure(QStringLiteral("Can not open %1: %2").arg(input, loaded.message));
     }
     const FileResult written = kind == SequenceExportKind::Midi
-                                   ? exportSequenceMidi(doc, output)
-                                   : exportSequenceWav(doc, output, {}, progress);
+                                   ? exportSequenceMidi(doc, output, openNotes)
+                                   : exportSequenceWav(doc, output, {}, progress, openNotes);
     if (!written)
         return FileResult::failure(
             QStringLiteral("Can not export %1 to %2: %3").arg(input, output, written.message));

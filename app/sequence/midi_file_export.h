@@ -12,6 +12,7 @@
 
 #include "core/file_io.h"
 #include "sound/midi_event.h"
+#include "tuning.h"
 
 class CQuorDoc;
 
@@ -29,7 +30,9 @@ QByteArray standardMidiFile(std::span<const TimedMidiEvent> events);
 // as standardMidiFile of its performance, straight into the file in
 // constant memory. Fails, with the reason, for a sequence without chords
 // or a file that cannot be written; the old file then stays whole.
-FileResult exportSequenceMidi(const CQuorDoc &doc, const QString &path);
+// openNotes: the tuning in force (the strings at fret 0).
+FileResult exportSequenceMidi(const CQuorDoc &doc, const QString &path,
+                              const std::array<int, 6> &openNotes = voicing::kStandardOpenNotes);
 
 // Told how much of an export is done (0..1) after each block; returns false
 // to cancel it.
@@ -49,7 +52,8 @@ std::uint64_t sequenceWavFrames(const CQuorDoc &doc, int sampleRate);
 // long for a WAV file is refused before anything is rendered. A failure or
 // a cancel (kExportCancelledMessage) leaves the old file whole and no new one.
 FileResult exportSequenceWav(const CQuorDoc &doc, const QString &path, const QString &soundFont = {},
-                             const ExportProgress &progress = {});
+                             const ExportProgress &progress = {},
+                             const std::array<int, 6> &openNotes = voicing::kStandardOpenNotes);
 
 enum class SequenceExportKind { Midi, Wav };
 
@@ -57,4 +61,5 @@ enum class SequenceExportKind { Midi, Wav };
 // "Quor --export-midi IN OUT" and "Quor --export-wav IN OUT" do.
 // progress follows a WAV export.
 FileResult exportSequenceFile(SequenceExportKind kind, const QString &input, const QString &output,
-                              const ExportProgress &progress = {});
+                              const ExportProgress &progress = {},
+                              const std::array<int, 6> &openNotes = voicing::kStandardOpenNotes);

@@ -26,9 +26,10 @@
 #include "sequence/sequence_menu.h"
 #include "sequence/sequence_painter.h"
 #include "sequence/sequence_printing.h"
-#include "shell/settings/app_state.h"
 #include "core/command_table.h"
 #include "core/messages.h"
+#include "sequence/transpose_dialog.h"
+#include "shell/settings/app_state.h"
 
 namespace {
 
@@ -426,6 +427,8 @@ std::optional<CommandState> CQuorView::commandState(int id) const {
     case ID_EDIT_COPY:
     case ID_SEQ_MODIFY_PATTERN:
         return enabledIf(hasChords);
+    case ID_SEQ_TRANSPOSE: // the player reads the chords while it runs
+        return enabledIf(hasChords && m_doc.playing == 0);
     case ID_SEQ_PASTE_BEFORE:
     case ID_SEQ_PASTE_AFTER:
         return enabledIf(m_state.ui.clipboardHoldsChord != 0);
@@ -516,6 +519,21 @@ void CQuorView::onCommand(int id) {
         if (invertSequence(m_doc)) {
             if (reorders)
                 m_undo.inverted(m_doc.selected);
+            afterEdit();
+        }
+        return;
+    }
+    case ID_SEQ_TRANSPOSE: {
+        const int before = m_doc.selected;
+        std::vector<std::unique_ptr<CChord>> previous;
+        previous.reserve(m_doc.chords.size());
+        for (const auto &chord : m_doc.chords) {
+            auto copy = std::make_unique<CChord>();
+            copy->copyFrom(*chord);
+            previous.push_back(std::move(copy));
+        }
+        if (transposeSequenceWithDialog(m_doc, m_state, window())) {
+            m_undo.chordsChanged(undo_names::kTranspose, std::move(previous), before);
             afterEdit();
         }
         return;

@@ -11,19 +11,26 @@ namespace {
 
 // The six sounding pitches of the chord's stored position, low E first;
 // all 0 when that position holds no fingering.
-ChordPitches storedPitches(const CChord &chord) {
+ChordPitches storedPitches(const CChord &chord, const std::array<int, 6> &openNotes) {
     ChordPitches pitches{};
     if (chord.position < 0 || chord.position >= ZV_POSITIONS)
         return pitches;
     const ChordPosition &p = chord.voicing.positions[chord.position];
-    if (p.valid != 0)
+    if (p.valid == 0)
+        return pitches;
+    if (openNotes == voicing::kStandardOpenNotes) {
         GetAbsolutePitch(p, pitches.data());
+        return pitches;
+    }
+    for (std::size_t s = 0; s < 6; ++s)
+        pitches[s] = p.frets[s] <= 24 ? static_cast<unsigned char>(openNotes[s] + p.frets[s]) : 0;
     return pitches;
 }
 
 } // namespace
 
-SequenceSteps buildSequenceSteps(const std::vector<std::unique_ptr<CChord>> &chords, int selected) {
+SequenceSteps buildSequenceSteps(const std::vector<std::unique_ptr<CChord>> &chords, int selected,
+                                 const std::array<int, 6> &openNotes) {
     SequenceSteps result;
     std::size_t total = 0;
     for (const auto &chord : chords)
@@ -36,7 +43,7 @@ SequenceSteps buildSequenceSteps(const std::vector<std::unique_ptr<CChord>> &cho
         const int length = std::clamp(chord.patternLength, 0, kPatternSteps);
         // The same row-to-string rule as continuous play of the chord panel.
         const ContinuousNoteTable table =
-            buildContinuousNoteTable(storedPitches(chord), chord.pattern, chord.octaveShift == 1);
+            buildContinuousNoteTable(storedPitches(chord, openNotes), chord.pattern, chord.octaveShift == 1);
         for (int j = 0; j < length; ++j) {
             if (j == 0 && static_cast<int>(i) == selected) {
                 result.selectedStep = static_cast<int>(result.steps.size());
@@ -93,9 +100,9 @@ bool sequenceTick(std::span<const CStrum> steps, int &step, int noteDecay, bool 
     return true;
 }
 
-SequencePerformance sequencePerformance(const CQuorDoc &doc) {
+SequencePerformance sequencePerformance(const CQuorDoc &doc, const std::array<int, 6> &openNotes) {
     SequencePerformance result;
-    SequenceEventStream stream(doc);
+    SequenceEventStream stream(doc, openNotes);
     result.period = stream.period();
     result.end = stream.end();
     result.events.reserve(static_cast<std::size_t>(2 + stream.stepCount() * 6));
@@ -105,8 +112,8 @@ SequencePerformance sequencePerformance(const CQuorDoc &doc) {
     return result;
 }
 
-SequenceEventStream::SequenceEventStream(const CQuorDoc &doc)
-    : m_chords(doc.chords), m_period(sequenceStepPeriod(doc.settings.speed)),
+SequenceEventStream::SequenceEventStream(const CQuorDoc &doc, const std::array<int, 6> &openNotes)
+    : m_chords(doc.chords), m_openNotes(openNotes), m_period(sequenceStepPeriod(doc.settings.speed)),
       m_noteDecay(doc.settings.noteDecay), m_program(doc.settings.instrument) {
     for (const auto &chord : m_chords)
         m_count += std::clamp(chord->patternLength, 0, kPatternSteps);
@@ -121,7 +128,7 @@ SequenceEventStream::SequenceEventStream(const CQuorDoc &doc)
         if (length == 0)
             continue;
         const ContinuousNoteTable table =
-            buildContinuousNoteTable(storedPitches(**chord), (*chord)->pattern, (*chord)->octaveShift == 1);
+            buildContinuousNoteTable(storedPitches(**chord, m_openNotes), (*chord)->pattern, (*chord)->octaveShift == 1);
         for (int j = length - 1; j >= 0 && step > m_wrappedFirst; --j) {
             --step;
             m_wrapped[static_cast<std::size_t>(step - m_wrappedFirst)] = table[static_cast<std::size_t>(j)];
@@ -138,7 +145,7 @@ bool SequenceEventStream::advanceStep() {
         m_chordLength = std::clamp(chord.patternLength, 0, kPatternSteps);
         m_patternStep = 0;
         if (m_chordLength > 0)
-            m_table = buildContinuousNoteTable(storedPitches(chord), chord.pattern, chord.octaveShift == 1);
+            m_table = buildContinuousNoteTable(storedPitches(chord, m_openNotes), chord.pattern, chord.octaveShift == 1);
     }
     const Notes &struck = m_table[static_cast<std::size_t>(m_patternStep++)];
     m_recent[static_cast<std::size_t>(m_step % kRing)] = struck;
@@ -197,7 +204,8 @@ bool sequenceHasNotes(const std::vector<std::unique_ptr<CChord>> &chords) {
         if (length == 0)
             continue;
         const ContinuousNoteTable table =
-            buildContinuousNoteTable(storedPitches(*chord), chord->pattern, chord->octaveShift == 1);
+            buildContinuousNoteTable(storedPitches(*chord, voicing::kStandardOpenNotes), chord->pattern,
+                                     chord->octaveShift == 1);
         for (int j = 0; j < length; ++j) {
             for (std::uint8_t note : table[static_cast<std::size_t>(j)]) {
                 if (note != 0)

@@ -4,6 +4,8 @@
 // through these functions, so what is exported is what is played.
 #pragma once
 
+#include "tuning.h"
+
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -43,7 +45,10 @@ struct SequenceSteps {
 // string above it, the high E string wrapping round to the low E string),
 // 12 semitones up when the chord's octave shift is 1. A chord whose stored
 // position is not valid sounds nothing but still takes its steps.
-SequenceSteps buildSequenceSteps(const std::vector<std::unique_ptr<CChord>> &chords, int selected);
+// openNotes: what each string sounds at fret 0 in the tuning in force,
+// capo included.
+SequenceSteps buildSequenceSteps(const std::vector<std::unique_ptr<CChord>> &chords, int selected,
+                                 const std::array<int, 6> &openNotes = voicing::kStandardOpenNotes);
 
 // Whether any step of the chords strikes a note: false for no chords, for
 // patterns without a cell on in their played steps, and for chords whose
@@ -85,7 +90,8 @@ struct SequencePerformance {
     std::chrono::milliseconds period{0};
     std::chrono::nanoseconds end{0}; // the time of the closing reset
 };
-SequencePerformance sequencePerformance(const CQuorDoc &doc);
+SequencePerformance sequencePerformance(const CQuorDoc &doc,
+                                        const std::array<int, 6> &openNotes = voicing::kStandardOpenNotes);
 
 // The same pass as sequencePerformance, handed out one event at a time in
 // time order, without building the steps or the event list: it keeps the
@@ -94,7 +100,9 @@ SequencePerformance sequencePerformance(const CQuorDoc &doc);
 // The document must not change while the stream is read.
 class SequenceEventStream {
 public:
-    explicit SequenceEventStream(const CQuorDoc &doc);
+    // openNotes: what each string sounds at fret 0 in the tuning in force.
+    explicit SequenceEventStream(const CQuorDoc &doc,
+                                 const std::array<int, 6> &openNotes = voicing::kStandardOpenNotes);
 
     // The next event; false once the closing reset has been handed out.
     bool next(TimedMidiEvent &event);
@@ -112,6 +120,7 @@ private:
     bool advanceStep(); // fills m_pending with the next step's messages
 
     const std::vector<std::unique_ptr<CChord>> &m_chords;
+    std::array<int, 6> m_openNotes;
     std::chrono::milliseconds m_period{0};
     int m_noteDecay = 0;
     std::int64_t m_count = 0;

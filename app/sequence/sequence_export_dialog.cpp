@@ -18,7 +18,7 @@ QString askExportName(QWidget *parent, const QString &caption, const QString &su
 namespace {
 
 FileResult exportWavWithProgress(const CQuorDoc &doc, const QString &path, QWidget *parent,
-                                 QWidget *docWindow) {
+                                 QWidget *docWindow, const std::array<int, 6> &openNotes) {
     QProgressDialog progress(QStringLiteral("Exporting %1...").arg(QFileInfo(path).fileName()),
                              QStringLiteral("Cancel"), 0, 1000, parent);
     progress.setWindowTitle(QStringLiteral("Export as WAV"));
@@ -36,14 +36,14 @@ FileResult exportWavWithProgress(const CQuorDoc &doc, const QString &path, QWidg
         const bool gone = (docWindow != nullptr && (!window || !window->isVisible())) ||
                           (parent != nullptr && (!frame || !frame->isVisible()));
         return !gone && !progress.wasCanceled();
-    });
+    }, openNotes);
     return result;
 }
 
 } // namespace
 
 bool exportSequenceWithDialog(SequenceExportKind kind, const CQuorDoc &doc, QWidget *parent,
-                              const ExportNameAsker &ask, QWidget *docWindow) {
+                              const ExportNameAsker &ask, QWidget *docWindow, const std::array<int, 6> &openNotes) {
     const bool midi = kind == SequenceExportKind::Midi;
     const QString suffix = midi ? QStringLiteral(".mid") : QStringLiteral(".wav");
     const QFileInfo source(doc.pathName());
@@ -58,7 +58,7 @@ bool exportSequenceWithDialog(SequenceExportKind kind, const CQuorDoc &doc, QWid
     if (QFileInfo(path).suffix().isEmpty())
         path += suffix;
     const FileResult result =
-        midi ? exportSequenceMidi(doc, path) : exportWavWithProgress(doc, path, parent, docWindow);
+        midi ? exportSequenceMidi(doc, path, openNotes) : exportWavWithProgress(doc, path, parent, docWindow, openNotes);
     if (!result && result.message != kExportCancelledMessage)
         showMessage(result.message, QStringLiteral("Quor Error!"));
     return result.ok;

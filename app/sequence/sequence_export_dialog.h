@@ -28,6 +28,7 @@ QString askExportName(QWidget *parent, const QString &caption, const QString &su
 // stops it without a file or a message; it also stops when docWindow (the
 // window that holds doc) or parent's window closes meanwhile, as the
 // events of the progress dialog run during the export. Returns whether a
-// file was written.
+// file was written. The sequence sounds with openNotes, the tuning in force.
 bool exportSequenceWithDialog(SequenceExportKind kind, const CQuorDoc &doc, QWidget *parent,
-                              const ExportNameAsker &ask = askExportName, QWidget *docWindow = nullptr);
+                              const ExportNameAsker &ask = askExportName, QWidget *docWindow = nullptr,
+                              const std::array<int, 6> &openNotes = voicing::kStandardOpenNotes);

@@ -31,6 +31,7 @@ const std::vector<MenuItem> &sequenceContextMenu() {
         separator(),
         command(ID_SEQ_MODIFY_PATTERN, "&Modify pattern..."),
         command(ID_SEQ_SEND_TO_CHORD_PANEL, "Send this chord to Velisto"),
+        command(ID_SEQ_TRANSPOSE, "&Transpose..."),
         separator(),
         command(ID_SEQ_PROPERTIES, "Sequence properties..."),
     };

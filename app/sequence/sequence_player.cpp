@@ -46,7 +46,7 @@ void CSequencePlayer::play() {
     m_endRequest = false;
 
     m_doc.playing = 1;
-    SequenceSteps built = buildSequenceSteps(m_doc.chords, m_doc.selected);
+    SequenceSteps built = buildSequenceSteps(m_doc.chords, m_doc.selected, m_state.strings.openNotes());
     if (m_host != nullptr)
         m_host->prepareForPlayback();
     m_midi.ProgramChange(sequenceChannel, m_doc.settings.instrument);

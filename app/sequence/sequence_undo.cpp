@@ -128,10 +128,12 @@ protected:
     void revert() override { apply(); }
 };
 
-class RemovedAllCommand : public SequenceCommand {
+// The whole list of chords changed (remove all, transpose): the other list
+// is held and swapped back in.
+class ChordListCommand : public SequenceCommand {
 public:
-    RemovedAllCommand(CQuorDoc &doc, std::vector<ChordRecord> chords, int selectedBefore)
-        : SequenceCommand(doc, undo_names::kRemoveAll, selectedBefore), m_held(std::move(chords)) {}
+    ChordListCommand(CQuorDoc &doc, const QString &name, std::vector<ChordRecord> chords, int selectedBefore)
+        : SequenceCommand(doc, name, selectedBefore), m_held(std::move(chords)) {}
 
 protected:
     void apply() override { std::swap(m_doc.chords, m_held); }
@@ -219,7 +221,12 @@ void SequenceUndo::inverted(int selectedBefore) {
 }
 
 void SequenceUndo::removedAll(std::vector<std::unique_ptr<CChord>> chords, int selectedBefore) {
-    push(new RemovedAllCommand(m_doc, std::move(chords), selectedBefore));
+    push(new ChordListCommand(m_doc, undo_names::kRemoveAll, std::move(chords), selectedBefore));
+}
+
+void SequenceUndo::chordsChanged(const QString &name, std::vector<std::unique_ptr<CChord>> before,
+                                 int selectedBefore) {
+    push(new ChordListCommand(m_doc, name, std::move(before), selectedBefore));
 }
 
 void SequenceUndo::patternChanged(int index, const StrumPattern &before) {

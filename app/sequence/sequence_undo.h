@@ -32,6 +32,7 @@ inline const QString kInvert = QStringLiteral("Invert sequence");
 inline const QString kRemoveAll = QStringLiteral("Remove all chords");
 inline const QString kPattern = QStringLiteral("Modify pattern");
 inline const QString kProperties = QStringLiteral("Change properties");
+inline const QString kTranspose = QStringLiteral("Transpose");
 } // namespace undo_names
 
 // A sequence's four texts and settings, as the properties sheet changes them.
@@ -66,6 +67,8 @@ public:
     void inverted(int selectedBefore);
     // Every chord was removed; they are the records that were there.
     void removedAll(std::vector<std::unique_ptr<CChord>> chords, int selectedBefore);
+    // Chords throughout the list changed; before is the whole list as it was.
+    void chordsChanged(const QString &name, std::vector<std::unique_ptr<CChord>> before, int selectedBefore);
     // Chord index's pattern was before.
     void patternChanged(int index, const StrumPattern &before);
     // The texts and settings were before.

@@ -7,8 +7,12 @@
 #include <unistd.h>
 
 #include "sequence/midi_file_export.h"
+#include "data/quor_doc.h"
 #include "sequence/sequence_printing.h"
+#include "sequence/transpose.h"
+#include "shell/settings/app_state.h"
 #include "shell/settings/profile.h"
+#include "shell/tuning_commands.h"
 
 namespace {
 
@@ -17,6 +21,32 @@ int report(const FileResult &result) {
         return 0;
     std::fprintf(stderr, "Quor: %s\n", qPrintable(result.message));
     return 1;
+}
+
+// The tuning and capo in force: the user's profile.
+TuningSettings profileTuning() {
+    AppState state;
+    const Profile profile;
+    loadTuning(state, profile);
+    return state.strings;
+}
+
+// Reads IN, moves every chord and writes OUT; a chord it cannot move (an
+// unknown root or type) fails the whole run rather than pass unnoticed.
+int transposeFile(const CommandLine &commandLine) {
+    AppState state;
+    CQuorDoc doc(state.sequenceDefaults);
+    const QString input = commandLine.files.value(0);
+    if (FileResult loaded = doc.load(input); !loaded)
+        return report(FileResult::failure(QStringLiteral("Can not open %1: %2").arg(input, loaded.message)));
+    const TuningSettings strings = profileTuning();
+    const TransposeResult result = transposeSequence(doc, commandLine.semitones, false, strings.tuning, strings.capo);
+    if (result.skipped > 0)
+        return report(FileResult::failure(
+            QStringLiteral("%1 chord(s) of %2 have an unknown root or type; nothing written").arg(result.skipped).arg(input)));
+    if (FileResult saved = doc.save(commandLine.output); !saved)
+        return report(FileResult::failure(QStringLiteral("Can not write %1: %2").arg(commandLine.output, saved.message)));
+    return 0;
 }
 
 std::atomic<bool> g_stopRequested{false};
@@ -39,7 +69,8 @@ int exportWav(const CommandLine &commandLine) {
     const bool terminal = isatty(fileno(stderr)) != 0;
     int shown = -1;
     const FileResult result = exportSequenceFile(
-        SequenceExportKind::Wav, commandLine.files.value(0), commandLine.output, [&](double done) {
+        SequenceExportKind::Wav, commandLine.files.value(0), commandLine.output,
+        [&](double done) {
             const int percent = static_cast<int>(done * 100.0);
             if (terminal && percent != shown) {
                 shown = percent;
@@ -47,7 +78,8 @@ int exportWav(const CommandLine &commandLine) {
                 std::fflush(stderr);
             }
             return !g_stopRequested.load();
-        });
+        },
+        profileTuning().openNotes());
     if (terminal && shown >= 0)
         std::fputc('\n', stderr);
     sigaction(SIGINT, &oldInt, nullptr);
@@ -71,9 +103,12 @@ int runBatchCommand(const CommandLine &commandLine) {
         return report(exportSequencePdfFile(commandLine.files.value(0), commandLine.output,
                                             PrintOptions{Profile().printOnWhite()}));
     case CommandLine::Action::ExportMidi:
-        return report(exportSequenceFile(SequenceExportKind::Midi, commandLine.files.value(0), commandLine.output));
+        return report(exportSequenceFile(SequenceExportKind::Midi, commandLine.files.value(0), commandLine.output,
+                                         {}, profileTuning().openNotes()));
     case CommandLine::Action::ExportWav:
         return exportWav(commandLine);
+    case CommandLine::Action::Transpose:
+        return transposeFile(commandLine);
     case CommandLine::Action::Error:
         std::fprintf(stderr, "Quor: %s\n%s", qPrintable(commandLine.error), qPrintable(commandLineUsage()));
         return 2;

@@ -28,6 +28,7 @@
 #include "shell/lock_keys.h"
 #include "shell/settings/profile.h"
 #include "shell/seq_toolbars.h"
+#include "shell/tuning_commands.h"
 #include "sound/chord_players.h"
 #include "chordpanel/chord_bar.h"
 #include "chordpanel/chord_button.h"
@@ -63,11 +64,14 @@ CMainFrame::CMainFrame(AppState &state, Profile &profile, CMidiOut &midiOut, Tim
     createToolBars();
     createStatusBar();
     createDocks();
+    loadTuning(m_state, m_profile);
     createPanels();
     createDocuments();
     defineFrameRules();
     defineFileCommands();
     defineWindowCommands();
+    m_tuningCommands = new TuningCommands(m_state, m_profile, m_commands, statusBar(), [this] { tuningChanged(); }, this);
+    m_tuningCommands->refreshStatus(m_chordBar != nullptr ? &m_chordBar->model() : nullptr);
     ArrangeBars();
 
     // The sequence toolbars run their own rules at every update, as the
@@ -323,7 +327,8 @@ void CMainFrame::defineFileCommands() {
         m_commands.setRule(e.id, activeRule);
         m_commands.setHandler(e.id, [this, kind = e.kind] {
             if (CChildFrame *frame = m_documents->activeFrame())
-                exportSequenceWithDialog(kind, frame->document(), this, askExportName, frame);
+                exportSequenceWithDialog(kind, frame->document(), this, askExportName, frame,
+                                         m_state.strings.openNotes());
         });
     }
 }
@@ -374,6 +379,24 @@ void CMainFrame::dropEvent(QDropEvent *event) {
 void CMainFrame::redrawChordDiagram() {
     if (m_chordBar != nullptr)
         m_chordBar->diagram()->update();
+    if (m_tuningCommands != nullptr && m_chordBar != nullptr)
+        m_tuningCommands->refreshStatus(&m_chordBar->model());
+}
+
+void CMainFrame::tuningChanged() {
+    // Another tuning or capo: the panel's block, the fretboard's notes and
+    // the sequence windows' titles change with it.
+    if (m_chordBar != nullptr)
+        m_chordBar->model().refreshBlock();
+    redrawChordDiagram();
+    if (m_fretBar != nullptr)
+        m_fretBar->chordChanged();
+    redrawFretboard();
+    for (CChildFrame *frame : m_documents->frames()) {
+        frame->refreshTitle();
+        frame->view()->viewport()->update();
+    }
+    m_commands.scheduleUpdate();
 }
 
 void CMainFrame::redrawFretboard() {

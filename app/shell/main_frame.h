@@ -35,6 +35,7 @@ class QPrinter;
 class SequenceDocuments;
 struct SequencePlayerShared;
 class SequenceTestMelody;
+class TuningCommands;
 
 class CMainFrame : public QMainWindow, public ChordPanelHost, public SequenceViewHost {
     Q_OBJECT
@@ -83,6 +84,8 @@ public:
 
     // What the chord panel asks of the frame.
     void redrawChordDiagram() override;
+    // Another tuning or capo was chosen.
+    void tuningChanged();
     void redrawFretboard() override;
     void followRootInScaleManager(ScaleKeyFollow follow) override;
     void showListSelections() override;
@@ -142,6 +145,7 @@ private:
     std::unique_ptr<ChordPlayer> m_player;
     CChordBar *m_chordBar = nullptr;
     CFretBar *m_fretBar = nullptr;
+    TuningCommands *m_tuningCommands = nullptr;
     std::unique_ptr<SequencePlayerShared> m_playerShared;
     std::unique_ptr<SequenceTestMelody> m_testMelody;
     std::unique_ptr<QPrinter> m_printer;

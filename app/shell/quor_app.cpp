@@ -43,6 +43,7 @@ bool CommandLine::isBatch() const {
     case Action::ExportPdf:
     case Action::ExportMidi:
     case Action::ExportWav:
+    case Action::Transpose:
     case Action::Help:
     case Action::Version:
     case Action::Error:
@@ -59,6 +60,7 @@ QString commandLineUsage() {
                           "       Quor --export-pdf IN.cms OUT.pdf\n"
                           "       Quor --export-midi IN.cms OUT.mid\n"
                           "       Quor --export-wav IN.cms OUT.wav\n"
+                          "       Quor --transpose N IN.cms OUT.cms      N semitones, -11..11 but 0\n"
                           "       Quor --help | --version\n");
 }
 
@@ -98,6 +100,19 @@ CommandLine parseCommandLine(const QStringList &arguments) {
             cl.output = args[2];
             return cl;
         }
+    }
+    if (first == QLatin1String("--transpose")) {
+        if (args.size() != 4)
+            return fail(QStringLiteral("--transpose needs semitones, an input sequence and an output file"));
+        bool number = false;
+        const int semitones = args[1].toInt(&number);
+        if (!number || semitones == 0 || semitones < -11 || semitones > 11)
+            return fail(QStringLiteral("--transpose takes -11..-1 or 1..11 semitones, not %1").arg(args[1]));
+        cl.action = CommandLine::Action::Transpose;
+        cl.semitones = semitones;
+        cl.files = {args[2]};
+        cl.output = args[3];
+        return cl;
     }
     if (first.compare(QLatin1String("/p"), Qt::CaseInsensitive) == 0) {
         if (args.size() != 2)

@@ -94,6 +94,9 @@ const MenuRow kMenu[] = {
     {"&Sequence > &Sequence player", 32823, "Go to &start", "Go to the start of sequence", "Go to start"},
     {"&Sequence > &Sequence player", 32824, "Go to &end", "Go to the end of sequence", "Go to end"},
     {"&Sequence > &Modify", 32831, "&Invert", "Inverts the sequence", "Invert"},
+    // Ours: transposing.
+    {"&Sequence", 32960, "&Transpose...", "Moves the selected chord or the whole sequence up or down by semitones",
+     "Transpose"},
     {"&Sequence", kSep, "", "", ""},
     {"&Sequence", 32820, "Send selection to &Velisto", "Send selected chord to Velisto",
      "Send selection to Velisto"},
@@ -133,6 +136,8 @@ const MenuRow kMenu[] = {
      " Chord informations"},
     {"&Velisto", kSep, "", "", ""},
     {"&Velisto", 1019, "&Settings...", "Displays the Velisto's settings dialog", "Settings"},
+    // Ours: the tuning and the capo.
+    {"&Velisto", 32961, "&Tuning and capo...", "Chooses the strings' tuning and a capo", "Tuning and capo"},
     {"&Fretboard", 1052, "&Mouse tracing", "Turns on and off the mouse tracing", "Toggle mouse tracing"},
     {"&Fretboard", 32940, "Fret &markers", "Shows or hides the fret numbers and the inlay dots on the neck",
      "Fret markers"},

@@ -46,4 +46,16 @@ check "one note only"         0 "^No chord reading"                   "$tool" --
 check "five frets"            2 "cannot read the frets \"x3201\""      "$tool" --name x3201
 check "fret above 24"         2 "cannot read the frets"               "$tool" --name "25,0,0,0,0,0"
 check "usage names --name"    0 "quor-chords --name FRETS"            "$tool" --help
+
+# Other tunings and a capo.
+check "drop D, open low D"    0 "frets      0  0  0  2  3  2"        "$tool" --tuning "Drop D" D Major
+check "tuning by its notes"   0 "^Tuning Drop D \(D2 A2 D3 G3 B3 E4\)$" "$tool" --tuning "D2 A2 D3 G3 B3 E4" D Major
+check "strings named"         0 "^            D  A  D  G  A  D$"       "$tool" --tuning dadgad D Major
+check "capo shape"            0 "^G shape, capo 2$"                    "$tool" --capo 2 A Major
+check "capo notes sound"      0 "notes      A C#  E  A C#  A"         "$tool" --capo 2 A Major
+check "unknown tuning"        2 "unknown tuning \"Drop Q\""            "$tool" --tuning "Drop Q" C Major
+check "low string too low"    2 "unknown tuning"                       "$tool" --tuning "A0 A2 D3 G3 B3 E4" C Major
+check "capo above 12"         2 "capo goes on a fret 0..12"            "$tool" --capo 13 C Major
+check "capo not a number"     2 "capo goes on a fret"                  "$tool" --capo x C Major
+check "name in drop D"        0 "^D Major$"                            "$tool" --tuning "Drop D" --name 000232
 exit $fail

@@ -1,5 +1,7 @@
 #include "shell/settings/app_state.h"
 
+#include "fingering_source.h"
+
 #include <QStringList>
 
 #include "zv_chord.h"
@@ -42,11 +44,14 @@ QString CurrentChord::startTypeName() {
     return names.size() > 1 ? names.at(1) : QString();
 }
 
-const ChordVoicing &CurrentChord::block() const {
-    if (m_blockCache.root != root || m_blockCache.typeName != typeName) {
-        GetChord(root, typeName.toLatin1().constData(), &m_blockCache.block);
-        m_blockCache.root = root;
-        m_blockCache.typeName = typeName;
+const ChordVoicing &CurrentChord::block(const voicing::Tuning &tuning, int capo) const {
+    BlockCache &c = m_blockCache;
+    if (c.root != root || c.typeName != typeName || !(c.tuning == tuning) || c.capo != capo) {
+        voicing::fingeringsFor(root, typeName.toLatin1().constData(), tuning, capo, &c.block);
+        c.root = root;
+        c.typeName = typeName;
+        c.tuning = tuning;
+        c.capo = capo;
     }
     return m_blockCache.block;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "data/sequence_settings.h"
 #include "data/shared_value.h"
 #include "data/strum_pattern.h"
+#include "tuning.h"
 
 // The settings a ".fst" file holds, which also end "ZV_lst.ptn". Colours
 // are palette indices 0..7, flags 0 or 1.
@@ -78,15 +80,18 @@ struct CurrentChord {
     // panel's type list, whose second entry is the start type.
     static const QStringList &sortedTypeNames();
 
-    // The chord library's fingerings of root and typeName. The panel, the
-    // fretboard and their paints all read it; it is looked up again only
-    // when the root or the type has changed.
-    const ChordVoicing &block() const;
+    // The fingerings of root and typeName in a tuning with a capo: the
+    // library's own in standard tuning (see voicing::fingeringsFor). The
+    // panel, the fretboard and their paints all read it; it is looked up
+    // again only when the chord, the tuning or the capo has changed.
+    const ChordVoicing &block(const voicing::Tuning &tuning, int capo) const;
 
 private:
     struct BlockCache {
         std::int32_t root = -1;
         QString typeName;
+        voicing::Tuning tuning;
+        std::int32_t capo = 0;
         ChordVoicing block{};
     };
     mutable BlockCache m_blockCache;
@@ -101,6 +106,23 @@ struct FretboardState {
     std::int32_t holdKey = 0;
     std::int32_t scaleManagerKey = 0;
     QString currentScaleName = QStringLiteral("Ionic (Major)");
+};
+
+// The strings' tuning and the capo, kept in the profile. Everything that
+// turns frets into notes reads them here; in standard tuning without a capo
+// the program is what it always was.
+struct TuningSettings {
+    voicing::Tuning tuning;
+    std::int32_t capo = 0; // 0..12; frets count from it
+
+    bool isStandard() const { return tuning.isStandard() && capo == 0; }
+    // What each string sounds at fret 0, capo included.
+    std::array<int, 6> openNotes() const {
+        std::array<int, 6> notes = tuning.open;
+        for (int &n : notes)
+            n += capo;
+        return notes;
+    }
 };
 
 // User-interface state the windows share.
@@ -132,5 +154,9 @@ public:
     CurrentChord currentChord;
     FretboardState fretboard;
     SequenceSettings sequenceDefaults;
+    TuningSettings strings;
+
+    // The current chord's fingerings in the tuning and capo in force.
+    const ChordVoicing &currentBlock() const { return currentChord.block(strings.tuning, strings.capo); }
     SharedUiState ui;
 };

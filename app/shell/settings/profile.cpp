@@ -109,6 +109,27 @@ void Profile::setZoomPercent(int percent) {
     m_settings.setValue(ProfileKeys::kZoom, validZoomPercent(percent));
 }
 
+QString Profile::tuningNotes() const {
+    return m_settings.value(ProfileKeys::kTuning, QString::fromLatin1(ProfileKeys::kTuningDefault)).toString();
+}
+
+int Profile::capo() const {
+    bool ok = false;
+    const int value = m_settings.value(ProfileKeys::kCapo, ProfileKeys::kCapoDefault).toInt(&ok);
+    return ok ? value : ProfileKeys::kCapoDefault;
+}
+
+void Profile::setTuning(const QString &notes, int capo) {
+    // Standard tuning leaves no trace in the profile.
+    if (notes == QLatin1String(ProfileKeys::kTuningDefault) && capo == 0) {
+        m_settings.remove(ProfileKeys::kTuning);
+        m_settings.remove(ProfileKeys::kCapo);
+        return;
+    }
+    m_settings.setValue(ProfileKeys::kTuning, notes);
+    m_settings.setValue(ProfileKeys::kCapo, capo);
+}
+
 void Profile::sync() {
     m_settings.sync();
 }

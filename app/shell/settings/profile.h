@@ -34,6 +34,11 @@ inline constexpr int kFretMarkersDefault = 1;
 // The zoom in percent, one of 100, 125, 150, 200; taken at start-up.
 inline constexpr char kZoom[] = "Settings/Zoom";
 inline constexpr int kZoomDefault = 100;
+// The open notes low string first ("D2 A2 D3 G3 B3 E4") and the capo fret 0..12.
+inline constexpr char kTuning[] = "Settings/Tuning";
+inline constexpr char kTuningDefault[] = "E2 A2 D3 G3 B3 E4";
+inline constexpr char kCapo[] = "Settings/Capo";
+inline constexpr int kCapoDefault = 0;
 } // namespace ProfileKeys
 
 // The zooms the View menu offers, in percent.
@@ -87,6 +92,13 @@ public:
     // The zoom in percent; a value that is not one of the four reads as 100.
     int zoomPercent() const;
     void setZoomPercent(int percent);
+
+    // The tuning's open notes as text, and the capo. A value the profile
+    // lacks reads as standard tuning and no capo; reading a bad one is the
+    // caller's to mend.
+    QString tuningNotes() const;
+    int capo() const;
+    void setTuning(const QString &notes, int capo);
 
     // Writes pending changes to storage.
     void sync();
