@@ -22,6 +22,7 @@
 #include "res/ids.h"
 #include "sequence/quor_view.h"
 #include "sequence/sequence_editing.h"
+#include "sequence/transpose_dialog.h"
 #include "view_fixtures.h"
 
 namespace {
@@ -522,6 +523,30 @@ TEST_F(ViewTest, ThePatternAndThePropertiesUndoToo) {
     host.dispatcher.sendCommand(ID_EDIT_REDO);
     EXPECT_EQ(doc.title, QStringLiteral("Song"));
     EXPECT_EQ(doc.chords[0]->patternLength, 12);
+}
+
+TEST_F(ViewTest, TransposeIsOneUndoStep) {
+    load({"A", "B", "C"});
+    doc.selected = 1;
+    // The dialog's OK with its defaults: the whole sequence a whole tone up.
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<TransposeDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->setRequest({2, false});
+        dialog->accept();
+    });
+    host.dispatcher.sendCommand(ID_SEQ_TRANSPOSE);
+    ASSERT_EQ(tagsOf(doc).size(), 3);
+    EXPECT_NE(tagsOf(doc), (QStringList{"A", "B", "C"}));
+    const QStringList transposed = tagsOf(doc);
+    EXPECT_TRUE(doc.isModified());
+    EXPECT_EQ(view->undo().stack().undoText(), QStringLiteral("Transpose"));
+
+    host.dispatcher.sendCommand(ID_EDIT_UNDO);
+    EXPECT_EQ(tagsOf(doc), (QStringList{"A", "B", "C"}));
+    EXPECT_FALSE(doc.isModified());
+    host.dispatcher.sendCommand(ID_EDIT_REDO);
+    EXPECT_EQ(tagsOf(doc), transposed);
 }
 
 TEST_F(ViewTest, UndoingBackToTheSavedStateClearsTheModifiedMark) {

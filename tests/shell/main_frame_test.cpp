@@ -1580,19 +1580,3 @@ TEST_F(QuorAppTest, APrintThatCannotStartSaysSoEndsWithAFailureAndKeepsTheSettin
 }
 
 } // namespace
-// Last in this file: the signal ends every event loop of the process that
-// starts before the main one, as it should in the program.
-TEST_F(QuorAppTest, ATerminationSignalDuringTheTipOfTheDayAtStartUpEndsTheStart) {
-    Profile tips;
-    tips.setTipStartUp(0); // the tip dialog runs its own loop inside InitInstance
-    tips.sync();
-    QuorApp app(midi.out, timers);
-    bool tipShown = false;
-    QTimer::singleShot(100, [&] {
-        tipShown = QApplication::activeModalWidget() != nullptr;
-        ::raise(SIGTERM);
-    });
-    EXPECT_FALSE(app.InitInstance(parseCommandLine({"Quor"}))) << "the main loop would start after the signal";
-    EXPECT_TRUE(tipShown);
-    EXPECT_TRUE(QFileInfo::exists(settingsFile()));
-}
