@@ -8,18 +8,23 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QVBoxLayout>
+#include <QPointer>
 #include <QValidator>
 
 #include "res/ids.h"
+#include "widgets/code_page_guard.h"
 
 namespace {
 
-// The title box does not scroll: typing stops when the text fills it.
+// The title box does not scroll: typing stops when the text fills it, or
+// at a character the file's code page cannot keep (notice says which).
 class FitsBoxValidator : public QValidator {
 public:
-    explicit FitsBoxValidator(QLineEdit *box) : QValidator(box), m_box(box) {}
+    FitsBoxValidator(QLineEdit *box, QLabel *notice) : QValidator(box), m_box(box), m_notice(notice) {}
 
     State validate(QString &text, int &) const override {
+        if (!codePageKeeps(text, m_notice))
+            return Invalid;
         QStyleOptionFrame option;
         option.initFrom(m_box);
         const QRect contents = m_box->style()->subElementRect(QStyle::SE_LineEditContents, &option, m_box);
@@ -31,6 +36,7 @@ public:
 
 private:
     QLineEdit *m_box;
+    QPointer<QLabel> m_notice;
 };
 
 QString toEditorLines(QString text) {
@@ -52,13 +58,17 @@ CFretInfoDlg::CFretInfoDlg(FretboardConfiguration &config, QWidget *parent)
     m_title->setObjectName(QString::number(IDC_FRETINFO_TITLE));
     m_title->setFixedWidth(330);
     m_title->setText(config.title);
-    m_title->setValidator(new FitsBoxValidator(m_title));
+    // Hidden until a character is refused.
+    auto *notice = new QLabel(this);
+    notice->hide();
+    m_title->setValidator(new FitsBoxValidator(m_title, notice));
 
     m_comments->setObjectName(QString::number(IDC_FRETINFO_COMMENTS));
     m_comments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_comments->setTabChangesFocus(true);
     m_comments->setFixedSize(330, 160);
     m_comments->setPlainText(toEditorLines(config.comments));
+    guardCodePage(m_comments, notice);
 
     auto *form = new QFormLayout;
     form->addRow(new QLabel(QStringLiteral("Title :"), this), m_title);
@@ -70,6 +80,7 @@ CFretInfoDlg::CFretInfoDlg(FretboardConfiguration &config, QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(notice);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -25,7 +25,7 @@
 #include <limits>
 
 #include "res/ids.h"
-#include "sequence/code_page_guard.h"
+#include "widgets/code_page_guard.h"
 #include "sequence/seqset_preview.h"
 #include "sequence/sequence_events.h"
 #include "sequence/test_melody.h"

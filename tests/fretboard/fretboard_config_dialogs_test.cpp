@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "fretboard/fret_info_dialog.h"
+#include "widgets/code_page_guard.h"
 #include "message_recorder.h"
 #include "qt_test_app.h"
 
@@ -172,6 +174,29 @@ TEST(FretInfoDialog, CancelKeepsTheTexts) {
     dialog.reject();
     EXPECT_EQ(config.title, QStringLiteral("Title"));
     EXPECT_EQ(config.comments, QStringLiteral("a\r\nb"));
+}
+
+TEST(FretInfoDialog, ACharacterTheFileCannotKeepIsRefusedAsItIsTyped) {
+    FretboardConfiguration config;
+    CFretInfoDlg dialog(config);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QLineEdit *title = dialog.titleBox();
+    title->setFocus();
+    // Typed one character at a time, as the keyboard does; the third is Cyrillic.
+    for (const QChar c : QStringLiteral("Am\u0416 riff"))
+        title->insert(QString(c));
+    EXPECT_EQ(title->text(), QStringLiteral("Am riff"));
+    dialog.commentsBox()->setFocus();
+    for (const QChar c : QStringLiteral("C\u266F\u0416"))
+        dialog.commentsBox()->insertPlainText(QString(c));
+    EXPECT_EQ(dialog.commentsBox()->toPlainText(), QStringLiteral("C\u266F")); // the sharp is stored as "#"
+    bool noticeShown = false;
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        noticeShown |= label->isVisible() && label->text() == refusedCharacterNotice(QStringLiteral("\u0416"));
+    EXPECT_TRUE(noticeShown);
+    dialog.accept();
+    EXPECT_EQ(config.title, QStringLiteral("Am riff"));
 }
 
 TEST(FretInfoDialog, TitleStopsAtTheBoxWidthAndEnterStartsACommentLine) {

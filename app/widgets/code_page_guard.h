@@ -13,6 +13,10 @@ class QPlainTextEdit;
 // What the notice says about character.
 QString refusedCharacterNotice(const QString &character);
 
+// Whether the code page holds every character of text; when not, notice
+// (may be null) names the first it lacks.
+bool codePageKeeps(const QString &text, QLabel *notice);
+
 // Refuses what field cannot keep; notice (may be null) shows why.
 void guardCodePage(QLineEdit *field, QLabel *notice);
 void guardCodePage(QPlainTextEdit *field, QLabel *notice);

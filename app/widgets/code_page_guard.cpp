@@ -1,4 +1,4 @@
-#include "sequence/code_page_guard.h"
+#include "widgets/code_page_guard.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -27,11 +27,7 @@ class CodePageValidator : public QValidator {
 public:
     CodePageValidator(QLabel *notice, QObject *parent) : QValidator(parent), m_notice(notice) {}
 
-    State validate(QString &input, int &) const override {
-        const QString refused = firstCharacterNotInWindows1252(input);
-        tell(m_notice, refused);
-        return refused.isEmpty() ? Acceptable : Invalid;
-    }
+    State validate(QString &input, int &) const override { return codePageKeeps(input, m_notice) ? Acceptable : Invalid; }
 
 private:
     QPointer<QLabel> m_notice;
@@ -41,6 +37,12 @@ private:
 
 QString refusedCharacterNotice(const QString &character) {
     return QStringLiteral("The character \"%1\" cannot be kept in the file.").arg(character);
+}
+
+bool codePageKeeps(const QString &text, QLabel *notice) {
+    const QString refused = firstCharacterNotInWindows1252(text);
+    tell(notice, refused);
+    return refused.isEmpty();
 }
 
 void guardCodePage(QLineEdit *field, QLabel *notice) {
