@@ -1,17 +1,17 @@
 #include "sequence/child_frame.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include "data/quor_doc.h"
 #include "sequence/quor_view.h"
 #include "shell/settings/app_state.h"
 #include "core/messages.h"
+#include "widgets/save_file_dialog.h"
 
 QString askSequenceSaveName(QWidget *parent, const QString &suggested) {
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), suggested,
-                                                QStringLiteral("Chord Sequences (*.cms)"));
+    QString path = askSaveFileName(parent, QStringLiteral("Save As"), suggested,
+                                   QStringLiteral("Chord Sequences (*.cms)"), QStringLiteral("cms"));
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".cms");
     return path;

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -30,6 +29,7 @@
 #include "core/messages.h"
 #include "sequence/transpose_dialog.h"
 #include "shell/settings/app_state.h"
+#include "widgets/save_file_dialog.h"
 
 namespace {
 
@@ -656,8 +656,8 @@ void CQuorView::exportPdf() {
     const QString suggested = m_doc.pathName().isEmpty()
                                   ? m_doc.documentTitle() + QStringLiteral(".pdf")
                                   : source.dir().filePath(source.completeBaseName() + QStringLiteral(".pdf"));
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export as PDF"), suggested,
-                                                QStringLiteral("PDF Files (*.pdf)"));
+    QString path = askSaveFileName(this, QStringLiteral("Export as PDF"), suggested,
+                                   QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

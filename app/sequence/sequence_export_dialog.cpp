@@ -2,17 +2,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProgressDialog>
 
 #include "data/quor_doc.h"
 #include "core/messages.h"
+#include "widgets/save_file_dialog.h"
 
 QString askExportName(QWidget *parent, const QString &caption, const QString &suggested,
                       const QString &filter) {
-    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+    return askSaveFileName(parent, caption, suggested, filter, filterSuffix(filter));
 }
 
 namespace {
