@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fingering_source.h"
+#include "played_fingers.h"
 
 namespace quorchords {
 namespace {
@@ -68,6 +69,7 @@ const char *noteName(int note) {
 
 std::string diagramText(const ChordPosition &p, int root, int number, int count, const voicing::Tuning &tuning,
                         int capo) {
+    const std::array<std::uint8_t, 6> played = voicing::playedFingers(p);
     unsigned char pitch[6] = {};
     int rootFlags[6] = {};
     voicing::soundingPitches(p, tuning, capo, pitch);
@@ -110,7 +112,7 @@ std::string diagramText(const ChordPosition &p, int root, int number, int count,
             const bool pressed = !isMuted(p.frets[s]) && p.frets[s] == fret;
             const bool inBarre = hasBarre && fret == barreFret && s > barreFirst && s <= barreLast;
             const std::string finger =
-                p.fingers[s] >= 1 && p.fingers[s] <= 4 ? std::to_string(p.fingers[s]) : "*";
+                played[s] >= 1 && played[s] <= 4 ? std::to_string(played[s]) : "*";
             if (pressed)
                 line += inBarre ? "==" + finger : cell(finger);
             else if (inBarre)
@@ -128,7 +130,7 @@ std::string diagramText(const ChordPosition &p, int root, int number, int count,
     for (int s = 0; s < 6; ++s) {
         const bool muted = isMuted(p.frets[s]);
         frets += cell(muted ? "x" : std::to_string(p.frets[s]));
-        fingers += cell(p.fingers[s] >= 1 && p.fingers[s] <= 4 ? std::to_string(p.fingers[s]) : "-");
+        fingers += cell(played[s] >= 1 && played[s] <= 4 ? std::to_string(played[s]) : "-");
         notes += cell(muted || pitch[s] == 0 ? "" : noteName(pitch[s]));
         roots += cell(rootFlags[s] ? "R" : "");
     }

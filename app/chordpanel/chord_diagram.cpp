@@ -10,6 +10,7 @@
 
 #include "widgets/horizontal_mirror.h"
 #include "widgets/pixel_shapes.h"
+#include "played_fingers.h"
 
 namespace {
 
@@ -144,6 +145,7 @@ void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input) {
 
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.setFont(style.fingerFont);
+    const std::array<std::uint8_t, 6> played = voicing::playedFingers(p);
     for (int i = 0; i < 6; ++i) {
         const int s = 15 * i;
         const int fret = p.frets[i];
@@ -163,7 +165,7 @@ void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input) {
             const int r = fret - lowest + 1;
             painter.setPen(style.gridPen);
             mirror.rectangle(painter, 23 + s, 16 + 18 * r, 34 + s, 27 + 18 * r);
-            const int finger = p.fingers[i];
+            const int finger = played[static_cast<std::size_t>(i)];
             if (input.showFingering != 0 && finger < ZV_NO_FINGER) {
                 painter.setPen(style.fingerTextColour);
                 drawBoldText(painter, mirror, 25 + s, 18 + 18 * r, QString::number(finger));
