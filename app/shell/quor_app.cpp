@@ -94,7 +94,7 @@ CommandLine parseCommandLine(const QStringList &arguments) {
     for (const auto &e : exports) {
         if (first == QLatin1String(e.option)) {
             if (args.size() != 3)
-                return fail(QStringLiteral("%1 needs an input sequence and an output file").arg(first));
+                return fail(QStringLiteral("%1 takes two arguments: an input sequence and an output file").arg(first));
             cl.action = e.action;
             cl.files = {args[1]};
             cl.output = args[2];
