@@ -22,11 +22,11 @@
 #include <memory>
 
 #include "sequence/sequence_documents.h"
-#include "shell/settings/app_state.h"
 #include "shell/main_frame.h"
+#include "shell/settings/app_state.h"
 #include "shell/settings/profile.h"
-#include "shell/splash_window.h"
 #include "shell/settings/startup_settings.h"
+#include "shell/splash_window.h"
 #include "sound/midi_out.h"
 #include "sound/recording_backend.h"
 #include "sound/timer_service.h"

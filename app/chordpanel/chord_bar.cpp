@@ -10,12 +10,12 @@
 #include "chordpanel/chord_info_dialog.h"
 #include "chordpanel/chord_settings_dialog.h"
 #include "chordpanel/pattern_dialog.h"
+#include "core/command_dispatcher.h"
+#include "core/command_table.h"
 #include "res/ids.h"
 #include "res/picture_icons.h"
 #include "res/pictures.h"
 #include "shell/settings/app_state.h"
-#include "core/command_dispatcher.h"
-#include "core/command_table.h"
 #include "sound/midi_out.h"
 
 namespace {

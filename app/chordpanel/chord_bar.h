@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "chordpanel/current_chord.h"
-#include "widgets/panel_builder.h"
 #include "sound/chord_players.h"
+#include "widgets/panel_builder.h"
 
 class AppState;
 class ChordPlayer;

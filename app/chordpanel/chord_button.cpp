@@ -6,9 +6,9 @@
 
 #include "chordpanel/chord_diagram.h"
 #include "chordpanel/current_chord.h"
+#include "core/messages.h"
 #include "res/ids.h"
 #include "res/pictures.h"
-#include "core/messages.h"
 
 CChordButton::CChordButton(CurrentChordModel &model, QWidget *parent)
     : QAbstractButton(parent), m_model(model), m_dragCursor(chordDragCursor()) {

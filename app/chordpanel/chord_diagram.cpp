@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "played_fingers.h"
 #include "widgets/horizontal_mirror.h"
 #include "widgets/pixel_shapes.h"
-#include "played_fingers.h"
 
 namespace {
 

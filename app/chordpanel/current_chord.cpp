@@ -3,8 +3,8 @@
 #include <QByteArray>
 
 #include "data/chord.h"
-#include "res/ids.h"
 #include "fingering_source.h"
+#include "res/ids.h"
 #include "shell/settings/app_state.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 
 #include "chordpanel/pattern_grid.h"
-#include "res/ids.h"
 #include "core/messages.h"
+#include "res/ids.h"
 #include "sound/strum_pattern_file.h"
 #include "widgets/dialog_buttons.h"
 

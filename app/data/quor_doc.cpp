@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "data/archive.h"
 #include "core/messages.h"
+#include "data/archive.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "data/chord.h"
 #include "core/file_io.h"
+#include "data/chord.h"
 #include "data/sequence_settings.h"
 #include "data/shared_value.h"
 

@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/messages.h"
 #include "fretboard/scale_manager.h"
 #include "res/ids.h"
 #include "shell/settings/app_state.h"
-#include "core/messages.h"
 
 namespace {
 

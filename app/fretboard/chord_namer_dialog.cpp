@@ -9,10 +9,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/messages.h"
 #include "fretboard/fretboard_model.h"
 #include "res/ids.h"
 #include "shell/settings/app_state.h"
-#include "core/messages.h"
 
 namespace {
 

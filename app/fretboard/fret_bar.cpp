@@ -10,14 +10,14 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
+#include "core/command_dispatcher.h"
+#include "core/command_table.h"
 #include "fretboard/chord_matches_dialog.h"
 #include "fretboard/chord_namer_dialog.h"
 #include "fretboard/fret_button.h"
 #include "fretboard/fretboard_config_dialogs.h"
 #include "fretboard/fretboard_settings_sheet.h"
 #include "res/ids.h"
-#include "core/command_dispatcher.h"
-#include "core/command_table.h"
 #include "res/pictures.h"
 #include "shell/settings/app_state.h"
 

@@ -2,9 +2,9 @@
 
 #include <QPainter>
 
+#include "core/messages.h"
 #include "fretboard/scale_manager.h"
 #include "res/ids.h"
-#include "core/messages.h"
 #include "shell/settings/app_state.h"
 
 bool loadFretboardBackground(FretboardSettings &settings, QImage &image, BitmapInfo &info) {

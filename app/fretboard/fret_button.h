@@ -7,8 +7,8 @@
 #include <QImage>
 #include <QWidget>
 
-#include "fretboard/fretboard_display.h"
 #include "core/bitmap_file.h"
+#include "fretboard/fretboard_display.h"
 
 class AppState;
 class FretboardModel;

@@ -2,8 +2,8 @@
 
 #include "chordpanel/chord_diagram.h"
 #include "widgets/horizontal_mirror.h"
-#include "widgets/pixel_shapes.h"
 #include "widgets/palette.h"
+#include "widgets/pixel_shapes.h"
 
 FretColourSet fretColoursOf(const FretboardSettings &s) {
     return {s.fretboardBackgroundColour, s.checkedNotesColour, s.fretboardColour, s.markedNotesColour,

@@ -1,7 +1,7 @@
 #include "fretboard_config_dialogs.h"
 
-#include "fretboard/fret_info_dialog.h"
 #include "core/messages.h"
+#include "fretboard/fret_info_dialog.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "chordpanel/chord_diagram.h"
 #include "widgets/horizontal_mirror.h"
-#include "widgets/pixel_shapes.h"
 #include "widgets/palette.h"
+#include "widgets/pixel_shapes.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "fingering_source.h"
 #include "fretboard/sorted_list.h"
 #include "res/ids.h"
-#include "fingering_source.h"
 #include "shell/settings/app_state.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "fretboard/fretboard_config_file.h"
 #include "core/command_dispatcher.h"
+#include "fretboard/fretboard_config_file.h"
 #include "zv_chord.h"
 
 // The fretboard modes: the positions of the mode list's sorted entries.

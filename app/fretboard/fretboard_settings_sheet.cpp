@@ -16,13 +16,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/messages.h"
 #include "fretboard/fret_button.h"
-#include "widgets/palette.h"
 #include "res/ids.h"
 #include "shell/settings/app_state.h"
 #include "shell/settings/fretboard_settings_file.h"
-#include "core/messages.h"
 #include "sound/midi_out.h"
+#include "widgets/palette.h"
 
 namespace {
 

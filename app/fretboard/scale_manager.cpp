@@ -2,9 +2,9 @@
 
 #include "fingering_source.h"
 
+#include "core/messages.h"
 #include "fretboard/sorted_list.h"
 #include "res/ids.h"
-#include "core/messages.h"
 #include "zv_scale.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 
+#include "core/messages.h"
 #include "data/quor_doc.h"
 #include "sequence/quor_view.h"
 #include "shell/settings/app_state.h"
-#include "core/messages.h"
 #include "widgets/save_file_dialog.h"
 
 QString askSequenceSaveName(QWidget *parent, const QString &suggested) {

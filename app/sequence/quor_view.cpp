@@ -17,18 +17,18 @@
 #include <algorithm>
 
 #include "chordpanel/pattern_dialog.h"
+#include "core/command_table.h"
+#include "core/messages.h"
 #include "data/quor_doc.h"
-#include "widgets/palette.h"
 #include "res/ids.h"
 #include "res/pictures.h"
 #include "sequence/sequence_editing.h"
 #include "sequence/sequence_menu.h"
 #include "sequence/sequence_painter.h"
 #include "sequence/sequence_printing.h"
-#include "core/command_table.h"
-#include "core/messages.h"
 #include "sequence/transpose_dialog.h"
 #include "shell/settings/app_state.h"
+#include "widgets/palette.h"
 #include "widgets/save_file_dialog.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include <memory>
 #include <optional>
 
+#include "core/command_dispatcher.h"
 #include "data/chord.h"
 #include "data/strum_pattern.h"
 #include "sequence/sequence_layout.h"
-#include "core/command_dispatcher.h"
 #include "sequence/sequence_printing.h"
 #include "sequence/sequence_undo.h"
 

@@ -25,11 +25,11 @@
 #include <limits>
 
 #include "res/ids.h"
-#include "widgets/code_page_guard.h"
 #include "sequence/seqset_preview.h"
 #include "sequence/sequence_events.h"
 #include "sequence/test_melody.h"
 #include "sound/midi_out.h"
+#include "widgets/code_page_guard.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <QPainter>
 
-#include "widgets/pixel_shapes.h"
 #include "data/chord.h"
-#include "widgets/palette.h"
 #include "sequence/thumbnail.h"
+#include "widgets/palette.h"
+#include "widgets/pixel_shapes.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <QFileInfo>
 #include <QMdiArea>
 
+#include "core/command_dispatcher.h"
 #include "data/quor_doc.h"
 #include "res/ids.h"
 #include "sequence/quor_view.h"
 #include "shell/settings/app_state.h"
-#include "core/command_dispatcher.h"
 #include "shell/settings/profile.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/messages.h"
 #include "data/quor_doc.h"
 #include "shell/settings/app_state.h"
-#include "core/messages.h"
 
 namespace {
 

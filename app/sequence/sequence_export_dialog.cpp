@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <QProgressDialog>
 
-#include "data/quor_doc.h"
 #include "core/messages.h"
+#include "data/quor_doc.h"
 #include "widgets/save_file_dialog.h"
 
 QString askExportName(QWidget *parent, const QString &caption, const QString &suggested,

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "data/quor_doc.h"
-#include "widgets/palette.h"
 #include "sequence/thumbnail.h"
+#include "widgets/palette.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include <memory>
 
-#include "sequence/sequence_player.h"
 #include "core/command_dispatcher.h"
+#include "sequence/sequence_player.h"
 
 class AppState;
 class CChildFrame;

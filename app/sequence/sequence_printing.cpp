@@ -10,12 +10,12 @@
 
 #include <algorithm>
 
-#include "widgets/pixel_shapes.h"
 #include "data/quor_doc.h"
-#include "widgets/palette.h"
 #include "sequence/sequence_layout.h"
 #include "sequence/sequence_painter.h"
 #include "shell/settings/app_state.h"
+#include "widgets/palette.h"
+#include "widgets/pixel_shapes.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <algorithm>
 
 #include "chordpanel/chord_diagram.h"
-#include "widgets/horizontal_mirror.h"
-#include "widgets/pixel_shapes.h"
 #include "data/chord.h"
 #include "data/sequence_settings.h"
+#include "widgets/horizontal_mirror.h"
 #include "widgets/palette.h"
+#include "widgets/pixel_shapes.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "core/messages.h"
 #include "data/quor_doc.h"
 #include "sequence/sequence_editing.h"
 #include "sequence/transpose.h"
 #include "shell/settings/app_state.h"
-#include "core/messages.h"
 
 TransposeDialog::TransposeDialog(bool hasSelection, QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Transpose"));

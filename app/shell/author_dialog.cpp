@@ -1,8 +1,8 @@
 #include "author_dialog.h"
 
-#include "widgets/panel_templates.h"
 #include "res/ids.h"
 #include "res/pictures.h"
+#include "widgets/panel_templates.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -6,8 +6,8 @@
 
 #include <unistd.h>
 
-#include "sequence/midi_file_export.h"
 #include "data/quor_doc.h"
+#include "sequence/midi_file_export.h"
 #include "sequence/sequence_printing.h"
 #include "sequence/transpose.h"
 #include "shell/settings/app_state.h"

@@ -20,20 +20,14 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "res/ids.h"
-#include "res/pictures.h"
-#include "core/command_table.h"
-#include "res/picture_icons.h"
-#include "shell/settings/app_state.h"
-#include "shell/lock_keys.h"
-#include "shell/settings/profile.h"
-#include "shell/seq_toolbars.h"
-#include "shell/tuning_commands.h"
-#include "sound/chord_players.h"
 #include "chordpanel/chord_bar.h"
 #include "chordpanel/chord_button.h"
-#include "fretboard/fret_bar.h"
+#include "core/command_table.h"
 #include "data/quor_doc.h"
+#include "fretboard/fret_bar.h"
+#include "res/ids.h"
+#include "res/picture_icons.h"
+#include "res/pictures.h"
 #include "sequence/child_frame.h"
 #include "sequence/midi_file_export.h"
 #include "sequence/sequence_documents.h"
@@ -41,6 +35,12 @@
 #include "sequence/sequence_player.h"
 #include "sequence/sequence_player_commands.h"
 #include "sequence/test_melody.h"
+#include "shell/lock_keys.h"
+#include "shell/seq_toolbars.h"
+#include "shell/settings/app_state.h"
+#include "shell/settings/profile.h"
+#include "shell/tuning_commands.h"
+#include "sound/chord_players.h"
 
 CMainFrame::CMainFrame(AppState &state, Profile &profile, CMidiOut &midiOut, TimerService &timers,
                        QWidget *parent)

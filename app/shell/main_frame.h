@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "chordpanel/current_chord.h"
-#include "sequence/quor_view.h"
 #include "core/command_dispatcher.h"
+#include "sequence/quor_view.h"
 
 class AppState;
 class CChordBar;

@@ -14,21 +14,21 @@
 #include <utility>
 
 #include "res/ids.h"
-#include "shell/about_dialog.h"
-#include "shell/about_info.h"
 #include "sequence/child_frame.h"
 #include "sequence/quor_view.h"
 #include "sequence/sequence_documents.h"
-#include "shell/settings/app_state.h"
+#include "shell/about_dialog.h"
+#include "shell/about_info.h"
 #include "shell/author_dialog.h"
 #include "shell/help_window.h"
-#include "shell/tip_dialog.h"
 #include "shell/main_frame.h"
+#include "shell/settings/app_state.h"
 #include "shell/settings/profile.h"
+#include "shell/settings/startup_settings.h"
 #include "shell/single_instance.h"
 #include "shell/splash_window.h"
-#include "shell/settings/startup_settings.h"
 #include "shell/termination_signals.h"
+#include "shell/tip_dialog.h"
 #include "sound/midi_out.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <QAction>
 #include <QIcon>
 
+#include "core/command_dispatcher.h"
 #include "res/ids.h"
 #include "res/picture_icons.h"
 #include "res/pictures.h"
 #include "shell/settings/app_state.h"
-#include "core/command_dispatcher.h"
 
 SequenceToolBar::SequenceToolBar(const ToolbarLayout &layout, AppState &state, CommandDispatcher &commands,
                                  WindowActive windowActive, QWidget *parent)

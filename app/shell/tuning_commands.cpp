@@ -5,9 +5,9 @@
 
 #include "chordpanel/current_chord.h"
 #include "chordpanel/tuning_dialog.h"
+#include "core/command_dispatcher.h"
 #include "res/ids.h"
 #include "shell/settings/app_state.h"
-#include "core/command_dispatcher.h"
 #include "shell/settings/profile.h"
 
 void loadTuning(AppState &state, const Profile &profile) {

@@ -1,7 +1,7 @@
 #include "chord_players.h"
 
-#include "midi_out.h"
 #include "core/messages.h"
+#include "midi_out.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "midi_out.h"
 
-#include "midi_event.h"
 #include "core/messages.h"
+#include "midi_event.h"
 
 #include <algorithm>
 #include <array>

@@ -17,11 +17,11 @@
 
 #include <algorithm>
 
+#include "core/command_dispatcher.h"
+#include "core/command_table.h"
 #include "res/ids.h"
 #include "res/picture_icons.h"
 #include "res/pictures.h"
-#include "core/command_dispatcher.h"
-#include "core/command_table.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "chordpanel/chord_diagram.h"
 #include "chordpanel/current_chord.h"
 #include "message_recorder.h"
-#include "shell/settings/app_state.h"
 #include "qt_test_app.h"
+#include "shell/settings/app_state.h"
 #include <QApplication>
 
 namespace {

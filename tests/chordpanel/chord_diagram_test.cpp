@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "chordpanel/chord_diagram.h"
-#include "widgets/pixel_shapes.h"
 #include "chordpanel/current_chord.h"
-#include "shell/settings/app_state.h"
 #include "qt_test_app.h"
+#include "shell/settings/app_state.h"
+#include "widgets/pixel_shapes.h"
 #include <QApplication>
 
 namespace {

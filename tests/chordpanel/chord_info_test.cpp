@@ -6,8 +6,8 @@
 
 #include "chordpanel/chord_info.h"
 #include "chordpanel/chord_info_dialog.h"
-#include "res/ids.h"
 #include "qt_test_app.h"
+#include "res/ids.h"
 #include <QApplication>
 
 namespace {

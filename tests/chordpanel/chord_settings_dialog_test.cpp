@@ -7,11 +7,11 @@
 #include <QScrollBar>
 
 #include "chordpanel/chord_settings_dialog.h"
+#include "qt_test_app.h"
 #include "res/ids.h"
 #include "sound/midi_event.h"
 #include "sound/midi_out.h"
 #include "sound/recording_backend.h"
-#include "qt_test_app.h"
 #include <QApplication>
 
 namespace {

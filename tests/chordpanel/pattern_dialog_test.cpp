@@ -13,9 +13,9 @@
 #include "chordpanel/pattern_dialog.h"
 #include "chordpanel/pattern_grid.h"
 #include "message_recorder.h"
+#include "qt_test_app.h"
 #include "res/ids.h"
 #include "sound/strum_pattern_file.h"
-#include "qt_test_app.h"
 #include <QApplication>
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "message_recorder.h"
 #include "core/bitmap_file.h"
+#include "message_recorder.h"
 
 namespace {
 

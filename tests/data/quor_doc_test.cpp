@@ -7,8 +7,8 @@
 
 #include "chord_fixtures.h"
 #include "data/quor_doc.h"
-#include "message_recorder.h"
 #include "data/sequence_settings.h"
+#include "message_recorder.h"
 
 namespace {
 

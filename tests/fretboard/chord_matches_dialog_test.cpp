@@ -11,8 +11,8 @@
 
 #include "fretboard/scale_manager.h"
 #include "message_recorder.h"
-#include "res/ids.h"
 #include "qt_test_app.h"
+#include "res/ids.h"
 
 namespace {
 

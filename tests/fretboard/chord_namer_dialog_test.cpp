@@ -11,19 +11,19 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "core/command_dispatcher.h"
 #include "fretboard/fret_bar.h"
 #include "fretboard/fretboard_display.h"
 #include "fretboard/fretboard_model.h"
 #include "fretboard/scale_manager.h"
 #include "message_recorder.h"
 #include "qt_test_app.h"
+#include "qt_test_app.h"
 #include "res/ids.h"
 #include "shell/settings/app_state.h"
-#include "core/command_dispatcher.h"
 #include "sound/midi_out.h"
 #include "sound/recording_backend.h"
 #include "sound/timer_service.h"
-#include "qt_test_app.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <QTest>
 
 #include "fretboard/fret_info_dialog.h"
-#include "widgets/code_page_guard.h"
 #include "message_recorder.h"
 #include "qt_test_app.h"
+#include "widgets/code_page_guard.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "qt_test_app.h"
 #include "widgets/palette.h"
 #include "zv_scale.h"
-#include "qt_test_app.h"
 
 namespace {
 

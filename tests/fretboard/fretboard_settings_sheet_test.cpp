@@ -14,14 +14,14 @@
 
 #include "fretboard/fret_button.h"
 #include "fretboard/fretboard_model.h"
-#include "widgets/palette.h"
 #include "fretboard/scale_manager.h"
 #include "message_recorder.h"
+#include "qt_test_app.h"
 #include "res/ids.h"
 #include "shell/settings/fretboard_settings_file.h"
 #include "sound/midi_event.h"
 #include "sound/recording_backend.h"
-#include "qt_test_app.h"
+#include "widgets/palette.h"
 
 namespace {
 

@@ -12,16 +12,16 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include "core/command_dispatcher.h"
 #include "fretboard/fret_bar.h"
 #include "fretboard/fretboard_model.h"
+#include "qt_test_app.h"
 #include "res/ids.h"
 #include "shell/settings/app_state.h"
-#include "core/command_dispatcher.h"
-#include "widgets/panel_builder.h"
 #include "sound/midi_out.h"
 #include "sound/recording_backend.h"
 #include "sound/timer_service.h"
-#include "qt_test_app.h"
+#include "widgets/panel_builder.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/command_dispatcher.h"
 #include "message_recorder.h"
 #include "res/ids.h"
 #include "sequence/child_frame.h"
 #include "sequence/quor_view.h"
 #include "sequence/sequence_documents.h"
-#include "core/command_dispatcher.h"
 #include "shell/settings/profile.h"
 #include "view_fixtures.h"
 

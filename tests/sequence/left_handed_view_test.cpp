@@ -15,21 +15,21 @@
 #include <random>
 
 #include "chordpanel/chord_diagram.h"
+#include "core/command_dispatcher.h"
 #include "data/chord.h"
 #include "data/sequence_settings.h"
 #include "fretboard/fret_bar.h"
 #include "fretboard/fret_button.h"
 #include "fretboard/fretboard_display.h"
-#include "widgets/palette.h"
+#include "qt_test_app.h"
 #include "res/ids.h"
 #include "sequence/thumbnail.h"
 #include "shell/settings/app_state.h"
-#include "core/command_dispatcher.h"
 #include "sound/midi_out.h"
 #include "sound/recording_backend.h"
 #include "sound/timer_service.h"
+#include "widgets/palette.h"
 #include "zv_scale.h"
-#include "qt_test_app.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "qt_test_app.h"
 #include "data/chord.h"
 #include "data/quor_doc.h"
+#include "qt_test_app.h"
 #include "shell/settings/app_state.h"
 #include "sound/midi_out.h"
 #include "sound/recording_backend.h"

@@ -5,9 +5,9 @@
 #include <QImage>
 #include <QPainter>
 
-#include "widgets/palette.h"
 #include "sequence/sequence_painter.h"
 #include "view_fixtures.h"
+#include "widgets/palette.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <set>
 
 #include "data/sequence_settings.h"
-#include "widgets/palette.h"
 #include "sequence/sequence_layout.h"
 #include "sequence/sequence_printing.h"
 #include "view_fixtures.h"
+#include "widgets/palette.h"
 
 namespace {
 

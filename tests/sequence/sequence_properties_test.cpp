@@ -20,13 +20,13 @@
 
 #include <thread>
 
-#include "widgets/palette.h"
 #include "player_fixtures.h"
 #include "res/ids.h"
 #include "sequence/seqset_preview.h"
 #include "sequence/sequence_events.h"
 #include "sequence/sequence_properties.h"
 #include "sequence/test_melody.h"
+#include "widgets/palette.h"
 
 using namespace std::chrono_literals;
 

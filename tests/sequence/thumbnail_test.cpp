@@ -9,8 +9,8 @@
 #include "chordpanel/chord_diagram.h"
 #include "data/sequence_settings.h"
 #include "sequence/thumbnail.h"
-#include "widgets/pixel_shapes.h"
 #include "view_fixtures.h"
+#include "widgets/pixel_shapes.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "qt_test_app.h"
 #include "data/chord.h"
 #include "data/quor_doc.h"
+#include "qt_test_app.h"
 #include "shell/settings/app_state.h"
 #include "zv_chord.h"
 

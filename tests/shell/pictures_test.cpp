@@ -1,7 +1,7 @@
 #include "res/ids.h"
+#include "core/command_table.h"
 #include "res/picture_icons.h"
 #include "res/pictures.h"
-#include "core/command_table.h"
 #include "widgets/panel_templates.h"
 
 #include <QDirIterator>

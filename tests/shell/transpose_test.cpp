@@ -12,9 +12,9 @@
 #include "data/quor_doc.h"
 #include "scratch_profile.h"
 #include "sequence/transpose.h"
-#include "shell/settings/app_state.h"
 #include "shell/batch_commands.h"
 #include "shell/quor_app.h"
+#include "shell/settings/app_state.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "data/archive.h"
 #include "core/file_io.h"
-#include "shell/settings/fretboard_settings_file.h"
 #include "core/messages.h"
+#include "data/archive.h"
+#include "shell/settings/fretboard_settings_file.h"
 
 QString startupSettingsPath(const QString &startDirectory) {
     return QDir(startDirectory).filePath(QString::fromLatin1(kStartupSettingsFileName));
