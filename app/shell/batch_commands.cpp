@@ -55,17 +55,35 @@ void requestStop(int) {
     g_stopRequested = true;
 }
 
-// The WAV export can run for minutes: it shows how far it is on a terminal,
-// and Ctrl-C or SIGTERM cancel it cleanly instead of leaving the temporary
-// file of the half-written export behind.
+// While a command writes a file, Ctrl-C, SIGTERM and SIGHUP only ask it to
+// stop: killed on the spot, it would leave the temporary file of the
+// unfinished write beside the target. The WAV export, which can run for
+// minutes, stops at its next block; the others are done within a second
+// and finish.
+class StopRequests {
+public:
+    StopRequests() {
+        struct sigaction stop {};
+        stop.sa_handler = requestStop;
+        sigemptyset(&stop.sa_mask);
+        sigaction(SIGINT, &stop, &m_oldInt);
+        sigaction(SIGTERM, &stop, &m_oldTerm);
+        sigaction(SIGHUP, &stop, &m_oldHup);
+    }
+    ~StopRequests() {
+        sigaction(SIGINT, &m_oldInt, nullptr);
+        sigaction(SIGTERM, &m_oldTerm, nullptr);
+        sigaction(SIGHUP, &m_oldHup, nullptr);
+    }
+    StopRequests(const StopRequests &) = delete;
+    StopRequests &operator=(const StopRequests &) = delete;
+
+private:
+    struct sigaction m_oldInt {}, m_oldTerm {}, m_oldHup {};
+};
+
+// The WAV export shows how far it is on a terminal.
 int exportWav(const CommandLine &commandLine) {
-    struct sigaction stop {};
-    stop.sa_handler = requestStop;
-    sigemptyset(&stop.sa_mask);
-    struct sigaction oldInt {}, oldTerm {}, oldHup {};
-    sigaction(SIGINT, &stop, &oldInt);
-    sigaction(SIGTERM, &stop, &oldTerm);
-    sigaction(SIGHUP, &stop, &oldHup);
     const bool terminal = isatty(fileno(stderr)) != 0;
     int shown = -1;
     const FileResult result = exportSequenceFile(
@@ -82,15 +100,13 @@ int exportWav(const CommandLine &commandLine) {
         profileTuning().openNotes());
     if (terminal && shown >= 0)
         std::fputc('\n', stderr);
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGTERM, &oldTerm, nullptr);
-    sigaction(SIGHUP, &oldHup, nullptr);
     return report(result);
 }
 
 } // namespace
 
 int runBatchCommand(const CommandLine &commandLine) {
+    const StopRequests stopRequests;
     switch (commandLine.action) {
     case CommandLine::Action::Help:
         std::fputs(qPrintable(commandLineUsage()), stdout);
