@@ -146,7 +146,8 @@ bool CFretBar::eventFilter(QObject *watched, QEvent *event) {
             if (e->button() == Qt::LeftButton) {
                 const FretboardSettings &f = m_state.persisted.fretboard;
                 m_notePlayer.click(boardPointAt(e->position().toPoint()), m_model,
-                                   f.playOnlyCheckedNotes != 0, f.playStaccatoNotes != 0, m_state.strings.tuning.open);
+                                   f.playOnlyCheckedNotes != 0, f.playStaccatoNotes != 0, m_state.strings.tuning.open,
+                                   m_state.strings.capo);
             }
             break;
         }

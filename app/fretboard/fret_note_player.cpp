@@ -1,5 +1,7 @@
 #include "fret_note_player.h"
 
+#include <algorithm>
+
 FretNotePlayer::FretNotePlayer(CMidiOut &midi, TimerService &timers) : m_midi(midi), m_timers(timers) {
     for (Slot &slot : m_ring) {
         slot.player = this;
@@ -11,12 +13,13 @@ FretNotePlayer::~FretNotePlayer() {
 }
 
 std::optional<int> FretNotePlayer::click(QPoint panelPoint, const FretboardModel &model,
-                                         bool playOnlyCheckedNotes, bool staccato, const OpenNotes &open) {
+                                         bool playOnlyCheckedNotes, bool staccato, const OpenNotes &open,
+                                         int capo) {
     const std::optional<BoardCell> cell = hitTest(panelPoint);
     if (!cell || !model.cellPlays(*cell, playOnlyCheckedNotes)) {
         return std::nullopt;
     }
-    const int note = fretMidiNote(cell->string, cell->fret, open);
+    const int note = fretMidiNote(cell->string, std::max(cell->fret, capo), open);
     play(note, staccato);
     return note;
 }

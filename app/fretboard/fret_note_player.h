@@ -29,9 +29,10 @@ public:
 
     // A left-button press at a panel point: plays the cell's note when the
     // point is on the board and the cell may sound (see
-    // FretboardModel::cellPlays). Returns the MIDI note played.
+    // FretboardModel::cellPlays). Returns the MIDI note played. A cell
+    // between the nut and a capo sounds the capo's fret, as the string does.
     std::optional<int> click(QPoint panelPoint, const FretboardModel &model, bool playOnlyCheckedNotes,
-                             bool staccato, const OpenNotes &open = kStandardOpenNotes);
+                             bool staccato, const OpenNotes &open = kStandardOpenNotes, int capo = 0);
 
     // Plays one note now and schedules its release.
     void play(int note, bool staccato);

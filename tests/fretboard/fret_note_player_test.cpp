@@ -70,6 +70,16 @@ TEST_F(FretNotePlayerTest, StaccatoReleasesAfter100Ms) {
     EXPECT_LT(held, 2000ms);
 }
 
+TEST_F(FretNotePlayerTest, ACellBetweenTheNutAndTheCapoSoundsTheCapo) {
+    FretNotePlayer player(midi, timers);
+    FretboardModel model;
+    const OpenNotes standard = kStandardOpenNotes;
+    EXPECT_EQ(player.click({34, 89}, model, false, true, standard, 3), 43); // low E, fret 0
+    EXPECT_EQ(player.click({75, 50}, model, false, true, standard, 3), 58); // G, fret 2
+    EXPECT_EQ(player.click({135, 89}, model, false, true, standard, 3), 45); // low E, fret 5: above it
+    EXPECT_EQ(player.click({34, 89}, model, false, true, standard, 0), 40);
+}
+
 TEST_F(FretNotePlayerTest, ClicksOffTheBoardOrOnSilentCellsPlayNothing) {
     FretNotePlayer player(midi, timers);
     FretboardModel model;
