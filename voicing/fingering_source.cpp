@@ -6,12 +6,43 @@
 
 namespace voicing {
 
+namespace {
+
+// Above a capo the neck is shorter: a shape whose frets, counted from the
+// capo, would pass the 24th fret cannot be played and is taken out.
+void dropShapesPastTheNeck(ChordVoicing &block, int capo) {
+    if (capo <= 0)
+        return;
+    for (ChordPosition &p : block.positions) {
+        if (p.valid == 0)
+            continue;
+        int highest = 0;
+        for (int s = 0; s < kStrings; ++s) {
+            if (p.frets[s] <= 24 && p.frets[s] > highest)
+                highest = p.frets[s];
+        }
+        if (highest + capo > 24) {
+            std::memset(p.frets, 0, sizeof p.frets);
+            std::memset(p.fingers, 0, sizeof p.fingers);
+            p.valid = 0;
+        }
+    }
+}
+
+} // namespace
+
 int fingeringsFor(int root, const char *typeName, const Tuning &tuning, int capo, ChordVoicing *block) {
     const bool inRoot = root >= 0 && root <= 11;
     const int shape = inRoot ? shapeRoot(root, capo) : root;
-    if (tuning.isStandard())
-        return GetChord(shape, typeName, block);
+    if (tuning.isStandard()) {
+        const int type = GetChord(shape, typeName, block);
+        if (block != nullptr)
+            dropShapesPastTheNeck(*block, capo);
+        return type;
+    }
     findVoicings(inRoot ? shape : -1, typeName, tuning, block);
+    if (block != nullptr)
+        dropShapesPastTheNeck(*block, capo);
     // The type number as the library gives it, without touching the block.
     ChordVoicing scratch;
     return GetChord(12, typeName, &scratch);

@@ -20,7 +20,8 @@ inline int shapeRoot(int soundingRoot, int capo) {
 // the library's own (GetChord of the shape's root; with no capo exactly
 // GetChord(root)), in any other tuning the engine's. Returns GetChord's type
 // number: 0 for a type outside the catalogue. A root outside 0..11 leaves
-// the block empty.
+// the block empty. Under a capo, a shape that would pass the 24th fret is
+// left out (its position is not valid).
 int fingeringsFor(int root, const char *typeName, const Tuning &tuning, int capo, ChordVoicing *block);
 
 // The sounding MIDI note of every string, 0 for a muted one; 0 and pitch

@@ -62,6 +62,29 @@ TEST(FingeringSource, ACapoPlaysTheShapeOfTheRootBelow) {
     ADD_FAILURE() << "the G shape block has no open G";
 }
 
+TEST(FingeringSource, UnderACapoNoShapePassesTheEndOfTheNeck) {
+    for (const voicing::Tuning &tuning : {voicing::Tuning{}, *voicing::parseTuning("Drop D")}) {
+        for (int capo : {0, 5, 12}) {
+            for (int root = 0; root < 12; ++root) {
+                ChordVoicing block{};
+                voicing::fingeringsFor(root, "Major", tuning, capo, &block);
+                int valid = 0;
+                for (const ChordPosition &p : block.positions) {
+                    if (p.valid == 0)
+                        continue;
+                    ++valid;
+                    for (int s = 0; s < 6; ++s) {
+                        if (p.frets[s] <= 24) {
+                            EXPECT_LE(p.frets[s] + capo, 24) << tuning.name << " capo " << capo << " root " << root;
+                        }
+                    }
+                }
+                EXPECT_GT(valid, 0) << tuning.name << " capo " << capo << " root " << root;
+            }
+        }
+    }
+}
+
 TEST(FingeringSource, OtherTuningsTakeTheEngine) {
     const voicing::Tuning dropD = *voicing::parseTuning("Drop D");
     ChordVoicing ours, engine;
