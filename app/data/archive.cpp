@@ -188,3 +188,7 @@ void ArchiveWriter::writeCountedString(QStringView text) {
     }
     m_data.append(bytes);
 }
+
+QString asStoredInWindows1252(QStringView text) {
+    return fromWindows1252(toWindows1252(text));
+}

@@ -28,6 +28,8 @@ QByteArray toWindows1252(QStringView text);
 // The first character of text that cannot be stored (neither in the code
 // page nor a sharp or flat sign), or empty when every one can.
 QString firstCharacterNotInWindows1252(QStringView text);
+// text as a file keeps it and gives it back: "C♯" becomes "C#".
+QString asStoredInWindows1252(QStringView text);
 
 // One shared QString for each distinct short text a reader meets: the
 // records of a long sequence repeat a few dozen chord and root names, and

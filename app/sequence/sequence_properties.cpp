@@ -9,6 +9,7 @@
 #include "res/ids.h"
 #include "shell/settings/app_state.h"
 #include "widgets/dialog_buttons.h"
+#include "data/archive.h"
 
 CSequenceSheet::CSequenceSheet(SequenceSettings &working, SequenceTexts &texts, CMidiOut &midi,
                                SequenceTestMelody &melody, QWidget *owner)
@@ -92,7 +93,11 @@ void loadSequenceWorkingCopy(const CQuorDoc &doc, SequenceSettings &working, Seq
     working = doc.settings;
 }
 
-bool storeSequenceWorkingCopy(CQuorDoc &doc, const SequenceSettings &working, const SequenceTexts &texts) {
+bool storeSequenceWorkingCopy(CQuorDoc &doc, const SequenceSettings &working, const SequenceTexts &typed) {
+    // The document holds its texts as the file will keep them, so the view
+    // shows what a save writes and an unchanged text stays unchanged.
+    const SequenceTexts texts{asStoredInWindows1252(typed.title), asStoredInWindows1252(typed.subtitle),
+                              asStoredInWindows1252(typed.author), asStoredInWindows1252(typed.comments)};
     const SequenceTexts before{doc.title, doc.subtitle, doc.author, doc.comments};
     const bool changed = !(before == texts) || !sameSequenceSettings(doc.settings, working);
     doc.title = texts.title;

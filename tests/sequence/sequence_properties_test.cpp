@@ -121,6 +121,15 @@ TEST_F(SequencePropertiesTest, OkStoresEveryShownPageAndMarksTheSequenceModified
     EXPECT_TRUE(spelt(out.recorder->messages()).empty());
 }
 
+TEST_F(SequencePropertiesTest, TheSequenceHoldsItsTextsAsTheFileWillKeepThem) {
+    properties([](CSequenceSheet &sheet) {
+        control<QLineEdit>(sheet.titlePage(), IDC_SEQTITLE_TITLE)->setText(QStringLiteral("Blues in C\u266F, B\u266D"));
+        sheet.accept();
+    });
+    // What the view shows is what a save writes and a reopen gives back.
+    EXPECT_EQ(doc.title, QStringLiteral("Blues in C#, Bb"));
+}
+
 TEST_F(SequencePropertiesTest, NoteDecayThreeShowsVeryLongAndBecomesSixteenOnlyWhenThePageWasShown) {
     doc.settings.noteDecay = 3;
     properties([](CSequenceSheet &sheet) { sheet.accept(); });
