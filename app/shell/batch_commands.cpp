@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "chordpanel/tuning_dialog.h"
 #include "data/quor_doc.h"
 #include "sequence/midi_file_export.h"
 #include "sequence/sequence_printing.h"
@@ -23,11 +24,14 @@ int report(const FileResult &result) {
     return 1;
 }
 
-// The tuning and capo in force: the user's profile.
+// The tuning and capo in force: the user's profile. The same command gives
+// another file in another tuning, so the command line says which it used.
 TuningSettings profileTuning() {
     AppState state;
     const Profile profile;
     loadTuning(state, profile);
+    if (const QString text = tuningStatusText(state.strings); !text.isEmpty())
+        std::fprintf(stderr, "Quor: %s (from the profile)\n", qPrintable(text));
     return state.strings;
 }
 

@@ -94,7 +94,8 @@ void Profile::setLeftHanded(bool on) {
 }
 
 bool Profile::fretMarkers() const {
-    return m_settings.value(ProfileKeys::kFretMarkers, ProfileKeys::kFretMarkersDefault).toInt() != 0;
+    // toBool: a hand-edited "true" counts as on, as 1 does.
+    return m_settings.value(ProfileKeys::kFretMarkers, ProfileKeys::kFretMarkersDefault).toBool();
 }
 
 void Profile::setFretMarkers(bool on) {

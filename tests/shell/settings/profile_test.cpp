@@ -92,6 +92,12 @@ TEST(Profile, FretMarkersSwitchedOffStayOffAcrossRuns) {
     EXPECT_EQ(raw.value("Settings/FretMarkers").toInt(), 0);
     Profile again;
     EXPECT_FALSE(again.fretMarkers());
+    // A hand-edited profile may say it in words.
+    for (const char *on : {"true", "1"}) {
+        raw.setValue("Settings/FretMarkers", QString::fromLatin1(on));
+        raw.sync();
+        EXPECT_TRUE(Profile().fretMarkers()) << on;
+    }
 }
 
 TEST(Profile, TheZoomIsOneOfFourAndAnythingElseReadsAsNormalSize) {
