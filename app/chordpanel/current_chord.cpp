@@ -121,17 +121,20 @@ bool CurrentChordModel::switchOffOctaveShiftIfDisabled() {
     return true;
 }
 
+const ChordVoicing &CurrentChordModel::block() const {
+    return m_state.currentBlock();
+}
+
 void CurrentChordModel::refreshBlock() {
     CurrentChord &chord = m_state.currentChord;
-    m_block = m_state.currentBlock();
     if (chord.position < 0 || chord.position >= ZV_POSITIONS ||
-        m_block.positions[static_cast<std::size_t>(chord.position)].valid == 0)
+        block().positions[static_cast<std::size_t>(chord.position)].valid == 0)
         chord.position = 0;
 }
 
 const ChordPosition &CurrentChordModel::currentFingering() const {
     const int position = m_state.currentChord.position;
-    return m_block
+    return block()
         .positions[position >= 0 && position < ZV_POSITIONS ? static_cast<std::size_t>(position) : 0];
 }
 
@@ -204,7 +207,7 @@ bool CurrentChordModel::takeTonicMissingReport() {
 
 std::unique_ptr<CChord> CurrentChordModel::takeCurrentChord() const {
     auto record = std::make_unique<CChord>();
-    record->voicing = m_block;
+    record->voicing = block();
     record->patternLength = m_state.persisted.strumPatternLength;
     record->pattern = m_state.persisted.strumPatternGrid;
     record->octaveShift = m_state.chordPanel.octaveShift;
@@ -233,7 +236,7 @@ bool CurrentChordModel::panelVisible() const {
 
 CommandState CurrentChordModel::positionState(int index) const {
     const bool valid =
-        index >= 0 && index < ZV_POSITIONS && m_block.positions[static_cast<std::size_t>(index)].valid != 0;
+        index >= 0 && index < ZV_POSITIONS && block().positions[static_cast<std::size_t>(index)].valid != 0;
     return CommandState{valid, index == m_state.currentChord.position};
 }
 

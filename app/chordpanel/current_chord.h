@@ -79,8 +79,9 @@ public:
     // off and redraws both displays; returns whether it did.
     bool switchOffOctaveShiftIfDisabled();
 
-    // Refills the block from the current root and type name and brings the
-    // position back to 0 when it is not valid.
+    // Brings the position back to 0 when the current chord's block has no
+    // fingering there. The block itself is the state's, looked up again
+    // whenever the chord, the tuning or the capo has changed.
     void refreshBlock();
     // What the diagram paints now: refreshes the block, then the root flags
     // while root marks are on. When the flags cannot be found (no valid
@@ -90,7 +91,7 @@ public:
     // message was shown yet for this chord; a true answer counts as shown.
     bool takeTonicMissingReport();
 
-    const ChordVoicing &block() const { return m_block; }
+    const ChordVoicing &block() const;
     // The fingering of the current position (a valid one after a refresh,
     // unless the chord has none).
     const ChordPosition &currentFingering() const;
@@ -141,7 +142,6 @@ private:
     ChordPanelHost *m_host;
     int m_rootSelection = 0;
     int m_typeSelection = 1;
-    ChordVoicing m_block{};
     std::array<int, 6> m_rootFlags{};
     bool m_tonicMissing = false;
     QString m_reportedChord;

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +17,7 @@
 #include "res/ids.h"
 #include "sound/strum_pattern_file.h"
 #include "widgets/dialog_buttons.h"
+#include "widgets/file_dialog.h"
 
 namespace {
 
@@ -52,18 +52,9 @@ QPushButton *button(int id, const QString &text) {
 } // namespace
 
 QString askPatternFileName(QWidget *parent, const PatternFileRequest &request) {
-    QFileDialog dialog(parent, request.title, QDir::currentPath(), request.filter);
-    dialog.setDefaultSuffix(request.defaultSuffix);
-    if (request.kind == PatternFileRequest::Kind::Save) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-    } else {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    const FileDialogKind kind =
+        request.kind == PatternFileRequest::Kind::Save ? FileDialogKind::Save : FileDialogKind::Open;
+    return askFileName(parent, kind, request.title, QDir::currentPath(), {}, request.filter, request.defaultSuffix);
 }
 
 PatternGridList::PatternGridList(QWidget *parent) : QListWidget(parent) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tuning.h"
 #include "zv_chord.h"
 
 namespace chordnamer {
@@ -22,7 +23,7 @@ constexpr int kBoardFrets = 25;
 // A string that does not sound.
 constexpr int kMuted = -1;
 // Open-string MIDI notes of standard tuning, low E first.
-constexpr std::array<int, 6> kStandardOpenNotes = {40, 45, 50, 55, 59, 64};
+constexpr std::array<int, 6> kStandardOpenNotes = voicing::kStandardOpenNotes;
 
 // One fret per string, string 0 = low E; kMuted where the string is silent.
 using Shape = std::array<int, kStrings>;

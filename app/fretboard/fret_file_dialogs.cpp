@@ -1,7 +1,7 @@
 #include "fret_file_dialogs.h"
+#include "widgets/file_dialog.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
 FileDialogStart fileDialogStart(const QString &start) {
@@ -25,19 +25,6 @@ FileDialogStart fileDialogStart(const QString &start) {
 
 QString askFretFileName(QWidget *owner, const FretFileRequest &request) {
     const FileDialogStart start = fileDialogStart(request.start);
-    QFileDialog dialog(owner, request.title, start.folder, request.filter);
-    dialog.setDefaultSuffix(request.defaultSuffix);
-    if (request.kind == FretFileRequest::Kind::Save) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-    } else {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    }
-    // An explicit name, so the dialog never offers the folder's own name.
-    dialog.selectFile(start.name);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return {};
-    }
-    return dialog.selectedFiles().constFirst();
+    const FileDialogKind kind = request.kind == FretFileRequest::Kind::Save ? FileDialogKind::Save : FileDialogKind::Open;
+    return askFileName(owner, kind, request.title, start.folder, start.name, request.filter, request.defaultSuffix);
 }

@@ -15,6 +15,7 @@
 #include "core/command_dispatcher.h"
 #include "fretboard/fretboard_config_file.h"
 #include "zv_chord.h"
+#include "tuning.h"
 
 // The fretboard modes: the positions of the mode list's sorted entries.
 enum FretboardMode : int {
@@ -43,7 +44,7 @@ using ScaleMask = std::array<int, 12>;
 // MIDI notes of the open strings, low string first; standard tuning unless
 // the tuning in force says otherwise.
 using OpenNotes = std::array<int, 6>;
-inline constexpr OpenNotes kStandardOpenNotes = {40, 45, 50, 55, 59, 64};
+inline constexpr OpenNotes kStandardOpenNotes = voicing::kStandardOpenNotes;
 
 // Note number 0..11 (C = 0) of string s (0 = low E), fret f (0 = open).
 int fretNote(int string, int fret, const OpenNotes &open = kStandardOpenNotes);

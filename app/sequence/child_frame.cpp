@@ -1,20 +1,17 @@
 #include "sequence/child_frame.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 
 #include "core/messages.h"
 #include "data/quor_doc.h"
 #include "sequence/quor_view.h"
 #include "shell/settings/app_state.h"
-#include "widgets/save_file_dialog.h"
+#include "widgets/file_dialog.h"
 
 QString askSequenceSaveName(QWidget *parent, const QString &suggested) {
-    QString path = askSaveFileName(parent, QStringLiteral("Save As"), suggested,
-                                   QStringLiteral("Chord Sequences (*.cms)"), QStringLiteral("cms"));
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".cms");
-    return path;
+    // The dialog adds ".cms" to a name typed without a suffix.
+    return askSaveFileName(parent, QStringLiteral("Save As"), suggested, QStringLiteral("Chord Sequences (*.cms)"),
+                           QStringLiteral("cms"));
 }
 
 CChildFrame::CChildFrame(std::unique_ptr<CQuorDoc> doc, AppState &state, SequenceViewHost *host,

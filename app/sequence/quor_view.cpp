@@ -29,7 +29,7 @@
 #include "sequence/transpose_dialog.h"
 #include "shell/settings/app_state.h"
 #include "widgets/palette.h"
-#include "widgets/save_file_dialog.h"
+#include "widgets/file_dialog.h"
 
 namespace {
 
@@ -656,12 +656,10 @@ void CQuorView::exportPdf() {
     const QString suggested = m_doc.pathName().isEmpty()
                                   ? m_doc.documentTitle() + QStringLiteral(".pdf")
                                   : source.dir().filePath(source.completeBaseName() + QStringLiteral(".pdf"));
-    QString path = askSaveFileName(this, QStringLiteral("Export as PDF"), suggested,
-                                   QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf"));
+    const QString path = askSaveFileName(this, QStringLiteral("Export as PDF"), suggested,
+                                         QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".pdf");
     if (const FileResult result = exportSequencePdf(m_doc, path, printOptions()); !result)
         showMessage(result.message, QStringLiteral("Quor Error!"));
 }

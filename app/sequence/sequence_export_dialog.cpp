@@ -8,7 +8,7 @@
 
 #include "core/messages.h"
 #include "data/quor_doc.h"
-#include "widgets/save_file_dialog.h"
+#include "widgets/file_dialog.h"
 
 QString askExportName(QWidget *parent, const QString &caption, const QString &suggested,
                       const QString &filter) {

@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "qt_test_app.h"
-#include "widgets/save_file_dialog.h"
+#include "widgets/file_dialog.h"
 
 namespace {
 

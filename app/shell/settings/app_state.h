@@ -15,6 +15,7 @@
 #include "data/sequence_settings.h"
 #include "data/shared_value.h"
 #include "data/strum_pattern.h"
+#include "fingering_source.h"
 #include "tuning.h"
 
 // The settings a ".fst" file holds, which also end "ZV_lst.ptn". Colours
@@ -117,12 +118,7 @@ struct TuningSettings {
 
     bool isStandard() const { return tuning.isStandard() && capo == 0; }
     // What each string sounds at fret 0, capo included.
-    std::array<int, 6> openNotes() const {
-        std::array<int, 6> notes = tuning.open;
-        for (int &n : notes)
-            n += capo;
-        return notes;
-    }
+    std::array<int, 6> openNotes() const { return voicing::openNotes(tuning, capo); }
 };
 
 // User-interface state the windows share.
