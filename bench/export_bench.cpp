@@ -26,7 +26,7 @@
 
 #include "data/quor_doc.h"
 #include "sequence/midi_file_export.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 #include "sound/fluid_synth_util.h"
 #include "zv_chord.h"
 

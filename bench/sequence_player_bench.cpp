@@ -16,7 +16,7 @@
 #include "data/chord.h"
 #include "data/quor_doc.h"
 #include "sequence/sequence_player.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 #include "sound/midi_out.h"
 #include "sound/recording_backend.h"
 #include "sound/timer_service.h"

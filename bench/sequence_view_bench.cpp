@@ -12,7 +12,7 @@
 #include "data/quor_doc.h"
 #include "sequence/quor_view.h"
 #include "sequence/sequence_painter.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 #include "zv_chord.h"
 
 namespace {

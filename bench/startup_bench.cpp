@@ -23,9 +23,9 @@
 
 #include "sequence/sequence_documents.h"
 #include "shell/main_frame.h"
-#include "shell/settings/app_state.h"
-#include "shell/settings/profile.h"
-#include "shell/settings/startup_settings.h"
+#include "settings/app_state.h"
+#include "settings/profile.h"
+#include "settings/startup_settings.h"
 #include "shell/splash_window.h"
 #include "sound/midi_out.h"
 #include "sound/recording_backend.h"

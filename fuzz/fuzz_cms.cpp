@@ -6,7 +6,7 @@
 #include "data/archive.h"
 #include "data/quor_doc.h"
 #include "fuzz_support.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 
 namespace {
 

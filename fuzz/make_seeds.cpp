@@ -11,9 +11,9 @@
 #include "data/quor_doc.h"
 #include "fretboard/fretboard_config_file.h"
 #include "shell/hand_over_message.h"
-#include "shell/settings/app_state.h"
-#include "shell/settings/fretboard_settings_file.h"
-#include "shell/settings/startup_settings.h"
+#include "settings/app_state.h"
+#include "settings/fretboard_settings_file.h"
+#include "settings/startup_settings.h"
 #include "sound/strum_pattern_file.h"
 #include "zv_chord.h"
 

@@ -15,7 +15,7 @@
 #include "res/ids.h"
 #include "res/picture_icons.h"
 #include "res/pictures.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 #include "sound/midi_out.h"
 
 namespace {

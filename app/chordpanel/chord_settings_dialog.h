@@ -8,7 +8,7 @@
 #include <QDialog>
 #include <QStringList>
 
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 
 class CMidiOut;
 class QCheckBox;

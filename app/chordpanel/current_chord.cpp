@@ -5,7 +5,7 @@
 #include "data/chord.h"
 #include "fingering_source.h"
 #include "res/ids.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 
 class QComboBox;
 class QSpinBox;

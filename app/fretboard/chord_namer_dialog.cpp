@@ -12,7 +12,7 @@
 #include "core/messages.h"
 #include "fretboard/fretboard_model.h"
 #include "res/ids.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "fretboard/fretboard_settings_sheet.h"
 #include "res/ids.h"
 #include "res/pictures.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 
 CFretBar::CFretBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiOut, TimerService &timers,
                    QWidget *parent)

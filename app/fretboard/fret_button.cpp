@@ -5,7 +5,7 @@
 #include "core/messages.h"
 #include "fretboard/scale_manager.h"
 #include "res/ids.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 
 bool loadFretboardBackground(FretboardSettings &settings, QImage &image, BitmapInfo &info) {
     if (settings.showBackgroundImage == 0) {

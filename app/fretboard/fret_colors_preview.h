@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QRect>
 
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 
 // The page's working copy of the five colour indices.
 struct FretColourSet {

@@ -5,7 +5,7 @@
 #include "fingering_source.h"
 #include "fretboard/sorted_list.h"
 #include "res/ids.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "core/messages.h"
 #include "fretboard/fret_button.h"
 #include "res/ids.h"
-#include "shell/settings/app_state.h"
-#include "shell/settings/fretboard_settings_file.h"
+#include "settings/app_state.h"
+#include "settings/fretboard_settings_file.h"
 #include "sound/midi_out.h"
 #include "widgets/palette.h"
 

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "fretboard/fretboard_model.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 #include "zv_chord.h"
 
 // The single entry of the scale list while the scale manager is off.

@@ -5,7 +5,7 @@
 #include "core/messages.h"
 #include "data/quor_doc.h"
 #include "sequence/quor_view.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 #include "widgets/file_dialog.h"
 
 QString askSequenceSaveName(QWidget *parent, const QString &suggested) {

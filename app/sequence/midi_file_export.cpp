@@ -10,7 +10,7 @@
 
 #include "data/quor_doc.h"
 #include "sequence/sequence_events.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 #include "sound/offline_render.h"
 #include "sound/wav_file.h"
 

@@ -27,7 +27,7 @@
 #include "sequence/sequence_painter.h"
 #include "sequence/sequence_printing.h"
 #include "sequence/transpose_dialog.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 #include "widgets/palette.h"
 #include "widgets/file_dialog.h"
 

@@ -8,8 +8,8 @@
 #include "data/quor_doc.h"
 #include "res/ids.h"
 #include "sequence/quor_view.h"
-#include "shell/settings/app_state.h"
-#include "shell/settings/profile.h"
+#include "settings/app_state.h"
+#include "settings/profile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "core/messages.h"
 #include "data/quor_doc.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "data/quor_doc.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 #include "sound/midi_out.h"
 
 CSequencePlayer::CSequencePlayer(CQuorDoc &doc, AppState &state, CMidiOut &midi, TimerService &timers,

@@ -6,7 +6,7 @@
 #include "sequence/quor_view.h"
 #include "sequence/sequence_events.h"
 #include "sequence/sequence_properties.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 
 SequencePlayerCommands::SequencePlayerCommands(CQuorView &view, const SequencePlayerServices &services,
                                                QObject *parent)

@@ -13,7 +13,7 @@
 #include "data/quor_doc.h"
 #include "sequence/sequence_layout.h"
 #include "sequence/sequence_painter.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 #include "widgets/palette.h"
 #include "widgets/pixel_shapes.h"
 

@@ -7,7 +7,7 @@
 
 #include "data/quor_doc.h"
 #include "res/ids.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 #include "widgets/dialog_buttons.h"
 #include "data/archive.h"
 

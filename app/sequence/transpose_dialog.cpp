@@ -12,7 +12,7 @@
 #include "data/quor_doc.h"
 #include "sequence/sequence_editing.h"
 #include "sequence/transpose.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 
 TransposeDialog::TransposeDialog(bool hasSelection, QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Transpose"));

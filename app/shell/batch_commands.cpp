@@ -11,8 +11,8 @@
 #include "sequence/midi_file_export.h"
 #include "sequence/sequence_printing.h"
 #include "sequence/transpose.h"
-#include "shell/settings/app_state.h"
-#include "shell/settings/profile.h"
+#include "settings/app_state.h"
+#include "settings/profile.h"
 #include "shell/tuning_commands.h"
 
 namespace {

@@ -37,8 +37,8 @@
 #include "sequence/test_melody.h"
 #include "shell/lock_keys.h"
 #include "shell/seq_toolbars.h"
-#include "shell/settings/app_state.h"
-#include "shell/settings/profile.h"
+#include "settings/app_state.h"
+#include "settings/profile.h"
 #include "shell/tuning_commands.h"
 #include "sound/chord_players.h"
 

@@ -7,7 +7,7 @@
 #include "res/ids.h"
 #include "res/picture_icons.h"
 #include "res/pictures.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 
 SequenceToolBar::SequenceToolBar(const ToolbarLayout &layout, AppState &state, CommandDispatcher &commands,
                                  WindowActive windowActive, QWidget *parent)

@@ -2,7 +2,7 @@
 
 #include "core/file_io.h"
 #include "core/messages.h"
-#include "shell/settings/profile.h"
+#include "settings/profile.h"
 
 namespace {
 

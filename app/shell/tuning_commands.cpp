@@ -7,8 +7,8 @@
 #include "chordpanel/tuning_dialog.h"
 #include "core/command_dispatcher.h"
 #include "res/ids.h"
-#include "shell/settings/app_state.h"
-#include "shell/settings/profile.h"
+#include "settings/app_state.h"
+#include "settings/profile.h"
 
 void loadTuning(AppState &state, const Profile &profile) {
     const std::optional<voicing::Tuning> tuning = voicing::parseTuning(profile.tuningNotes().toStdString());

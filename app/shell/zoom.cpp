@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/settings/profile.h"
+#include "settings/profile.h"
 
 QByteArray zoomedScaleFactor(int percent, const QByteArray &existing) {
     bool ok = false;

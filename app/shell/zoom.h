@@ -7,7 +7,7 @@
 
 #include <QByteArray>
 
-#include "shell/settings/profile.h"
+#include "settings/profile.h"
 
 // The QT_SCALE_FACTOR that draws at percent on top of the factor the
 // environment already asks for (existing; empty or unreadable counts as 1).

@@ -10,7 +10,7 @@
 #include "chordpanel/current_chord.h"
 #include "message_recorder.h"
 #include "qt_test_app.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 #include <QApplication>
 
 namespace {

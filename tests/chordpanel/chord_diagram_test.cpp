@@ -12,7 +12,7 @@
 #include "chordpanel/chord_diagram.h"
 #include "chordpanel/current_chord.h"
 #include "qt_test_app.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 #include "widgets/pixel_shapes.h"
 #include <QApplication>
 

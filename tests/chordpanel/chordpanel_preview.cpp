@@ -17,7 +17,7 @@
 #include "chordpanel/chord_settings_dialog.h"
 #include "chordpanel/current_chord.h"
 #include "chordpanel/pattern_dialog.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 
 namespace {
 

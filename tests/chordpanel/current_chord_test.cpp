@@ -7,7 +7,7 @@
 #include "chordpanel/current_chord.h"
 #include "data/chord.h"
 #include "res/ids.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 
 namespace {
 

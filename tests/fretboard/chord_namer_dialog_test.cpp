@@ -20,7 +20,7 @@
 #include "qt_test_app.h"
 #include "qt_test_app.h"
 #include "res/ids.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 #include "sound/midi_out.h"
 #include "sound/recording_backend.h"
 #include "sound/timer_service.h"

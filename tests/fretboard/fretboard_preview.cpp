@@ -19,7 +19,7 @@
 #include "fretboard/fret_info_dialog.h"
 #include "fretboard/fretboard_settings_sheet.h"
 #include "fretboard/scale_manager.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 
 namespace {
 

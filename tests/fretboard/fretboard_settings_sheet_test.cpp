@@ -18,7 +18,7 @@
 #include "message_recorder.h"
 #include "qt_test_app.h"
 #include "res/ids.h"
-#include "shell/settings/fretboard_settings_file.h"
+#include "settings/fretboard_settings_file.h"
 #include "sound/midi_event.h"
 #include "sound/recording_backend.h"
 #include "widgets/palette.h"

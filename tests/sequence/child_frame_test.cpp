@@ -15,7 +15,7 @@
 #include "sequence/child_frame.h"
 #include "sequence/quor_view.h"
 #include "sequence/sequence_documents.h"
-#include "shell/settings/profile.h"
+#include "settings/profile.h"
 #include "view_fixtures.h"
 
 namespace {

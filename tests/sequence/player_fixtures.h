@@ -12,7 +12,7 @@
 #include "data/chord.h"
 #include "data/quor_doc.h"
 #include "qt_test_app.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 #include "sound/midi_out.h"
 #include "sound/recording_backend.h"
 

@@ -13,7 +13,7 @@
 #include "sequence/midi_file_export.h"
 #include "sequence/sequence_properties.h"
 #include "sequence/test_melody.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 #include "sound/midi_out.h"
 #include "sound/timer_service.h"
 

@@ -20,7 +20,7 @@
 #include "sequence/quor_view.h"
 #include "sequence/sequence_documents.h"
 #include "sequence/sequence_printing.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 #include "zv_chord.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "data/chord.h"
 #include "data/quor_doc.h"
 #include "qt_test_app.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 #include "zv_chord.h"
 
 inline QApplication &viewTestApp() {

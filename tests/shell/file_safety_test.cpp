@@ -31,9 +31,9 @@
 #include "qt_test_app.h"
 #include "sequence/midi_file_export.h"
 #include "sequence/sequence_printing.h"
-#include "shell/settings/app_state.h"
-#include "shell/settings/fretboard_settings_file.h"
-#include "shell/settings/startup_settings.h"
+#include "settings/app_state.h"
+#include "settings/fretboard_settings_file.h"
+#include "settings/startup_settings.h"
 #include "sound/fluid_synth_util.h"
 #include "sound/strum_pattern_file.h"
 

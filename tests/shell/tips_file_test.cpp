@@ -1,6 +1,6 @@
 #include "message_recorder.h"
 #include "scratch_profile.h"
-#include "shell/settings/profile.h"
+#include "settings/profile.h"
 #include "shell/tips_file.h"
 
 #include <QFile>

@@ -14,7 +14,7 @@
 #include "sequence/transpose.h"
 #include "shell/batch_commands.h"
 #include "shell/quor_app.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 
 namespace {
 

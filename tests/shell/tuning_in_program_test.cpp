@@ -24,8 +24,8 @@
 #include "scratch_profile.h"
 #include "sequence/sequence_events.h"
 #include "sequence/transpose_dialog.h"
-#include "shell/settings/app_state.h"
-#include "shell/settings/profile.h"
+#include "settings/app_state.h"
+#include "settings/profile.h"
 #include "shell/tuning_commands.h"
 #include "voicing_search.h"
 

@@ -1,5 +1,5 @@
 #include "scratch_profile.h"
-#include "shell/settings/profile.h"
+#include "settings/profile.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include "data/archive.h"
 #include "message_recorder.h"
-#include "shell/settings/fretboard_settings_file.h"
-#include "shell/settings/startup_settings.h"
+#include "settings/fretboard_settings_file.h"
+#include "settings/startup_settings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 
 #include "fingering_source.h"
 

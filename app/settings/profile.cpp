@@ -1,4 +1,4 @@
-#include "shell/settings/profile.h"
+#include "settings/profile.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "core/file_io.h"
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 
 class ArchiveReader;
 class ArchiveWriter;

@@ -1,4 +1,4 @@
-#include "shell/settings/startup_settings.h"
+#include "settings/startup_settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +8,7 @@
 #include "core/file_io.h"
 #include "core/messages.h"
 #include "data/archive.h"
-#include "shell/settings/fretboard_settings_file.h"
+#include "settings/fretboard_settings_file.h"
 
 QString startupSettingsPath(const QString &startDirectory) {
     return QDir(startDirectory).filePath(QString::fromLatin1(kStartupSettingsFileName));

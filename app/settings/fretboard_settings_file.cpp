@@ -1,4 +1,4 @@
-#include "shell/settings/fretboard_settings_file.h"
+#include "settings/fretboard_settings_file.h"
 
 #include <QDir>
 

@@ -7,7 +7,7 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include "shell/settings/app_state.h"
+#include "settings/app_state.h"
 
 inline constexpr char kStartupSettingsFileName[] = "ZV_lst.ptn";
 // 1589 bytes of fixed fields and a background image path with room to
