@@ -108,7 +108,8 @@ TEST_F(WindowsTest, OpenFailuresLeaveNoWindow) {
         MessageRecorder recorder;
         EXPECT_EQ(documents.openSequence(broken.fileName()), nullptr);
         ASSERT_EQ(recorder.messages.size(), 1u);
-        EXPECT_EQ(recorder.messages[0].text, QStringLiteral("Unexpected file format."));
+        EXPECT_EQ(recorder.messages[0].text,
+                  broken.fileName() + QStringLiteral(" is not a chord sequence: it ends in the subtitle."));
     }
     EXPECT_TRUE(area.subWindowList().isEmpty());
     EXPECT_TRUE(profile.recentFiles().isEmpty());
