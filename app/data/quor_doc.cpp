@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <utility>
 
@@ -162,12 +163,13 @@ bool CQuorDoc::OnOpenDocument(const QString &path) {
     {
         QFile file;
         if (const FileResult opened = openRegularFile(file, path, kMaxSequenceFileBytes); !opened) {
-            // A FIFO, a device or a huge file opens but is refused: say why.
-            const QFileInfo info(path);
-            if (info.exists() && (!info.isFile() || info.size() > kMaxSequenceFileBytes))
-                showMessage(opened.message, QString::fromLatin1(kFrameworkCaption), MessageIcon::Warning);
-            else
+            // A name that is not there gets the program's own words; any
+            // other reason (a FIFO, a device, a huge file, a link loop, no
+            // permission) is said as it is.
+            if (opened.error == ENOENT || opened.error == ENOTDIR)
                 showMessage(QStringLiteral("Can not open ") + path, QStringLiteral("Quor Error!"));
+            else
+                showMessage(opened.message, QString::fromLatin1(kFrameworkCaption), MessageIcon::Warning);
             return false;
         }
     }

@@ -57,7 +57,7 @@ protected:
 
     QString writeSequence(const QString &name, int chords) {
         CQuorDoc doc(state.sequenceDefaults);
-        fillDoc(doc, chords);
+        fillStorableDoc(doc, chords);
         const QString path = dir.filePath(name);
         EXPECT_TRUE(doc.save(path).ok);
         return path;

@@ -180,7 +180,7 @@ TEST_F(PrintingDocTest, ExportFromAFileNeedsAReadableSequence) {
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("in.cms"));
     const QString out = dir.filePath(QStringLiteral("out.pdf"));
-    fillDoc(doc, 7);
+    fillStorableDoc(doc, 7);
     ASSERT_TRUE(doc.save(in).ok);
     EXPECT_TRUE(exportSequencePdfFile(in, out).ok);
     EXPECT_EQ(pdfPages(out), 1);
