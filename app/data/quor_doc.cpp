@@ -140,7 +140,7 @@ FileResult CQuorDoc::load(const QString &path, qint64 maxBytes) {
     return FileResult::success();
 }
 
-FileResult CQuorDoc::save(const QString &path, qint64 maxBytes) {
+FileResult CQuorDoc::save(const QString &path, qint64 maxBytes, const std::function<bool()> &keepGoing) {
     ArchiveWriter ar(90 + static_cast<qsizetype>(chords.size()) * (CChord::kMinRecordBytes + 40) +
                      kSettingsBytes);
     Serialize(ar);
@@ -150,7 +150,15 @@ FileResult CQuorDoc::save(const QString &path, qint64 maxBytes) {
             QStringLiteral("%1 was not written: the sequence takes %2 bytes, more than a sequence file can hold.")
                 .arg(path)
                 .arg(ar.data().size()));
-    if (FileResult written = writeFileBytes(path, ar.data()); !written) {
+    SafeFileWriter writer(path);
+    if (FileResult opened = writer.open(); !opened)
+        return opened;
+    writer.write(ar.data());
+    if (keepGoing && !keepGoing()) {
+        writer.cancel();
+        return FileResult::failure(QStringLiteral("%1 was not written: stopped.").arg(path));
+    }
+    if (FileResult written = writer.commit(); !written) {
         return written;
     }
     m_pathName = path;

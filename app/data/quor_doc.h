@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,7 +60,10 @@ public:
     // The same without message boxes: the failure carries the message.
     // Both keep to the same bound, so what is saved opens again.
     FileResult load(const QString &path, qint64 maxBytes = kMaxSequenceFileBytes);
-    FileResult save(const QString &path, qint64 maxBytes = kMaxSequenceFileBytes);
+    // keepGoing, when given, is asked before the file replaces the old
+    // one: false throws the new bytes away and the old file stays.
+    FileResult save(const QString &path, qint64 maxBytes = kMaxSequenceFileBytes,
+                    const std::function<bool()> &keepGoing = {});
 
     // The file's bytes: four counted strings, the chord count, the chords,
     // the selected index and the settings.

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QMdiArea>
 
+#include <utility>
+
 #include "core/command_dispatcher.h"
 #include "data/quor_doc.h"
 #include "res/ids.h"
@@ -13,11 +15,12 @@
 
 namespace {
 
-bool sameFile(const QString &a, const QString &b) {
-    const QFileInfo fa(a);
-    const QFileInfo fb(b);
-    return fa.exists() && fb.exists() ? fa.canonicalFilePath() == fb.canonicalFilePath()
-                                      : fa.absoluteFilePath() == fb.absoluteFilePath();
+// The name two paths of one file share: the canonical path of a file that
+// exists, else the absolute one.
+QString fileKey(const QString &path) {
+    const QFileInfo info(path);
+    const QString canonical = info.exists() ? info.canonicalFilePath() : QString();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
 } // namespace
@@ -57,18 +60,46 @@ CChildFrame *SequenceDocuments::newSequence() {
 }
 
 CChildFrame *SequenceDocuments::openSequence(const QString &path) {
-    for (CChildFrame *frame : frames()) {
-        if (!frame->document().pathName().isEmpty() && sameFile(frame->document().pathName(), path)) {
+    const QString key = fileKey(path);
+    // A window that was closed waits for its deletion hidden: it no longer
+    // has the file open.
+    if (CChildFrame *frame = m_framesByPath.value(key); frame != nullptr && !frame->isHidden()) {
+        if (m_openingMany == 0)
             m_area.setActiveSubWindow(frame);
-            return frame;
-        }
+        return frame;
     }
     auto doc = std::make_unique<CQuorDoc>(m_state.sequenceDefaults);
     if (!doc->OnOpenDocument(path))
         return nullptr;
     CChildFrame *frame = addFrame(std::move(doc));
+    setOpenPath(frame, key);
     remember(path);
     return frame;
+}
+
+void SequenceDocuments::setOpenPath(CChildFrame *frame, const QString &key) {
+    if (const QString old = m_openPaths.value(frame); m_framesByPath.value(old) == frame)
+        m_framesByPath.remove(old);
+    m_openPaths.insert(frame, key);
+    m_framesByPath.insert(key, frame);
+}
+
+void SequenceDocuments::beginOpeningMany() {
+    ++m_openingMany;
+}
+
+void SequenceDocuments::endOpeningMany() {
+    if (m_openingMany == 0 || --m_openingMany > 0)
+        return;
+    CChildFrame *last = nullptr;
+    for (const QPointer<CChildFrame> &frame : std::exchange(m_heldBack, {})) {
+        if (frame) {
+            frame->setEnabled(true);
+            last = frame;
+        }
+    }
+    if (last != nullptr)
+        m_area.setActiveSubWindow(last);
 }
 
 CChildFrame *SequenceDocuments::openRecentSequence(const QString &path) {
@@ -89,11 +120,23 @@ CChildFrame *SequenceDocuments::addFrame(std::unique_ptr<CQuorDoc> doc) {
     auto *frame = new CChildFrame(std::move(doc), m_state, m_host);
     frame->setSaveNameAsker(m_askSaveName);
     connect(frame, &CChildFrame::savedAs, this, &SequenceDocuments::remember);
+    connect(frame, &CChildFrame::savedAs, this, [this, frame](const QString &path) { setOpenPath(frame, fileKey(path)); });
     CommandTarget *target = frame->view();
-    connect(frame, &QObject::destroyed, this, [this, target] {
+    const QMdiSubWindow *window = frame;
+    ++m_frameCount;
+    connect(frame, &QObject::destroyed, this, [this, target, window, frame] {
+        --m_frameCount;
+        // A window opened since for the same file keeps its entry.
+        const QString key = m_openPaths.take(window);
+        if (m_framesByPath.value(key) == frame)
+            m_framesByPath.remove(key);
         if (m_commands != nullptr && m_commands->firstTarget() == target)
             m_commands->setFirstTarget(nullptr);
     });
+    if (m_openingMany > 0) {
+        frame->setEnabled(false);
+        m_heldBack << frame;
+    }
     if (m_setup)
         m_setup(*frame);
     m_area.addSubWindow(frame);
@@ -102,9 +145,10 @@ CChildFrame *SequenceDocuments::addFrame(std::unique_ptr<CQuorDoc> doc) {
     frame->resize(std::min(640, std::max(320, room.width() * 3 / 4)),
                   std::min(560, std::max(300, room.height() * 3 / 4)));
     frame->show();
-    frame->move(cascadePosition(static_cast<int>(frames().size()) - 1, frame->size(), room));
+    frame->move(cascadePosition(m_frameCount - 1, frame->size(), room));
     frame->view()->OnInitialUpdate();
-    m_area.setActiveSubWindow(frame);
+    if (m_openingMany == 0)
+        m_area.setActiveSubWindow(frame);
     return frame;
 }
 

@@ -4,6 +4,7 @@
 // following the active window.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -59,6 +60,14 @@ public:
     // File Open with the file dialog.
     CChildFrame *openWithDialog(QWidget *parent = nullptr);
 
+    // Opening many files at once. Qt's MDI area repaints every window's
+    // title bar each time one window becomes active, so windows opened
+    // between these two calls stay disabled (a disabled window does not
+    // activate, not even when it first shows) and none is activated; the
+    // end enables them and activates the last one opened. Calls nest.
+    void beginOpeningMany();
+    void endOpeningMany();
+
     QList<CChildFrame *> frames() const;
     CChildFrame *activeFrame() const;
     CQuorView *activeView() const;
@@ -71,6 +80,7 @@ private:
     CChildFrame *addFrame(std::unique_ptr<CQuorDoc> doc);
     void windowActivated(QMdiSubWindow *window);
     void remember(const QString &path);
+    void setOpenPath(CChildFrame *frame, const QString &key);
 
     AppState &m_state;
     QMdiArea &m_area;
@@ -85,4 +95,12 @@ private:
     // finds no frame to deactivate.
     QPointer<QMdiSubWindow> m_active;
     int m_untitled = 0;
+    // The canonical path of each window's file as it was opened or last
+    // saved, so that opening a file asks the file system once, not once
+    // for every open window.
+    QHash<const QMdiSubWindow *, QString> m_openPaths;
+    QHash<QString, CChildFrame *> m_framesByPath;
+    int m_frameCount = 0;
+    int m_openingMany = 0;
+    QList<QPointer<CChildFrame>> m_heldBack;
 };

@@ -1361,6 +1361,49 @@ TEST_F(QuorAppTest, ATerminationSignalDuringTheTipAnErrorBoxOrAModalSheetEndsAsE
     }
 }
 
+// The start opens its files one by one; a signal between two of them ends
+// it there, not after the whole list.
+TEST_F(QuorAppTest, ATerminationSignalWhileTheStartOpensManyFilesEndsItAtOnce) {
+    QStringList commandLine{"Quor"};
+    {
+        AppState scratchState(startDir.path());
+        CQuorDoc doc(scratchState.sequenceDefaults);
+        doc.OnNewDocument();
+        for (int i = 0; i < 600; ++i) {
+            const QString path = QDir(startDir.path()).filePath(QStringLiteral("song %1.cms").arg(i));
+            if (i != 4 && i != 599) {
+                ASSERT_TRUE(doc.save(path).ok);
+            }
+            commandLine << path;
+        }
+    }
+    // The fifth file is missing: its message is the moment the signal comes.
+    // The last one is missing too: a second message means the start went on.
+    QElapsedTimer sinceSignal;
+    int shown = 0;
+    MessageHandler previous = setMessageHandler([&](const Message &) {
+        if (shown++ == 0) {
+            sinceSignal.start();
+            ::raise(SIGTERM);
+        }
+        return MessageAnswer::Ok;
+    });
+    {
+        QuorApp app(midi.out, timers);
+        EXPECT_FALSE(app.InitInstance(parseCommandLine(commandLine)));
+        ASSERT_TRUE(sinceSignal.isValid());
+        EXPECT_LT(sinceSignal.elapsed(), 1000);
+        EXPECT_EQ(shown, 1) << "the start opened the files after the signal";
+        ASSERT_NE(app.mainFrame(), nullptr);
+        EXPECT_FALSE(app.mainFrame()->isVisible());
+        EXPECT_TRUE(app.mainFrame()->documents().frames().isEmpty());
+    }
+    setMessageHandler(std::move(previous));
+    EXPECT_TRUE(QFileInfo::exists(settingsFile())) << "ZV_lst.ptn not written";
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
 TEST_F(QuorAppTest, TheSoundOpensOnlyAfterASecondStartHadTheChanceToHandOver) {
     QuorApp first(midi.out, timers);
     ASSERT_TRUE(first.InitInstance(parseCommandLine({"Quor"})));
