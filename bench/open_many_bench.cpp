@@ -1,9 +1,10 @@
 // Opening many sequences at once, as "Quor *.cms" does (goal: 3,000 files
 // in at most 10 s): the main frame on the offscreen platform, N small
 // sequence files opened one after another as the start's command line
-// opens them, then the frame shown and the last window activated. Also the closing of them
-// all, which a termination signal does at once. The MIDI output records
-// instead of sounding; profile and files are temporary.
+// opens them, then the frame shown and the last window activated. Also
+// the closing of them all and the frame's end (close_all_ms), which a
+// termination signal does at once (goal: within a second). The MIDI
+// output records instead of sounding; profile and files are temporary.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -83,8 +84,8 @@ void BM_OpenMany(benchmark::State &state) {
         state.SetIterationTime(std::chrono::duration<double>(opened - begin).count());
         frame->closeAllWithoutAsking();
         QCoreApplication::processEvents();
-        closeSeconds += std::chrono::duration<double>(Clock::now() - opened).count();
         frame.reset();
+        closeSeconds += std::chrono::duration<double>(Clock::now() - opened).count();
         timers.shutdown();
         midiOut.Close();
     }

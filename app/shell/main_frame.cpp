@@ -334,8 +334,11 @@ void CMainFrame::defineFileCommands() {
 }
 
 void CMainFrame::closeAllWithoutAsking() {
+    // With no window active, closing one activates no other: Qt lays out
+    // every window's title bar again at each activation.
     for (CChildFrame *frame : m_documents->frames())
         frame->document().setModified(false);
+    m_mdi->setActiveSubWindow(nullptr);
     m_mdi->closeAllSubWindows();
 }
 

@@ -145,7 +145,13 @@ CommandLine parseCommandLine(const QStringList &arguments) {
 CQuorApp::CQuorApp(CMidiOut &midiOut, TimerService &timers, QObject *parent)
     : QObject(parent), m_midiOut(midiOut), m_timers(timers) {}
 
-CQuorApp::~CQuorApp() = default;
+CQuorApp::~CQuorApp() {
+    // The program ends: events still posted (the deletion of each closed
+    // window among them) would only be looked through again by every
+    // object destroyed below, a long wait with thousands of windows. The
+    // windows go with the frame.
+    QCoreApplication::removePostedEvents(nullptr);
+}
 
 bool CQuorApp::InitInstance(const CommandLine &commandLine) {
     // The profile under "ZVZ" / "Quor".
