@@ -2,8 +2,11 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 
+#include <algorithm>
 #include <utility>
 
 #include "core/command_dispatcher.h"
@@ -34,6 +37,12 @@ QPoint cascadePosition(int index, QSize window, QSize area) {
     return QPoint(place * kCascadeStep, place * kCascadeStep);
 }
 
+QSize sequenceWindowSize(QSize area) {
+    const QSize wanted(std::min(640, std::max(320, area.width() * 3 / 4)),
+                       std::min(560, std::max(300, area.height() * 3 / 4)));
+    return area.isEmpty() ? wanted : wanted.boundedTo(area);
+}
+
 QString askSequenceOpenName(QWidget *parent) {
     return QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), QString(),
                                         QStringLiteral("Chord Sequences (*.cms)"));
@@ -42,6 +51,48 @@ QString askSequenceOpenName(QWidget *parent) {
 SequenceDocuments::SequenceDocuments(AppState &state, QMdiArea &area, SequenceViewHost *host, QObject *parent)
     : QObject(parent), m_state(state), m_area(area), m_host(host) {
     connect(&m_area, &QMdiArea::subWindowActivated, this, &SequenceDocuments::windowActivated);
+    m_area.viewport()->installEventFilter(this);
+}
+
+bool SequenceDocuments::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_area.viewport() && event->type() == QEvent::Resize)
+        keepWindowsInArea();
+    return QObject::eventFilter(watched, event);
+}
+
+void SequenceDocuments::keepWindowsInArea() {
+    // A window larger than the area (made before the area had its size, or
+    // the main window shrank) is fitted, and one out of reach moved back.
+    const QSize area = m_area.viewport()->size();
+    if (area.isEmpty())
+        return;
+    for (QMdiSubWindow *window : m_area.subWindowList()) {
+        if (window->isMinimized() || window->isMaximized())
+            continue;
+        if (window->width() > area.width() || window->height() > area.height())
+            window->resize(window->size().boundedTo(area));
+        const QPoint at(std::clamp(window->x(), 0, area.width() - window->width()),
+                        std::clamp(window->y(), 0, area.height() - window->height()));
+        if (at != window->pos())
+            window->move(at);
+    }
+}
+
+void SequenceDocuments::cascade() {
+    const QSize area = m_area.viewport()->size();
+    QList<QMdiSubWindow *> windows = m_area.subWindowList(QMdiArea::StackingOrder);
+    int index = 0;
+    for (QMdiSubWindow *window : windows) {
+        if (window->isMinimized())
+            continue;
+        if (window->isMaximized())
+            window->showNormal();
+        window->resize(sequenceWindowSize(area));
+        window->move(cascadePosition(index++, window->size(), area));
+        window->raise();
+    }
+    if (QMdiSubWindow *active = m_area.activeSubWindow())
+        active->raise();
 }
 
 void SequenceDocuments::setCommands(CommandDispatcher *commands) {
@@ -140,10 +191,10 @@ CChildFrame *SequenceDocuments::addFrame(std::unique_ptr<CQuorDoc> doc) {
     if (m_setup)
         m_setup(*frame);
     m_area.addSubWindow(frame);
-    // Before the main window shows, the area has no size of its own yet.
+    // Before the main window shows, the area has no size of its own yet;
+    // the windows are fitted into it when it gets one (eventFilter).
     const QSize room = m_area.isVisible() ? m_area.viewport()->size() : QSize(860, 700);
-    frame->resize(std::min(640, std::max(320, room.width() * 3 / 4)),
-                  std::min(560, std::max(300, room.height() * 3 / 4)));
+    frame->resize(sequenceWindowSize(room));
     frame->show();
     frame->move(cascadePosition(m_frameCount - 1, frame->size(), room));
     frame->view()->OnInitialUpdate();

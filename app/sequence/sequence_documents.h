@@ -28,6 +28,10 @@ class SequenceViewHost;
 // starts again at the top left before a window would reach past the area.
 inline constexpr int kCascadeStep = 24;
 QPoint cascadePosition(int index, QSize window, QSize area);
+// The size of a new sequence window in an area of that size: three
+// quarters of it, at least 320 x 300 and at most 640 x 560, but never
+// larger than the area itself.
+QSize sequenceWindowSize(QSize area);
 
 // Asks for a sequence to open; empty when the user cancels.
 using OpenNameAsker = std::function<QString(QWidget *parent)>;
@@ -68,6 +72,11 @@ public:
     void beginOpeningMany();
     void endOpeningMany();
 
+    // Window > Cascade: every window that is not minimized gets the size of
+    // a new window (Qt's own cascade shrinks them to their smallest) and
+    // the next place of the cascade, the active one last, on top.
+    void cascade();
+
     QList<CChildFrame *> frames() const;
     CChildFrame *activeFrame() const;
     CQuorView *activeView() const;
@@ -76,7 +85,11 @@ signals:
     // The recent-file list changed.
     void recentFilesChanged();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void keepWindowsInArea();
     CChildFrame *addFrame(std::unique_ptr<CQuorDoc> doc);
     void windowActivated(QMdiSubWindow *window);
     void remember(const QString &path);

@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1587,6 +1588,56 @@ TEST_F(FrameTest, TheWindowMenuTitleAndUndoTextFollowTheActiveSequence) {
     settle();
     EXPECT_EQ(frame.windowTitle(), "Quor");
     EXPECT_FALSE(enabled(ID_EDIT_UNDO));
+}
+
+// Cascade keeps windows a size to work in; Ctrl+F4 and Ctrl+W close the
+// active one (asking about its changes).
+TEST_F(FrameTest, CascadeKeepsAUsableSizeAndCtrlF4OrCtrlWCloseTheActiveWindow) {
+    showFrame();
+    CChildFrame *first = sequenceWith(1);
+    CChildFrame *second = sequenceWith(0);
+    CChildFrame *third = sequenceWith(0);
+    const QSize area = frame.mdiArea()->viewport()->size();
+    ASSERT_TRUE(commands().sendCommand(ID_WINDOW_CASCADE));
+    for (CChildFrame *window : {first, second, third}) {
+        EXPECT_EQ(window->size(), sequenceWindowSize(area));
+        EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(window->geometry())) << "window outside the area";
+    }
+    EXPECT_NE(first->pos(), third->pos());
+    EXPECT_EQ(frame.documents().activeFrame(), third);
+
+    QPointer<CChildFrame> gone = third;
+    QTest::keyClick(&frame, Qt::Key_F4, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+    ASSERT_EQ(frame.documents().frames().size(), 2);
+    frame.mdiArea()->setActiveSubWindow(second);
+    gone = second;
+    QTest::keyClick(&frame, Qt::Key_W, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+    // The first one has changes: the question comes, Cancel keeps it.
+    MessageRecorder boxes(MessageAnswer::Cancel);
+    QTest::keyClick(&frame, Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(frame.documents().frames().size(), 1);
+}
+
+// A window made before the area had its size, or larger than the area
+// after the main window shrank, is fitted into it.
+TEST_F(FrameTest, WindowsAreFittedIntoTheAreaWhenItShrinks) {
+    showFrame();
+    CChildFrame *window = sequenceWith(0);
+    window->resize(2000, 1500);
+    frame.resize(900, 700);
+    settle();
+    const QSize area = frame.mdiArea()->viewport()->size();
+    frame.resize(800, 560);
+    settle();
+    const QSize smaller = frame.mdiArea()->viewport()->size();
+    ASSERT_NE(smaller, area);
+    EXPECT_TRUE(QRect(QPoint(0, 0), smaller).contains(window->geometry()))
+        << window->width() << "x" << window->height() << " in " << smaller.width() << "x" << smaller.height();
 }
 
 TEST(CascadePosition, NewWindowsStepDownAndStartAgainBeforeLeavingTheArea) {
