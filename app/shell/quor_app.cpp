@@ -250,6 +250,7 @@ bool CQuorApp::InitInstance(const CommandLine &commandLine) {
     m_frame->setGeometry(m_frame->screen()->availableGeometry());
     m_frame->showMaximized();
     m_frame->RecalcLayout();
+    CSplashWnd::raiseSplash();
     documents.endOpeningMany();
 
     // The tip of the day, unless the user switched it off.
