@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include "chord_symbol.h"
 #include "data/chord.h"
 #include "fingering_source.h"
 #include "res/ids.h"
@@ -32,12 +33,12 @@ int positionIndexOfCommand(int id) {
 }
 
 const QStringList &CurrentChordModel::rootEntries() {
-    static const QStringList names = {
-        QStringLiteral("C"),      QStringLiteral("C#\\Db"), QStringLiteral("D"),
-        QStringLiteral("D#\\Eb"), QStringLiteral("E"),      QStringLiteral("F"),
-        QStringLiteral("F#\\Gb"), QStringLiteral("G"),      QStringLiteral("G#\\Ab"),
-        QStringLiteral("A"),      QStringLiteral("A#\\Bb"), QStringLiteral("B"),
-    };
+    static const QStringList names = [] {
+        QStringList n;
+        for (std::string_view name : music::storedNoteNames())
+            n.append(QString::fromLatin1(name));
+        return n;
+    }();
     return names;
 }
 
@@ -156,7 +157,8 @@ ChordDiagramInput CurrentChordModel::diagramInput() {
     input.mirrored = m_state.ui.leftHanded != 0;
     if (!m_state.strings.tuning.isStandard()) {
         for (std::size_t s = 0; s < 6; ++s)
-            input.stringNames[s] = rootEntries().at(m_state.strings.tuning.open[s] % 12).section(QLatin1Char('\\'), 0, 0);
+            input.stringNames[s] = QString::fromLatin1(
+                music::firstSpelling(music::storedNoteName(music::pitchClass(m_state.strings.tuning.open[s]))));
     }
     m_tonicMissing = false;
     if (settings.chordMarkRootNote != 0) {
@@ -187,8 +189,10 @@ QString CurrentChordModel::capoShapeText() const {
     const CurrentChord &chord = m_state.currentChord;
     if (capo <= 0 || chord.root < 0 || chord.root > 11)
         return {};
-    const QString shape = rootEntries().at(voicing::shapeRoot(chord.root, capo)).section(QLatin1Char('\\'), 0, 0);
-    const QString sounding = rootEntries().at(chord.root).section(QLatin1Char('\\'), 0, 0);
+    // Both as the chord's key spells them: "B Major — Bb shape, capo 1".
+    const std::string type = chord.typeName.toStdString();
+    const QString shape = QString::fromStdString(music::spelledRoot(voicing::shapeRoot(chord.root, capo), type).text());
+    const QString sounding = QString::fromStdString(music::spelledRoot(chord.root, type).text());
     return QStringLiteral("%1 %2 \u2014 %3 shape, capo %4").arg(sounding, chord.typeName, shape).arg(capo);
 }
 
