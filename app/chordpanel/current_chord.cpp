@@ -99,6 +99,47 @@ void CurrentChordModel::applyCurrentChord() {
     }
 }
 
+QString CurrentChordModel::applyChordSymbol(const QString &text) {
+    const QByteArray utf8 = text.toUtf8();
+    const music::SymbolReading reading =
+        music::readChordSymbol(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    if (!reading.symbol) {
+        QString reason = QString::fromStdString(reading.refusal.reason);
+        reason[0] = reason[0].toUpper();
+        return reason + QStringLiteral(": the panel keeps its chord");
+    }
+    const music::ChordSymbol &symbol = *reading.symbol;
+    if (symbol.noChord)
+        return QStringLiteral("N.C. is no chord: the panel keeps its chord");
+    const QString written = QString::fromStdString(music::chordSymbol(symbol));
+    const int type = static_cast<int>(typeEntries().indexOf(QString::fromLatin1(symbol.type)));
+    if (!symbol.inCatalogue || type < 0)
+        return written + QStringLiteral(" is not in the chord panel's list");
+    selectionChanged(symbol.root, type);
+    if (m_host != nullptr)
+        m_host->showListSelections();
+    if (!symbol.hasSlashBass())
+        return {};
+    for (int p = 0; p < ZV_POSITIONS; ++p) {
+        unsigned char pitch[6] = {};
+        if (voicing::soundingPitches(block().positions[static_cast<std::size_t>(p)], m_state.strings.tuning,
+                                     m_state.strings.capo, pitch) == 0)
+            continue;
+        int lowest = 0;
+        for (unsigned char note : pitch) {
+            if (note != 0 && (lowest == 0 || note < lowest))
+                lowest = note;
+        }
+        if (lowest != 0 && lowest % 12 == symbol.bass) {
+            selectPosition(p);
+            return {};
+        }
+    }
+    return QStringLiteral("No position of %1 has %2 lowest: the position stays")
+        .arg(QString::fromStdString(music::chordSymbol(symbol.root, symbol.type)),
+             written.section(QLatin1Char('/'), -1));
+}
+
 void CurrentChordModel::selectPosition(int index) {
     if (index < 0 || index >= ZV_POSITIONS)
         return;

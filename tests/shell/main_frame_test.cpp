@@ -292,7 +292,9 @@ TEST_F(FrameTest, EveryPanelControlAtItsPlaceWithItsPromptToolTipAndPicture) {
     };
     for (const auto &p : panels) {
         SCOPED_TRACE(p.panel.id);
-        EXPECT_EQ(p.bar->size(), panelSizeInPixels(p.panel));
+        // The chord panel's "Chord" row lies under its template.
+        const int extra = p.bar == frame.chordBar() ? CChordBar::kChordRowHeight : 0;
+        EXPECT_EQ(p.bar->size(), panelSizeInPixels(p.panel) + QSize(0, extra));
         ASSERT_NE(p.display, nullptr);
         EXPECT_EQ(p.display->geometry(), p.displayPlace);
         EXPECT_EQ(p.display->toolTip(), findCommandStrings(p.displayId)->toolTip);
