@@ -414,7 +414,11 @@ SymbolReading readChordSymbol(std::string_view text) {
     }
     chord->root = root->pitchClass;
     chord->bass = bass.value_or(root->pitchClass);
-    if (const CatalogueSymbol *c = catalogueSymbol(chord->type); c != nullptr && c->triadBass >= 0) {
+    const CatalogueSymbol *c = catalogueSymbol(chord->type);
+    if (c != nullptr && c->triadBass >= 0 && !bass) {
+        // A revolution named in full: its bass is its third or fifth.
+        chord->bass = pitchClass(chord->root + c->triadBass);
+    } else if (c != nullptr && c->triadBass >= 0) {
         // The revolution of the triad whose bass the slash names.
         const int above = pitchClass(chord->bass - chord->root);
         const CatalogueSymbol *revolution = nullptr;
