@@ -202,10 +202,12 @@ int main(int argc, char **argv) {
     }
     if (bass >= 0) {
         const std::string symbol = music::chordSymbol(*root, typeName, bass);
-        if (shown.empty())
-            std::printf("No fingering of %s %s has %s lowest.\n", rootName.c_str(), typeName.c_str(),
-                        symbol.substr(symbol.rfind('/') + 1).c_str());
-        else
+        if (shown.empty()) {
+            std::printf("No fingering of %s %s has %s lowest; all of them follow.\n", rootName.c_str(),
+                        typeName.c_str(), symbol.substr(symbol.rfind('/') + 1).c_str());
+            for (int i = 0; i < count; ++i)
+                shown.push_back(i);
+        } else
             std::printf("%s: the fingerings with %s lowest\n", symbol.c_str(),
                         symbol.substr(symbol.rfind('/') + 1).c_str());
     }
