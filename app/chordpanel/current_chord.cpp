@@ -198,8 +198,8 @@ ChordDiagramInput CurrentChordModel::diagramInput() {
     input.mirrored = m_state.ui.leftHanded != 0;
     if (!m_state.strings.tuning.isStandard()) {
         for (std::size_t s = 0; s < 6; ++s)
-            input.stringNames[s] = QString::fromLatin1(
-                music::firstSpelling(music::storedNoteName(music::pitchClass(m_state.strings.tuning.open[s]))));
+            input.stringNames[s] = QString::fromLatin1(music::noteName(
+                m_state.strings.tuning.open[s], music::keyAccidentals(m_state.strings.tuning.open[0], false)));
     }
     m_tonicMissing = false;
     if (settings.chordMarkRootNote != 0) {

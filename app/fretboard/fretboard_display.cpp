@@ -125,8 +125,8 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
         for (int s = 0; s < 6; ++s) {
             const QString name = in.openNotes == kStandardOpenNotes
                                      ? QString::fromLatin1(kStringNames[s])
-                                     : QString::fromLatin1(music::firstSpelling(
-                                           music::storedNoteName(music::pitchClass(in.openNotes[static_cast<std::size_t>(s)]))));
+                                     : QString::fromLatin1(music::noteName(in.openNotes[static_cast<std::size_t>(s)],
+                                                                        music::keyAccidentals(in.openNotes[0], false)));
             mirror.text(p, 4, 80 - 15 * s, name);
         }
     }
