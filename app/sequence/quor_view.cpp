@@ -28,8 +28,10 @@
 #include "sequence/sequence_printing.h"
 #include "sequence/transpose_dialog.h"
 #include "settings/app_state.h"
-#include "widgets/palette.h"
+#include "settings/tuning_store.h"
+#include "settings/view_flags_store.h"
 #include "widgets/file_dialog.h"
+#include "widgets/palette.h"
 
 namespace {
 
@@ -59,6 +61,11 @@ CQuorView::CQuorView(CQuorDoc &doc, AppState &state, SequenceViewHost *host, QWi
     m_autoScroll.setInterval(kAutoScrollIntervalMs);
     connect(&m_autoScroll, &QTimer::timeout, this, &CQuorView::autoScrollStep);
     connect(&m_undo, &SequenceUndo::changed, this, &CQuorView::afterEdit);
+    // The thumbnails are drawn mirrored in the left-handed view and sound
+    // in the tuning in force.
+    const auto repaint = [this] { viewport()->update(); };
+    connect(&m_state.view(), &ViewFlagsStore::changed, this, repaint);
+    connect(&m_state.tuning(), &TuningStore::changed, this, repaint);
     updateScrollSizes();
 }
 
@@ -192,7 +199,7 @@ void CQuorView::paintEvent(QPaintEvent *event) {
     SequenceViewInput input;
     input.doc = &m_doc;
     input.outer = outerRect();
-    input.mirrored = m_state.ui.leftHanded != 0;
+    input.mirrored = m_state.view().leftHanded();
     for (const QRect &rect : event->region()) {
         painter.setClipRect(rect);
         painter.fillRect(rect, background);
