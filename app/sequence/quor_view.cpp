@@ -67,6 +67,13 @@ CQuorView::CQuorView(CQuorDoc &doc, AppState &state, SequenceViewHost *host, QWi
     connect(&m_state.view(), &ViewFlagsStore::changed, this, repaint);
     connect(&m_state.tuning(), &TuningStore::changed, this, repaint);
     updateScrollSizes();
+    updateChordsFlag();
+}
+
+void CQuorView::changeEvent(QEvent *event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        updateChordsFlag();
 }
 
 CQuorView::~CQuorView() {
@@ -135,13 +142,16 @@ bool CQuorView::isActive() const {
 void CQuorView::setActive(bool active) {
     m_active = active;
     if (active) {
-        m_state.ui.activeSequenceHasChords = m_doc.chords.empty() ? 0 : 1;
+        updateChordsFlag();
         if (m_host != nullptr)
             m_host->RecalcLayout();
     }
 }
 
 void CQuorView::updateChordsFlag() {
+    // An empty selection shows (and becomes) the first chord.
+    if (m_doc.selected < 0 && !m_doc.chords.empty())
+        m_doc.selected = 0;
     if (isActive())
         m_state.ui.activeSequenceHasChords = !m_doc.chords.empty() && isEnabled() ? 1 : 0;
 }
@@ -188,11 +198,6 @@ void CQuorView::repaintSelection(int unselected, int selected) {
 }
 
 void CQuorView::paintEvent(QPaintEvent *event) {
-    // An empty selection shows (and becomes) the first chord.
-    if (m_doc.selected < 0 && !m_doc.chords.empty())
-        m_doc.selected = 0;
-    updateChordsFlag();
-
     QPainter painter(viewport());
     const QColor background = paletteColour(m_doc.settings.backgroundColour);
     const QPoint scroll = scrollPosition();

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -60,6 +61,7 @@
 #include "settings/profile.h"
 #include "settings/sequence_defaults_store.h"
 #include "settings/startup_settings.h"
+#include "settings/tuning_store.h"
 #include "settings/view_flags_store.h"
 #include "shell/main_frame.h"
 #include "shell/quor_app.h"
@@ -185,6 +187,36 @@ protected:
     Profile profile;
     CMainFrame frame{state, profile, midi.out, timers};
 };
+
+// A paint only reads: drawing the frame with a chord on the panel and the
+// fretboard and a sequence window twice says no store changed, shows no
+// message, writes nothing into the sequence and gives the same pixels.
+TEST_F(FrameTest, PaintingTwiceChangesNothing) {
+    showFrame();
+    selectChord(QStringLiteral("A"), QStringLiteral("Minor 7th (m7)"));
+    state.chordPanel.chordMarkRootNote = 1;
+    CChildFrame *window = sequenceWith(3);
+    settle();
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    spies.push_back(std::make_unique<QSignalSpy>(&state.tuning(), &TuningStore::changed));
+    spies.push_back(std::make_unique<QSignalSpy>(&state.chord(), &CurrentChordStore::changed));
+    spies.push_back(std::make_unique<QSignalSpy>(&state.fretboard(), &FretboardStore::changed));
+    spies.push_back(std::make_unique<QSignalSpy>(&state.view(), &ViewFlagsStore::changed));
+    spies.push_back(std::make_unique<QSignalSpy>(&state.sequenceDefaults(), &SequenceDefaultsStore::changed));
+    const int selected = window->view()->document().selected;
+    const std::size_t told = messages.messages.size();
+    const FretboardLayer notes = frame.fretBar()->model().notes;
+
+    const QImage first = frame.grab().toImage();
+    const QImage second = frame.grab().toImage();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first, second);
+    for (const auto &spy : spies)
+        EXPECT_EQ(spy->count(), 0);
+    EXPECT_EQ(messages.messages.size(), told);
+    EXPECT_EQ(window->view()->document().selected, selected);
+    EXPECT_EQ(frame.fretBar()->model().notes, notes);
+}
 
 TEST_F(FrameTest, PitchBoxStartsOnCTypeBoxOnItsSecondSortedNameModeBoxSorted) {
     QComboBox *pitch = frame.chordBar()->pitchBox();
