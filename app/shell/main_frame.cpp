@@ -367,7 +367,7 @@ void CMainFrame::showStatus(const QString &text) {
 }
 
 PrintOptions CMainFrame::printOptions() const {
-    return PrintOptions{m_profile.printOnWhite()};
+    return PrintOptions{m_state.view().whitePaper()};
 }
 
 QPrinter *CMainFrame::printer() {
@@ -492,7 +492,9 @@ void CMainFrame::defineFrameRules() {
     });
 
     // The zoom is taken when the program starts: the choice is kept for the
-    // next start, and the menu's last item, never enabled, says so.
+    // next start, and the menu's last item, never enabled, says so. The
+    // store holds the zoom in force.
+    m_state.view().setZoomPercent(m_profile.zoomPercent());
     const std::pair<int, int> zooms[] = {{ID_VIEW_ZOOM_100, 100}, {ID_VIEW_ZOOM_125, 125},
                                          {ID_VIEW_ZOOM_150, 150}, {ID_VIEW_ZOOM_200, 200}};
     for (const auto &[id, percent] : zooms) {
@@ -539,8 +541,12 @@ void CMainFrame::defineWindowCommands() {
     for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO})
         m_commands.setRule(id, [] { return CommandState{false, std::nullopt}; });
 
-    m_commands.setRule(ID_FILE_PRINT_WHITE, [this] { return CommandState{true, m_profile.printOnWhite()}; });
-    m_commands.setHandler(ID_FILE_PRINT_WHITE, [this] { m_profile.setPrintOnWhite(!m_profile.printOnWhite()); });
+    m_state.view().setWhitePaper(m_profile.printOnWhite());
+    m_commands.setRule(ID_FILE_PRINT_WHITE, [this] { return CommandState{true, m_state.view().whitePaper()}; });
+    m_commands.setHandler(ID_FILE_PRINT_WHITE, [this] {
+        m_profile.setPrintOnWhite(!m_state.view().whitePaper());
+        m_state.view().setWhitePaper(!m_state.view().whitePaper());
+    });
 }
 
 QMdiSubWindow *CMainFrame::windowOfListEntry(int entry) const {
