@@ -101,12 +101,12 @@ void CChordBar::onListsChanged() {
 }
 
 void CChordBar::applyChordSymbol() {
-    m_chordBoxReport = m_model.applyChordSymbol(m_chordBox->text());
+    const QString report = m_model.applyChordSymbol(m_chordBox->text());
     showListSelections();
     m_commands.scheduleUpdate();
-    if (!m_chordBoxReport.isEmpty()) {
+    if (!report.isEmpty()) {
         // The main window shows a status tip in its status bar.
-        QStatusTipEvent tip(m_chordBoxReport);
+        QStatusTipEvent tip(report);
         QCoreApplication::sendEvent(m_chordBox, &tip);
     }
 }

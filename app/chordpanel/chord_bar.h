@@ -36,9 +36,6 @@ public:
     QComboBox *pitchBox() const { return m_pitchBox; }
     QComboBox *typeBox() const { return m_typeBox; }
     QLineEdit *chordBox() const { return m_chordBox; }
-    // The last thing the "Chord" box said in the status bar; empty after a
-    // symbol the panel shows as typed.
-    const QString &chordBoxReport() const { return m_chordBoxReport; }
 
     // Puts the lists on the model's selections (after a chord was applied).
     void showListSelections();
@@ -68,5 +65,4 @@ private:
     QComboBox *m_pitchBox = nullptr;
     QComboBox *m_typeBox = nullptr;
     QLineEdit *m_chordBox = nullptr;
-    QString m_chordBoxReport;
 };
