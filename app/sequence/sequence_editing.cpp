@@ -8,37 +8,22 @@
 
 namespace {
 
-using ChordList = std::vector<std::unique_ptr<CChord>>;
-
-int insertAt(CQuorDoc &doc, int index, std::unique_ptr<CChord> chord) {
-    const int at = std::clamp(index, 0, chordCount(doc));
-    doc.chords.insert(doc.chords.begin() + at, std::move(chord));
-    doc.setModified();
-    return at;
-}
-
-// Where a chord goes before the selection: at the selected chord, first
-// when nothing is selected. The inserted chord becomes the selected one.
-int insertBefore(CQuorDoc &doc, std::unique_ptr<CChord> chord) {
-    const int selected = doc.selected;
-    const int at = selected != -1 && !doc.chords.empty() && selected < chordCount(doc) ? selected : 0;
-    doc.selected = insertAt(doc, at, std::move(chord));
-    return doc.selected;
-}
-
-int insertAfter(CQuorDoc &doc, std::unique_ptr<CChord> chord) {
-    const int selected = doc.selected;
-    int at = 0;
-    if (selected != -1 && !doc.chords.empty())
-        at = std::min(selected + 1, chordCount(doc));
-    doc.selected = insertAt(doc, at, std::move(chord));
-    return doc.selected;
-}
-
 std::unique_ptr<CChord> copyOf(const CChord &chord) {
     auto copy = std::make_unique<CChord>();
     copy->copyFrom(chord);
     return copy;
+}
+
+ChordRecords single(std::unique_ptr<CChord> chord) {
+    ChordRecords chords;
+    chords.push_back(std::move(chord));
+    return chords;
+}
+
+void selectOnly(CQuorDoc &doc, int index) {
+    doc.selected = index;
+    doc.selectionAnchor = -1;
+    doc.selectionEnd = -1;
 }
 
 } // namespace
@@ -52,41 +37,119 @@ bool hasSelectedChord(const CQuorDoc &doc) {
     return selected >= 0 && selected < chordCount(doc);
 }
 
+ChordRange selectedRange(const CQuorDoc &doc) {
+    if (!hasSelectedChord(doc))
+        return {};
+    const int selected = doc.selected;
+    const int anchor = doc.selectionAnchor;
+    if (doc.selectionEnd != selected || anchor < 0 || anchor >= chordCount(doc))
+        return {selected, 1};
+    const int first = std::min(anchor, selected);
+    return {first, std::max(anchor, selected) - first + 1};
+}
+
+bool extendSelection(CQuorDoc &doc, int index) {
+    if (index < 0 || index >= chordCount(doc))
+        return false;
+    const ChordRange range = selectedRange(doc);
+    int anchor = index;
+    if (!range.isEmpty())
+        anchor = range.count > 1 ? doc.selectionAnchor : int(doc.selected);
+    doc.selectionAnchor = anchor;
+    doc.selected = index;
+    doc.selectionEnd = index;
+    return true;
+}
+
+void selectRange(CQuorDoc &doc, ChordRange range) {
+    if (range.count <= 1) {
+        selectOnly(doc, range.first);
+        return;
+    }
+    doc.selectionAnchor = range.first;
+    doc.selected = range.end() - 1;
+    doc.selectionEnd = range.end() - 1;
+}
+
+ChordRecords copyChords(const CQuorDoc &doc, ChordRange range) {
+    ChordRecords copies;
+    for (int i = std::max(range.first, 0); i < std::min(range.end(), chordCount(doc)); ++i)
+        copies.push_back(copyOf(*doc.chords[static_cast<std::size_t>(i)]));
+    return copies;
+}
+
+int insertChords(CQuorDoc &doc, int index, ChordRecords chords) {
+    const int at = std::clamp(index, 0, chordCount(doc));
+    const int count = static_cast<int>(chords.size());
+    doc.chords.insert(doc.chords.begin() + at, std::make_move_iterator(chords.begin()),
+                      std::make_move_iterator(chords.end()));
+    doc.setModified();
+    selectRange(doc, {at, std::max(count, 1)});
+    return at;
+}
+
+ChordRecords takeChords(CQuorDoc &doc, ChordRange range) {
+    const int first = std::clamp(range.first, 0, chordCount(doc));
+    const int end = std::clamp(range.end(), first, chordCount(doc));
+    ChordRecords taken(std::make_move_iterator(doc.chords.begin() + first),
+                       std::make_move_iterator(doc.chords.begin() + end));
+    doc.chords.erase(doc.chords.begin() + first, doc.chords.begin() + end);
+    if (end > first)
+        doc.setModified();
+    return taken;
+}
+
+int indexBeforeSelection(const CQuorDoc &doc) {
+    const ChordRange range = selectedRange(doc);
+    return range.isEmpty() ? 0 : range.first;
+}
+
+int indexAfterSelection(const CQuorDoc &doc) {
+    const ChordRange range = selectedRange(doc);
+    if (!range.isEmpty())
+        return range.end();
+    // A selected index past the last chord appends.
+    const int selected = doc.selected;
+    return selected != -1 && !doc.chords.empty() ? std::min(selected + 1, chordCount(doc)) : 0;
+}
+
 bool selectChord(CQuorDoc &doc, int index, SelectionChange &change) {
     if (index < 0 || index >= chordCount(doc) || index == doc.selected)
         return false;
     change.unselected = chordCount(doc) > 1 && hasSelectedChord(doc) ? int(doc.selected) : -1;
     change.selected = index;
-    doc.selected = index;
+    selectOnly(doc, index);
     return true;
 }
 
 std::unique_ptr<CChord> takeChordForDrag(CQuorDoc &doc, int index) {
     if (index < 0 || index >= chordCount(doc))
         return nullptr;
-    std::unique_ptr<CChord> chord = std::move(doc.chords[static_cast<std::size_t>(index)]);
-    doc.chords.erase(doc.chords.begin() + index);
-    doc.setModified();
+    ChordRecords taken = takeChordsForDrag(doc, {index, 1});
+    return taken.empty() ? nullptr : std::move(taken.front());
+}
+
+ChordRecords takeChordsForDrag(CQuorDoc &doc, ChordRange range) {
+    const int selected = doc.selected;
+    ChordRecords taken = takeChords(doc, range);
     if (doc.chords.empty())
-        doc.selected = -1;
-    else if (doc.selected >= chordCount(doc))
-        doc.selected = doc.selected - 1;
-    return chord;
+        selectOnly(doc, -1);
+    else if (range.count > 1)
+        selectOnly(doc, std::min(range.first, chordCount(doc) - 1));
+    else
+        selectOnly(doc, selected >= chordCount(doc) ? selected - 1 : selected);
+    return taken;
 }
 
 int dropChord(CQuorDoc &doc, std::unique_ptr<CChord> chord, int x, const SequenceLayout &layout) {
     const int selected = doc.selected;
+    int at = 0;
     if (selected >= 0 && !doc.chords.empty()) {
         const int centre =
             kThumbnailPitch * (selected % layout.columns()) + layout.margin() + kThumbnailWidth / 2;
-        if (x < centre)
-            doc.selected = insertAt(doc, selected, std::move(chord));
-        else
-            doc.selected = insertAt(doc, selected + 1, std::move(chord));
-    } else {
-        doc.selected = insertAt(doc, 0, std::move(chord));
+        at = x < centre ? selected : selected + 1;
     }
-    return doc.selected;
+    return insertChords(doc, at, single(std::move(chord)));
 }
 
 bool isAfterLastChord(QPoint documentPoint, int chordCount, const SequenceLayout &layout) {
@@ -101,87 +164,123 @@ bool isAfterLastChord(QPoint documentPoint, int chordCount, const SequenceLayout
     return documentPoint.y() >= bandTop && documentPoint.x() >= last.right;
 }
 
+int dropIndexAtPoint(const CQuorDoc &doc, QPoint documentPoint, const SequenceLayout &layout) {
+    if (isAfterLastChord(documentPoint, chordCount(doc), layout))
+        return chordCount(doc);
+    const int selected = doc.selected;
+    if (selected < 0 || doc.chords.empty())
+        return 0;
+    const int centre = kThumbnailPitch * (selected % layout.columns()) + layout.margin() + kThumbnailWidth / 2;
+    return std::min(documentPoint.x() < centre ? selected : selected + 1, chordCount(doc));
+}
+
 int dropChordAtPoint(CQuorDoc &doc, std::unique_ptr<CChord> chord, QPoint documentPoint,
                      const SequenceLayout &layout) {
-    if (!isAfterLastChord(documentPoint, chordCount(doc), layout))
-        return dropChord(doc, std::move(chord), documentPoint.x(), layout);
-    doc.selected = insertAt(doc, chordCount(doc), std::move(chord));
-    return doc.selected;
+    return insertChords(doc, dropIndexAtPoint(doc, documentPoint, layout), single(std::move(chord)));
 }
 
 int insertAtBeginning(CQuorDoc &doc, std::unique_ptr<CChord> chord) {
-    doc.selected = insertAt(doc, 0, std::move(chord));
-    return 0;
+    return insertChords(doc, 0, single(std::move(chord)));
 }
 
 int insertAfterSelection(CQuorDoc &doc, std::unique_ptr<CChord> chord) {
-    return insertAfter(doc, std::move(chord));
+    return insertChords(doc, indexAfterSelection(doc), single(std::move(chord)));
 }
 
 int insertBeforeSelection(CQuorDoc &doc, std::unique_ptr<CChord> chord) {
-    return insertBefore(doc, std::move(chord));
+    return insertChords(doc, indexBeforeSelection(doc), single(std::move(chord)));
 }
 
 bool replaceSelection(CQuorDoc &doc, std::unique_ptr<CChord> chord) {
     if (!hasSelectedChord(doc) || chord == nullptr)
         return false;
-    doc.chords[static_cast<std::size_t>(doc.selected.load())] = std::move(chord);
-    doc.setModified();
+    replaceChord(doc, doc.selected, std::move(chord));
     return true;
 }
 
-bool cutSelection(CQuorDoc &doc, SharedUiState &ui) {
-    if (!hasSelectedChord(doc))
-        return false;
-    const int selected = doc.selected;
-    ui.clipboardChord = std::move(doc.chords[static_cast<std::size_t>(selected)]);
-    doc.chords.erase(doc.chords.begin() + selected);
-    doc.selected = selected - 1;
-    ui.clipboardHoldsChord = 1;
+std::unique_ptr<CChord> replaceChord(CQuorDoc &doc, int index, std::unique_ptr<CChord> chord) {
+    std::swap(doc.chords[static_cast<std::size_t>(index)], chord);
     doc.setModified();
+    return chord;
+}
+
+bool cutSelection(CQuorDoc &doc, SharedUiState &ui) {
+    const ChordRange range = selectedRange(doc);
+    if (range.isEmpty())
+        return false;
+    fillClipboard(ui, takeChords(doc, range));
+    selectOnly(doc, range.first - 1);
     return true;
 }
 
 bool copySelection(const CQuorDoc &doc, SharedUiState &ui) {
-    if (!hasSelectedChord(doc))
+    const ChordRange range = selectedRange(doc);
+    if (range.isEmpty())
         return false;
-    ui.clipboardChord = copyOf(*doc.chords[static_cast<std::size_t>(doc.selected.load())]);
-    ui.clipboardHoldsChord = 1;
+    fillClipboard(ui, copyChords(doc, range));
     return true;
 }
 
-bool pasteBeforeSelection(CQuorDoc &doc, const SharedUiState &ui) {
+void fillClipboard(SharedUiState &ui, ChordRecords chords) {
+    ui.clipboardFollowing.clear();
+    if (chords.empty())
+        return;
+    ui.clipboardChord = std::move(chords.front());
+    for (std::size_t i = 1; i < chords.size(); ++i)
+        ui.clipboardFollowing.push_back(std::move(chords[i]));
+    ui.clipboardHoldsChord = 1;
+}
+
+ChordRecords clipboardCopies(const SharedUiState &ui) {
+    ChordRecords copies;
     if (ui.clipboardHoldsChord == 0 || ui.clipboardChord == nullptr)
+        return copies;
+    copies.push_back(copyOf(*ui.clipboardChord));
+    for (const auto &chord : ui.clipboardFollowing)
+        copies.push_back(copyOf(*chord));
+    return copies;
+}
+
+bool pasteBeforeSelection(CQuorDoc &doc, const SharedUiState &ui) {
+    ChordRecords copies = clipboardCopies(ui);
+    if (copies.empty())
         return false;
-    insertBefore(doc, copyOf(*ui.clipboardChord));
+    insertChords(doc, indexBeforeSelection(doc), std::move(copies));
     return true;
 }
 
 bool pasteAfterSelection(CQuorDoc &doc, const SharedUiState &ui) {
-    if (ui.clipboardHoldsChord == 0 || ui.clipboardChord == nullptr)
+    ChordRecords copies = clipboardCopies(ui);
+    if (copies.empty())
         return false;
-    insertAfter(doc, copyOf(*ui.clipboardChord));
+    insertChords(doc, indexAfterSelection(doc), std::move(copies));
     return true;
 }
 
-bool removeAllChords(CQuorDoc &doc, SharedUiState &ui, std::vector<std::unique_ptr<CChord>> *removed) {
+bool confirmRemoveAll(const CQuorDoc &doc) {
     if (doc.playing != 0) {
         showMessage(kStopPlayingMessage, kStopPlayingCaption, MessageIcon::Warning);
         return false;
     }
-    if (showMessage(kConfirmRemoveMessage, kConfirmRemoveCaption, MessageIcon::Question,
-                    MessageButtons::OkCancel) != MessageAnswer::Ok)
-        return false;
-    if (doc.chords.empty())
-        return false;
-    if (removed != nullptr) {
-        removed->clear();
-        for (auto &chord : doc.chords)
-            removed->push_back(std::move(chord));
-    }
-    doc.RemoveAllChords();
+    return showMessage(kConfirmRemoveMessage, kConfirmRemoveCaption, MessageIcon::Question,
+                       MessageButtons::OkCancel) == MessageAnswer::Ok &&
+           !doc.chords.empty();
+}
+
+ChordRecords takeAllChords(CQuorDoc &doc, SharedUiState &ui) {
+    ChordRecords removed = std::move(doc.chords);
+    doc.chords.clear();
     ui.activeSequenceHasChords = 0;
     doc.setModified();
+    return removed;
+}
+
+bool removeAllChords(CQuorDoc &doc, SharedUiState &ui, std::vector<std::unique_ptr<CChord>> *removed) {
+    if (!confirmRemoveAll(doc))
+        return false;
+    ChordRecords taken = takeAllChords(doc, ui);
+    if (removed != nullptr)
+        *removed = std::move(taken);
     return true;
 }
 
@@ -196,18 +295,28 @@ bool invertSequence(CQuorDoc &doc) {
     return true;
 }
 
+StrumPattern patternOf(const CChord &chord) {
+    return StrumPattern{chord.patternLength, chord.pattern};
+}
+
+StrumPattern setChordPattern(CQuorDoc &doc, int index, const StrumPattern &pattern) {
+    CChord &chord = *doc.chords[static_cast<std::size_t>(index)];
+    const StrumPattern previous = patternOf(chord);
+    chord.patternLength = std::clamp(pattern.length, kMinPatternLength, kMaxPatternLength);
+    chord.pattern = pattern.cells;
+    if (pattern.length != previous.length || pattern.cells != previous.cells)
+        doc.setModified();
+    return previous;
+}
+
 bool modifySelectedPattern(CQuorDoc &doc, const PatternEditor &editor) {
     if (!hasSelectedChord(doc) || !editor)
         return false;
-    CChord &chord = *doc.chords[static_cast<std::size_t>(doc.selected.load())];
-    StrumPattern pattern{chord.patternLength, chord.pattern};
+    StrumPattern pattern = patternOf(*doc.chords[static_cast<std::size_t>(doc.selected.load())]);
+    const StrumPattern before = pattern;
     editor(pattern);
-    const bool changed = pattern.length != chord.patternLength || pattern.cells != chord.pattern;
-    chord.patternLength = std::clamp(pattern.length, kMinPatternLength, kMaxPatternLength);
-    chord.pattern = pattern.cells;
-    if (changed)
-        doc.setModified();
-    return changed;
+    setChordPattern(doc, doc.selected, pattern);
+    return pattern.length != before.length || pattern.cells != before.cells;
 }
 
 bool sendChordToPanel(const CQuorDoc &doc, int index, AppState &state) {

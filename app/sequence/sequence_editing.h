@@ -1,9 +1,10 @@
-// Editing a sequence: selecting, dragging and dropping chords, inserting
-// the chord panel's current chord, replacing, the clipboard shared by every
-// sequence (cut, copy, paste), removing all chords, inverting the order,
-// editing one chord's strum pattern and sending a chord to the chord panel.
-// Every operation that changes the sequence marks the document modified.
-// No widgets: the view repaints after each call.
+// Editing a sequence: selecting chords (one, or a range), dragging and
+// dropping them, inserting the chord panel's current chord, replacing, the
+// clipboard shared by every sequence (cut, copy, paste), removing all
+// chords, inverting the order, editing one chord's strum pattern and
+// sending a chord to the chord panel. Every operation that changes the
+// sequence marks the document modified. These are the bodies of the undo
+// commands (sequence_undo.h), which the view carries out. No widgets.
 #pragma once
 
 #include <QString>
@@ -29,9 +30,43 @@ inline const QString kConfirmRemoveCaption = QStringLiteral("Remove all chords..
 inline const QString kNothingToInvertMessage = QStringLiteral("There is nothing to invert!");
 inline const QString kNothingToInvertCaption = QStringLiteral("Quor Error");
 
+using ChordRecords = std::vector<std::unique_ptr<CChord>>;
+
 int chordCount(const CQuorDoc &doc);
 // Whether the selected index names a chord.
 bool hasSelectedChord(const CQuorDoc &doc);
+
+// A run of neighbouring chords.
+struct ChordRange {
+    int first = 0;
+    int count = 0;
+    bool isEmpty() const { return count <= 0; }
+    int end() const { return first + count; }
+    bool contains(int index) const { return index >= first && index < end(); }
+    friend bool operator==(const ChordRange &, const ChordRange &) = default;
+};
+// The chords the editing commands act on: the range from the anchor to the
+// selected chord while one holds, else the selected chord, else none.
+ChordRange selectedRange(const CQuorDoc &doc);
+// Selects the chords from the anchor (the selected chord when no range
+// holds) to index; index becomes the selected chord. False when index names
+// no chord.
+bool extendSelection(CQuorDoc &doc, int index);
+// Selects range, its last chord the selected one (one chord: no range).
+void selectRange(CQuorDoc &doc, ChordRange range);
+
+// Copies of the chords of range.
+ChordRecords copyChords(const CQuorDoc &doc, ChordRange range);
+// Inserts chords at index (brought into 0..count); they become the
+// selection. Returns where the first went.
+int insertChords(CQuorDoc &doc, int index, ChordRecords chords);
+// Takes the chords of range out (the part inside the list); the selected
+// index is left for the caller to set.
+ChordRecords takeChords(CQuorDoc &doc, ChordRange range);
+// Where a chord goes before and after the selection: at the first selected
+// chord, after the last; first when nothing is selected.
+int indexBeforeSelection(const CQuorDoc &doc);
+int indexAfterSelection(const CQuorDoc &doc);
 
 // A selection that moved: the chord to repaint unselected (-1 for none) and
 // the chord to repaint selected.
@@ -49,6 +84,8 @@ bool selectChord(CQuorDoc &doc, int index, SelectionChange &change);
 // selection then names the chord that took its place (one less past the
 // end, -1 when the list is empty).
 std::unique_ptr<CChord> takeChordForDrag(CQuorDoc &doc, int index);
+// The same for the chords of range.
+ChordRecords takeChordsForDrag(CQuorDoc &doc, ChordRange range);
 
 // Drops chord at the horizontal document position x. With a selected
 // chord, it goes before it when x lies left of the centre of the selected
@@ -63,6 +100,8 @@ bool isAfterLastChord(QPoint documentPoint, int chordCount, const SequenceLayout
 // end and is selected, elsewhere as dropChord places it.
 int dropChordAtPoint(CQuorDoc &doc, std::unique_ptr<CChord> chord, QPoint documentPoint,
                      const SequenceLayout &layout);
+// Where dropChordAtPoint puts a chord, without putting it there.
+int dropIndexAtPoint(const CQuorDoc &doc, QPoint documentPoint, const SequenceLayout &layout);
 
 // The current chord into the sequence; each returns the new chord's index,
 // which is then the selected one.
@@ -72,14 +111,20 @@ int insertBeforeSelection(CQuorDoc &doc, std::unique_ptr<CChord> chord);
 // The chord takes the selected chord's place; false (and chord dropped)
 // when there is no selected chord.
 bool replaceSelection(CQuorDoc &doc, std::unique_ptr<CChord> chord);
+// Chord takes index's place; returns the chord that stood there.
+std::unique_ptr<CChord> replaceChord(CQuorDoc &doc, int index, std::unique_ptr<CChord> chord);
 
-// The selected chord moves into the clipboard, the selection one back
-// (cutting the first chord leaves none selected).
+// The selected chords move into the clipboard, the selection to the chord
+// before them (cutting from the first chord leaves none selected).
 bool cutSelection(CQuorDoc &doc, SharedUiState &ui);
-// A copy of the selected chord into the clipboard.
+// Copies of the selected chords into the clipboard.
 bool copySelection(const CQuorDoc &doc, SharedUiState &ui);
-// A new copy of the clipboard chord before or after the selected chord
-// (first when nothing is selected); the clipboard keeps its chord.
+// Chords into the clipboard, replacing what it held.
+void fillClipboard(SharedUiState &ui, ChordRecords chords);
+// New copies of the clipboard's chords, none when it holds none.
+ChordRecords clipboardCopies(const SharedUiState &ui);
+// New copies of the clipboard's chords before or after the selected chords
+// (first when nothing is selected); the clipboard keeps its chords.
 bool pasteBeforeSelection(CQuorDoc &doc, const SharedUiState &ui);
 bool pasteAfterSelection(CQuorDoc &doc, const SharedUiState &ui);
 
@@ -87,6 +132,10 @@ bool pasteAfterSelection(CQuorDoc &doc, const SharedUiState &ui);
 // every chord and clears the active sequence has chords flag; the records
 // move into removed when it is given. Returns whether chords were removed.
 bool removeAllChords(CQuorDoc &doc, SharedUiState &ui, std::vector<std::unique_ptr<CChord>> *removed = nullptr);
+// The refusal and the question of removeAllChords: whether to go ahead.
+bool confirmRemoveAll(const CQuorDoc &doc);
+// Every chord out of the list, the flag cleared; the selected index stays.
+ChordRecords takeAllChords(CQuorDoc &doc, SharedUiState &ui);
 
 // Reverses the order of the chords; the selected index stays. An empty
 // sequence gets a message instead.
@@ -96,6 +145,10 @@ bool invertSequence(CQuorDoc &doc);
 // leaves there, whichever way it ended. Returns whether the pattern changed.
 using PatternEditor = std::function<void(StrumPattern &pattern)>;
 bool modifySelectedPattern(CQuorDoc &doc, const PatternEditor &editor);
+// Chord index's pattern becomes pattern (its length brought into range);
+// returns the pattern it had.
+StrumPattern setChordPattern(CQuorDoc &doc, int index, const StrumPattern &pattern);
+StrumPattern patternOf(const CChord &chord);
 
 // The chord panel takes chord index's root name, type name, position and
 // octave shift into the current chord; the caller then posts ID_REFRESH_CHORD_PANEL.

@@ -21,6 +21,7 @@
 #include "message_recorder.h"
 #include "res/ids.h"
 #include "sequence/quor_view.h"
+#include "sequence/sequence_commands.h"
 #include "sequence/sequence_editing.h"
 #include "sequence/transpose_dialog.h"
 #include "view_fixtures.h"
@@ -62,12 +63,9 @@ protected:
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         view->setActive(true);
-        host.dispatcher.setFirstTarget(view.get());
+        registerSequenceViewCommands(host.dispatcher, [this] { return view.get(); });
     }
-    void TearDown() override {
-        host.dispatcher.setFirstTarget(nullptr);
-        view.reset();
-    }
+    void TearDown() override { view.reset(); }
 
     void load(const QStringList &tags) {
         view->undo().stack().clear();
@@ -508,9 +506,10 @@ TEST_F(ViewTest, ThePatternAndThePropertiesUndoToo) {
     host.dispatcher.sendCommand(ID_SEQ_MODIFY_PATTERN); // the host's editor sets length 12
     EXPECT_EQ(doc.chords[0]->patternLength, 12);
     const SequenceProperties properties = propertiesOf(doc);
-    doc.title = QStringLiteral("Song");
-    doc.settings.speed = 40;
-    view->undo().propertiesChanged(properties);
+    SequenceProperties changed = properties;
+    changed.title = QStringLiteral("Song");
+    changed.settings.speed = 40;
+    view->undo().setProperties(changed);
 
     host.dispatcher.sendCommand(ID_EDIT_UNDO);
     EXPECT_EQ(doc.title, properties.title);
