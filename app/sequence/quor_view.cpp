@@ -254,10 +254,10 @@ void CQuorView::mousePressEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton)
         m_pressed = ThumbnailAt(point);
     const bool extend = (event->modifiers() & Qt::ShiftModifier) && event->button() == Qt::LeftButton;
-    // A press inside a range keeps it until the release: a drag takes the
-    // whole range.
-    const bool inRange = event->button() == Qt::LeftButton && !extend && selectedRange(m_doc).count > 1 &&
-                         selectedRange(m_doc).contains(m_pressed);
+    // A press inside a range keeps it: a drag takes the whole range, the
+    // context menu's commands act on it, a click without a drag ends it.
+    const ChordRange range = selectedRange(m_doc);
+    const bool inRange = !extend && range.count > 1 && range.contains(ThumbnailAt(point));
     if ((event->button() == Qt::LeftButton || event->button() == Qt::RightButton) && !inRange)
         SelectAt(point, extend);
     QAbstractScrollArea::mousePressEvent(event);

@@ -144,6 +144,36 @@ TEST_F(EditingTest, CutOfChordZeroLeavesNoSelection) {
     EXPECT_EQ(state.ui.clipboardChord->rootName, QStringLiteral("A"));
 }
 
+TEST_F(EditingTest, ARangeHoldsUntilTheSelectionMovesByItself) {
+    fillDoc(doc, {"A", "B", "C", "D", "E"});
+    doc.selected = 1;
+    EXPECT_EQ(selectedRange(doc), (ChordRange{1, 1}));
+    ASSERT_TRUE(extendSelection(doc, 3));
+    EXPECT_EQ(selectedRange(doc), (ChordRange{1, 3}));
+    ASSERT_TRUE(extendSelection(doc, 0)); // from the same anchor, the other way
+    EXPECT_EQ(selectedRange(doc), (ChordRange{0, 2}));
+    EXPECT_FALSE(extendSelection(doc, 5));
+    EXPECT_EQ(indexBeforeSelection(doc), 0);
+    EXPECT_EQ(indexAfterSelection(doc), 2);
+
+    // Cut takes the range into the clipboard, first chord where it always was.
+    ASSERT_TRUE(extendSelection(doc, 2));
+    ASSERT_TRUE(cutSelection(doc, state.ui));
+    EXPECT_EQ(tagsOf(doc), QStringList({"A", "D", "E"}));
+    EXPECT_EQ(doc.selected, 0);
+    ASSERT_NE(state.ui.clipboardChord, nullptr);
+    EXPECT_EQ(state.ui.clipboardChord->rootName, QStringLiteral("B"));
+    ASSERT_EQ(state.ui.clipboardFollowing.size(), 1u);
+    EXPECT_EQ(state.ui.clipboardFollowing[0]->rootName, QStringLiteral("C"));
+
+    // The player moving the selection ends the range without a word.
+    ASSERT_TRUE(extendSelection(doc, 2));
+    doc.selected = 1;
+    EXPECT_EQ(selectedRange(doc), (ChordRange{1, 1}));
+    ASSERT_TRUE(copySelection(doc, state.ui));
+    EXPECT_TRUE(state.ui.clipboardFollowing.empty());
+}
+
 TEST_F(EditingTest, CopyThenPasteAfterThreeTimesMakesIndependentCopies) {
     fillDoc(doc, {"A", "B"});
     doc.selected = 0;
