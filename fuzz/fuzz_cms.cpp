@@ -7,6 +7,7 @@
 #include "data/quor_doc.h"
 #include "fuzz_support.h"
 #include "settings/app_state.h"
+#include "settings/sequence_defaults_store.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ QByteArray stored(const CQuorDoc &doc) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     silenceQt();
     static AppState state{QStringLiteral("/nonexistent")};
-    CQuorDoc doc(state.sequenceDefaults);
+    CQuorDoc doc(state.sequenceDefaults().values());
     doc.OnNewDocument();
     const QByteArray before = stored(doc);
     ArchiveReader in(QByteArrayView(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(chord->patternLength >= 1 && chord->patternLength <= 64);
     }
     const QByteArray once = stored(doc);
-    CQuorDoc again(state.sequenceDefaults);
+    CQuorDoc again(state.sequenceDefaults().values());
     ArchiveReader in2(once);
     FUZZ_CHECK(again.Serialize(in2));
     FUZZ_CHECK(in2.atEnd());

@@ -13,6 +13,7 @@
 #include "sequence/sequence_editing.h"
 #include "sequence/transpose.h"
 #include "settings/app_state.h"
+#include "settings/tuning_store.h"
 
 TransposeDialog::TransposeDialog(bool hasSelection, QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Transpose"));
