@@ -75,7 +75,7 @@ struct SelectionChange {
     int selected = -1;
 };
 
-// Selects chord index when it is not the selected one. The previously
+// Selects chord index alone when it is not the selected one. The previously
 // selected chord needs repainting only when it names a chord and the
 // sequence has more than one. Returns false when nothing changed.
 bool selectChord(CQuorDoc &doc, int index, SelectionChange &change);
