@@ -524,15 +524,8 @@ void CQuorView::removeAllChords() {
 }
 
 void CQuorView::cut() {
-    const ChordRange range = selectedRange(m_doc);
-    if (range.isEmpty()) {
+    if (!m_undo.cut(m_state.ui))
         afterEdit();
-        return;
-    }
-    // The clipboard and the history each keep their own copy: undoing a
-    // cut leaves the clipboard as it is.
-    fillClipboard(m_state.ui, copyChords(m_doc, range));
-    m_undo.removeChords(undo_names::kDelete, range, range.first - 1);
 }
 
 void CQuorView::copy() {
@@ -541,13 +534,8 @@ void CQuorView::copy() {
 }
 
 void CQuorView::paste(InsertPlace place) {
-    ChordRecords copies = clipboardCopies(m_state.ui);
-    if (copies.empty()) {
+    if (!m_undo.paste(m_state.ui, place == InsertPlace::BeforeSelection))
         afterEdit();
-        return;
-    }
-    const int at = place == InsertPlace::BeforeSelection ? indexBeforeSelection(m_doc) : indexAfterSelection(m_doc);
-    m_undo.insertChords(undo_names::kPaste, at, std::move(copies));
 }
 
 void CQuorView::invert() {

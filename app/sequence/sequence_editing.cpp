@@ -15,12 +15,6 @@ std::unique_ptr<CChord> copyOf(const CChord &chord) {
     return copy;
 }
 
-ChordRecords single(std::unique_ptr<CChord> chord) {
-    ChordRecords chords;
-    chords.push_back(std::move(chord));
-    return chords;
-}
-
 void selectOnly(CQuorDoc &doc, int index) {
     doc.selected = index;
     doc.selectionAnchor = -1;
@@ -123,34 +117,10 @@ bool selectChord(CQuorDoc &doc, int index, SelectionChange &change) {
     return true;
 }
 
-std::unique_ptr<CChord> takeChordForDrag(CQuorDoc &doc, int index) {
-    if (index < 0 || index >= chordCount(doc))
-        return nullptr;
-    ChordRecords taken = takeChordsForDrag(doc, {index, 1});
-    return taken.empty() ? nullptr : std::move(taken.front());
-}
-
 ChordRecords takeChordsForDrag(CQuorDoc &doc, ChordRange range) {
-    const int selected = doc.selected;
     ChordRecords taken = takeChords(doc, range);
-    if (doc.chords.empty())
-        selectOnly(doc, -1);
-    else if (range.count > 1)
-        selectOnly(doc, std::min(range.first, chordCount(doc) - 1));
-    else
-        selectOnly(doc, selected >= chordCount(doc) ? selected - 1 : selected);
+    selectOnly(doc, doc.chords.empty() ? -1 : std::min(range.first, chordCount(doc) - 1));
     return taken;
-}
-
-int dropChord(CQuorDoc &doc, std::unique_ptr<CChord> chord, int x, const SequenceLayout &layout) {
-    const int selected = doc.selected;
-    int at = 0;
-    if (selected >= 0 && !doc.chords.empty()) {
-        const int centre =
-            kThumbnailPitch * (selected % layout.columns()) + layout.margin() + kThumbnailWidth / 2;
-        at = x < centre ? selected : selected + 1;
-    }
-    return insertChords(doc, at, single(std::move(chord)));
 }
 
 bool isAfterLastChord(QPoint documentPoint, int chordCount, const SequenceLayout &layout) {
@@ -168,50 +138,22 @@ bool isAfterLastChord(QPoint documentPoint, int chordCount, const SequenceLayout
 int dropIndexAtPoint(const CQuorDoc &doc, QPoint documentPoint, const SequenceLayout &layout) {
     if (isAfterLastChord(documentPoint, chordCount(doc), layout))
         return chordCount(doc);
+    return dropIndex(doc, documentPoint.x(), layout);
+}
+
+int dropIndex(const CQuorDoc &doc, int x, const SequenceLayout &layout) {
     const int selected = doc.selected;
     if (selected < 0 || doc.chords.empty())
         return 0;
+    // Only the selected chord's column counts, not its row.
     const int centre = kThumbnailPitch * (selected % layout.columns()) + layout.margin() + kThumbnailWidth / 2;
-    return std::min(documentPoint.x() < centre ? selected : selected + 1, chordCount(doc));
-}
-
-int dropChordAtPoint(CQuorDoc &doc, std::unique_ptr<CChord> chord, QPoint documentPoint,
-                     const SequenceLayout &layout) {
-    return insertChords(doc, dropIndexAtPoint(doc, documentPoint, layout), single(std::move(chord)));
-}
-
-int insertAtBeginning(CQuorDoc &doc, std::unique_ptr<CChord> chord) {
-    return insertChords(doc, 0, single(std::move(chord)));
-}
-
-int insertAfterSelection(CQuorDoc &doc, std::unique_ptr<CChord> chord) {
-    return insertChords(doc, indexAfterSelection(doc), single(std::move(chord)));
-}
-
-int insertBeforeSelection(CQuorDoc &doc, std::unique_ptr<CChord> chord) {
-    return insertChords(doc, indexBeforeSelection(doc), single(std::move(chord)));
-}
-
-bool replaceSelection(CQuorDoc &doc, std::unique_ptr<CChord> chord) {
-    if (!hasSelectedChord(doc) || chord == nullptr)
-        return false;
-    replaceChord(doc, doc.selected, std::move(chord));
-    return true;
+    return std::min(x < centre ? selected : selected + 1, chordCount(doc));
 }
 
 std::unique_ptr<CChord> replaceChord(CQuorDoc &doc, int index, std::unique_ptr<CChord> chord) {
     std::swap(doc.chords[static_cast<std::size_t>(index)], chord);
     doc.setModified();
     return chord;
-}
-
-bool cutSelection(CQuorDoc &doc, SharedUiState &ui) {
-    const ChordRange range = selectedRange(doc);
-    if (range.isEmpty())
-        return false;
-    fillClipboard(ui, takeChords(doc, range));
-    selectOnly(doc, range.first - 1);
-    return true;
 }
 
 bool copySelection(const CQuorDoc &doc, SharedUiState &ui) {
@@ -242,22 +184,6 @@ ChordRecords clipboardCopies(const SharedUiState &ui) {
     return copies;
 }
 
-bool pasteBeforeSelection(CQuorDoc &doc, const SharedUiState &ui) {
-    ChordRecords copies = clipboardCopies(ui);
-    if (copies.empty())
-        return false;
-    insertChords(doc, indexBeforeSelection(doc), std::move(copies));
-    return true;
-}
-
-bool pasteAfterSelection(CQuorDoc &doc, const SharedUiState &ui) {
-    ChordRecords copies = clipboardCopies(ui);
-    if (copies.empty())
-        return false;
-    insertChords(doc, indexAfterSelection(doc), std::move(copies));
-    return true;
-}
-
 bool confirmRemoveAll(const CQuorDoc &doc) {
     if (doc.playing != 0) {
         showMessage(kStopPlayingMessage, kStopPlayingCaption, MessageIcon::Warning);
@@ -274,15 +200,6 @@ ChordRecords takeAllChords(CQuorDoc &doc, SharedUiState &ui) {
     ui.activeSequenceHasChords = 0;
     doc.setModified();
     return removed;
-}
-
-bool removeAllChords(CQuorDoc &doc, SharedUiState &ui, std::vector<std::unique_ptr<CChord>> *removed) {
-    if (!confirmRemoveAll(doc))
-        return false;
-    ChordRecords taken = takeAllChords(doc, ui);
-    if (removed != nullptr)
-        *removed = std::move(taken);
-    return true;
 }
 
 bool invertSequence(CQuorDoc &doc) {
@@ -308,16 +225,6 @@ StrumPattern setChordPattern(CQuorDoc &doc, int index, const StrumPattern &patte
     if (pattern.length != previous.length || pattern.cells != previous.cells)
         doc.setModified();
     return previous;
-}
-
-bool modifySelectedPattern(CQuorDoc &doc, const PatternEditor &editor) {
-    if (!hasSelectedChord(doc) || !editor)
-        return false;
-    StrumPattern pattern = patternOf(*doc.chords[static_cast<std::size_t>(doc.selected.load())]);
-    const StrumPattern before = pattern;
-    editor(pattern);
-    setChordPattern(doc, doc.selected, pattern);
-    return pattern.length != before.length || pattern.cells != before.cells;
 }
 
 bool sendChordToPanel(const CQuorDoc &doc, int index, AppState &state) {

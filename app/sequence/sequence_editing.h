@@ -9,7 +9,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -80,59 +79,35 @@ struct SelectionChange {
 // sequence has more than one. Returns false when nothing changed.
 bool selectChord(CQuorDoc &doc, int index, SelectionChange &change);
 
-// Starts a drag of chord index: takes its record out of the list. The
-// selection then names the chord that took its place (one less past the
-// end, -1 when the list is empty).
-std::unique_ptr<CChord> takeChordForDrag(CQuorDoc &doc, int index);
-// The same for the chords of range.
+// Starts a drag of the chords of range: takes them out of the list. The
+// selection then names the chord that took the place of the first (one
+// less past the end, -1 when the list is empty).
 ChordRecords takeChordsForDrag(CQuorDoc &doc, ChordRange range);
 
-// Drops chord at the horizontal document position x. With a selected
-// chord, it goes before it when x lies left of the centre of the selected
-// chord's column, else after it, and the selection follows the dropped
-// chord; without one it goes first. Returns the chord's new index.
-int dropChord(CQuorDoc &doc, std::unique_ptr<CChord> chord, int x, const SequenceLayout &layout);
+// Where a chord dropped at the horizontal document position x goes: with a
+// selected chord before it when x lies left of the centre of the selected
+// chord's column, else after it; without one first.
+int dropIndex(const CQuorDoc &doc, int x, const SequenceLayout &layout);
 
 // Whether the document point lies on the empty space after the last chord:
 // right of it in its row, or below its row.
 bool isAfterLastChord(QPoint documentPoint, int chordCount, const SequenceLayout &layout);
-// Drops chord at the document point: after the last chord it goes at the
-// end and is selected, elsewhere as dropChord places it.
-int dropChordAtPoint(CQuorDoc &doc, std::unique_ptr<CChord> chord, QPoint documentPoint,
-                     const SequenceLayout &layout);
-// Where dropChordAtPoint puts a chord, without putting it there.
+// Where a chord dropped at the document point goes: after the last chord
+// at the end, elsewhere as dropIndex says.
 int dropIndexAtPoint(const CQuorDoc &doc, QPoint documentPoint, const SequenceLayout &layout);
 
-// The current chord into the sequence; each returns the new chord's index,
-// which is then the selected one.
-int insertAtBeginning(CQuorDoc &doc, std::unique_ptr<CChord> chord);
-int insertAfterSelection(CQuorDoc &doc, std::unique_ptr<CChord> chord);
-int insertBeforeSelection(CQuorDoc &doc, std::unique_ptr<CChord> chord);
-// The chord takes the selected chord's place; false (and chord dropped)
-// when there is no selected chord.
-bool replaceSelection(CQuorDoc &doc, std::unique_ptr<CChord> chord);
 // Chord takes index's place; returns the chord that stood there.
 std::unique_ptr<CChord> replaceChord(CQuorDoc &doc, int index, std::unique_ptr<CChord> chord);
 
-// The selected chords move into the clipboard, the selection to the chord
-// before them (cutting from the first chord leaves none selected).
-bool cutSelection(CQuorDoc &doc, SharedUiState &ui);
 // Copies of the selected chords into the clipboard.
 bool copySelection(const CQuorDoc &doc, SharedUiState &ui);
 // Chords into the clipboard, replacing what it held.
 void fillClipboard(SharedUiState &ui, ChordRecords chords);
 // New copies of the clipboard's chords, none when it holds none.
 ChordRecords clipboardCopies(const SharedUiState &ui);
-// New copies of the clipboard's chords before or after the selected chords
-// (first when nothing is selected); the clipboard keeps its chords.
-bool pasteBeforeSelection(CQuorDoc &doc, const SharedUiState &ui);
-bool pasteAfterSelection(CQuorDoc &doc, const SharedUiState &ui);
 
-// Refuses while the sequence plays, else asks to confirm; on OK deletes
-// every chord and clears the active sequence has chords flag; the records
-// move into removed when it is given. Returns whether chords were removed.
-bool removeAllChords(CQuorDoc &doc, SharedUiState &ui, std::vector<std::unique_ptr<CChord>> *removed = nullptr);
-// The refusal and the question of removeAllChords: whether to go ahead.
+// Remove all: refuses while the sequence plays, else asks to confirm.
+// Returns whether to go ahead (there are chords and the user said OK).
 bool confirmRemoveAll(const CQuorDoc &doc);
 // Every chord out of the list, the flag cleared; the selected index stays.
 ChordRecords takeAllChords(CQuorDoc &doc, SharedUiState &ui);
@@ -141,10 +116,6 @@ ChordRecords takeAllChords(CQuorDoc &doc, SharedUiState &ui);
 // sequence gets a message instead.
 bool invertSequence(CQuorDoc &doc);
 
-// Runs editor on a copy of the selected chord's pattern and stores what it
-// leaves there, whichever way it ended. Returns whether the pattern changed.
-using PatternEditor = std::function<void(StrumPattern &pattern)>;
-bool modifySelectedPattern(CQuorDoc &doc, const PatternEditor &editor);
 // Chord index's pattern becomes pattern (its length brought into range);
 // returns the pattern it had.
 StrumPattern setChordPattern(CQuorDoc &doc, int index, const StrumPattern &pattern);

@@ -285,6 +285,23 @@ void SequenceUndo::removeChords(const QString &name, ChordRange range, int selec
     push(command);
 }
 
+bool SequenceUndo::cut(SharedUiState &ui) {
+    const ChordRange range = selectedRange(m_doc);
+    if (!copySelection(m_doc, ui))
+        return false;
+    removeChords(undo_names::kDelete, range, range.first - 1);
+    return true;
+}
+
+bool SequenceUndo::paste(const SharedUiState &ui, bool before) {
+    ChordRecords copies = clipboardCopies(ui);
+    if (copies.empty())
+        return false;
+    insertChords(undo_names::kPaste, before ? indexBeforeSelection(m_doc) : indexAfterSelection(m_doc),
+                 std::move(copies));
+    return true;
+}
+
 void SequenceUndo::moveChords(ChordRange range, int index) {
     if (!range.isEmpty())
         push(new MoveCommand(m_doc, range, index));

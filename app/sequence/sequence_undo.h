@@ -72,6 +72,15 @@ public:
     int insertChords(const QString &name, int index, ChordRecords chords);
     // The chords of range go; selectedAfter is then the selected chord.
     void removeChords(const QString &name, ChordRange range, int selectedAfter);
+    // Cut ("Delete chord"): copies of the selected chords go into the
+    // clipboard (undo leaves it as it is), the chords out of the sequence,
+    // the selection to the chord before them (none before the first).
+    // False when nothing is selected.
+    bool cut(SharedUiState &ui);
+    // New copies of the clipboard's chords before or after the selected
+    // chords (first when nothing is selected), then selected ("Paste
+    // chord"). False when the clipboard is empty.
+    bool paste(const SharedUiState &ui, bool before);
     // The chords of range go to index of the list without them ("Move chord").
     void moveChords(ChordRange range, int index);
     // The chords of range go to index of target's list, one step in both
