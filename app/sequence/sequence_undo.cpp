@@ -203,26 +203,30 @@ struct MoveLink {
     }
 };
 
+// A half that goes (its history cleared, or its redo steps dropped by a
+// new change) leaves the link, so the other half never takes a stranger
+// for it.
 class LinkedHalf {
 public:
-    explicit LinkedHalf(std::shared_ptr<MoveLink> link) : m_link(std::move(link)) {}
-    virtual ~LinkedHalf() = default;
+    LinkedHalf(std::shared_ptr<MoveLink> link, bool source) : m_link(std::move(link)), m_source(source) {}
+    virtual ~LinkedHalf() { (m_source ? m_link->sourceHalf : m_link->targetHalf) = nullptr; }
     const MoveLink &link() const { return *m_link; }
 
 private:
     std::shared_ptr<MoveLink> m_link;
+    bool m_source;
 };
 
 class MoveOutCommand : public RemoveCommand, public LinkedHalf {
 public:
     MoveOutCommand(CQuorDoc &doc, ChordRange range, std::shared_ptr<MoveLink> link)
-        : RemoveCommand(doc, undo_names::kMove, range), LinkedHalf(std::move(link)) {}
+        : RemoveCommand(doc, undo_names::kMove, range), LinkedHalf(std::move(link), true) {}
 };
 
 class MoveInCommand : public InsertCommand, public LinkedHalf {
 public:
     MoveInCommand(CQuorDoc &doc, int index, ChordRecords chords, std::shared_ptr<MoveLink> link)
-        : InsertCommand(doc, undo_names::kMove, index, std::move(chords)), LinkedHalf(std::move(link)) {}
+        : InsertCommand(doc, undo_names::kMove, index, std::move(chords)), LinkedHalf(std::move(link), false) {}
 };
 
 const LinkedHalf *linkedHalf(const QUndoCommand *command) {
@@ -372,8 +376,9 @@ bool SequenceUndo::canUndo() const {
     if (partner == nullptr)
         return true;
     const QUndoStack &other = partner->m_stack;
-    return partner->m_doc.playing == 0 && other.index() > 0 &&
-           other.command(other.index() - 1) == half->link().halfIn(partner);
+    const QUndoCommand *partnerHalf = half->link().halfIn(partner);
+    return partner->m_doc.playing == 0 && partnerHalf != nullptr && other.index() > 0 &&
+           other.command(other.index() - 1) == partnerHalf;
 }
 
 bool SequenceUndo::canRedo() const {
@@ -384,7 +389,8 @@ bool SequenceUndo::canRedo() const {
     if (partner == nullptr)
         return true;
     const QUndoStack &other = partner->m_stack;
-    return partner->m_doc.playing == 0 && other.command(other.index()) == half->link().halfIn(partner);
+    const QUndoCommand *partnerHalf = half->link().halfIn(partner);
+    return partner->m_doc.playing == 0 && partnerHalf != nullptr && other.command(other.index()) == partnerHalf;
 }
 
 void SequenceUndo::undo() {

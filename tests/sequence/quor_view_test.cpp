@@ -712,6 +712,21 @@ TEST_F(ViewTest, MovingAChordToAnotherSequenceIsOneStepThatUndoPutsBackWhole) {
     other.reset();
     view->undo().undo();
     EXPECT_EQ(tagsOf(doc), QStringList({"A", "B"}));
+
+    // Undone in both, then a new change over there drops its half: the move
+    // is not redone here alone.
+    other = std::make_unique<CQuorView>(otherDoc, state, &host);
+    other->resize(400, 300);
+    other->move(view->geometry().right() + 40, view->geometry().top());
+    other->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(other.get()));
+    drag(0, overOther);
+    ASSERT_EQ(tagsOf(doc), QStringList({"B"}));
+    other->undo().undo();
+    ASSERT_EQ(tagsOf(doc), QStringList({"A", "B"}));
+    other->undo().invert();
+    EXPECT_FALSE(view->canRedo());
+    EXPECT_EQ(tagsOf(doc), QStringList({"A", "B"}));
 }
 
 TEST_F(ViewTest, AFastDragMovesTheChordUnderThePress) {
