@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "chord_symbol.h"
 #include "chordpanel/chord_diagram.h"
 #include "data/chord.h"
 #include "data/sequence_settings.h"
@@ -86,6 +87,27 @@ private:
 TextCache &textCache() {
     static TextCache cache;
     return cache;
+}
+
+// The type as its short symbol after the root ("m7add11" for "Minor 7th
+// add 11th (m7 add11)") where the name would be cut at the box's edges;
+// the name where it fits or the type has no symbol.
+QString typeLine(const QFont &font, const Bounds &b, const CChord &chord) {
+    const QStaticText &laidOut = textCache().get(font, chord.typeName);
+    if (laidOut.size().width() <= b.width())
+        return chord.typeName;
+    const QByteArray type = chord.typeName.toLatin1();
+    const std::string_view name(type.constData(), static_cast<std::size_t>(type.size()));
+    if (!music::symbolSuffix(name))
+        return chord.typeName;
+    const QByteArray root = chord.rootName.toLatin1();
+    const std::optional<int> pc =
+        music::pitchClassOfStoredName(std::string_view(root.constData(), static_cast<std::size_t>(root.size())));
+    if (!pc)
+        return chord.typeName;
+    // The symbol without its root, which the line above shows.
+    const std::string symbol = music::chordSymbol(*pc, name);
+    return QString::fromStdString(symbol.substr(music::spelledRoot(*pc, name).text().size()));
 }
 
 enum class Align { Left, Centre, Right };
@@ -220,7 +242,7 @@ void paintThumbnail(QPainter &painter, const ThumbnailInput &in) {
     if (s.viewChordType != 0) {
         painter.setFont(fonts.small);
         font = &fonts.small;
-        drawLine(painter, text, chord.typeName, Align::Centre);
+        drawLine(painter, text, typeLine(fonts.small, text, chord), Align::Centre);
     }
     painter.setPen(paletteColour(s.normalTextColour));
     if (s.viewPosition != 0) {

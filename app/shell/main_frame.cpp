@@ -304,7 +304,7 @@ void CMainFrame::createPanels() {
     setFretboardPanel(m_fretBar);
     m_commands.setHandler(ID_REFRESH_CHORD_PANEL, [this] { m_chordBar->model().applyCurrentChord(); });
 
-    m_commands.setRule(ID_SHUT_UP, [this] { return CommandState{isChordPanelVisible() || fretboardVisible(), {}}; });
+    m_commands.setRule(ID_SHUT_UP, [this] { return m_chordBar->model().shutUpState(fretboardVisible()); });
     m_commands.setHandler(ID_SHUT_UP, [this] { m_player->shutUp(); });
 }
 

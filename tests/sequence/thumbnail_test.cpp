@@ -206,6 +206,33 @@ TEST_F(ThumbnailTest, NamesAndNumber) {
     EXPECT_FALSE(anyPixel(bare, kBlue, 0, 0, bare.width(), bare.height()));
 }
 
+// A type name wider than the box shows as its short symbol after the root;
+// one that fits, or one without a symbol, as it is.
+TEST_F(ThumbnailTest, ATypeNameTooWideForTheBoxShowsItsSymbol) {
+    const auto typed = [this](const char *root, const char *type) {
+        chord->rootName = QString::fromLatin1(root);
+        chord->typeName = QString::fromLatin1(type);
+        return paint();
+    };
+    const struct {
+        const char *root;
+        const char *type;
+        const char *shown;
+    } cases[] = {
+        {"C", "Minor 7th add 11th (m7 add11)", "m7add11"},
+        {"A#\\Bb", "Triad:Major,1st revolution", "(triad)/D"},
+        {"F#\\Gb", "7th aug. add #9th (7#9+)", "7#5#9"},
+        {"C", "Major", "Major"},
+        {"C", "A type nobody knows of, far too wide", "A type nobody knows of, far too wide"},
+    };
+    for (const auto &c : cases) {
+        const QImage expected = typed(c.root, c.shown);
+        EXPECT_EQ(typed(c.root, c.type), expected) << c.type;
+    }
+    // The symbol is not the name cut at the edges.
+    EXPECT_NE(typed("C", "Minor 7th add 11th (m7 add11)"), typed("C", "Minor 7th add 11th (m7 add11) "));
+}
+
 TEST_F(ThumbnailTest, PositionLineTakesTheLastFontSelected) {
     // Without the small fretboard the line stands in the box.
     settings.viewPosition = 1;

@@ -313,6 +313,26 @@ TEST_F(FrameTest, TheScaleGroupStartsDisabledAndMouseTracingOn) {
     EXPECT_TRUE(action(ID_FRET_MOUSE_TRACING)->isChecked());
 }
 
+// The chord panel's "Chord" box: Enter shows the symbol's chord in the
+// lists; what it cannot show it says in the status bar and the lists stay.
+TEST_F(FrameTest, TheChordBoxShowsATypedSymbolOrSaysWhyNot) {
+    showFrame();
+    QLineEdit *box = frame.chordBar()->chordBox();
+    ASSERT_NE(box, nullptr);
+    box->setText(QStringLiteral("F#m7b5"));
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(frame.chordBar()->pitchBox()->currentText(), QStringLiteral("F#\\Gb"));
+    EXPECT_EQ(frame.chordBar()->typeBox()->currentText(), QStringLiteral("Minor 7th b5th (m7b5)"));
+
+    box->setText(QStringLiteral("F#m7q"));
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(frame.statusBar()->currentMessage(),
+              QStringLiteral("Cannot read \"q\" of the chord symbol \"F#m7q\": the panel keeps its chord"));
+    EXPECT_EQ(frame.chordBar()->typeBox()->currentText(), QStringLiteral("Minor 7th b5th (m7b5)"));
+}
+
 TEST_F(FrameTest, EveryPanelControlAtItsPlaceWithItsPromptToolTipAndPicture) {
     const struct {
         QWidget *bar;
@@ -328,7 +348,9 @@ TEST_F(FrameTest, EveryPanelControlAtItsPlaceWithItsPromptToolTipAndPicture) {
     };
     for (const auto &p : panels) {
         SCOPED_TRACE(p.panel.id);
-        EXPECT_EQ(p.bar->size(), panelSizeInPixels(p.panel));
+        // The chord panel's "Chord" row lies under its template.
+        const int extra = p.bar == frame.chordBar() ? CChordBar::kChordRowHeight : 0;
+        EXPECT_EQ(p.bar->size(), panelSizeInPixels(p.panel) + QSize(0, extra));
         ASSERT_NE(p.display, nullptr);
         EXPECT_EQ(p.display->geometry(), p.displayPlace);
         EXPECT_EQ(p.display->toolTip(), findCommandStrings(p.displayId)->toolTip);
