@@ -18,10 +18,14 @@ struct SampleChord {
 
 // A ii-V-I in C, then in its relative minor.
 constexpr SampleChord kChords[] = {
-    {2, "D", "Minor 7th (m7)", 0},   {7, "G", "7th (7)", 0},
-    {0, "C", "Major 7th (maj7)", 0}, {5, "F", "Major 7th (maj7)", 0},
-    {11, "B", "Minor 7th b5th (m7b5)", 0}, {4, "E", "7th (7)", 0},
-    {9, "A", "Minor (m)", 0},        {9, "A", "Minor (m)", 1},
+    {2, "D", "Minor 7th (m7)", 0},
+    {7, "G", "7th (7)", 0},
+    {0, "C", "Major 7th (maj7)", 0},
+    {5, "F", "Major 7th (maj7)", 0},
+    {11, "B", "Minor 7th b5th (m7b5)", 0},
+    {4, "E", "7th (7)", 0},
+    {9, "A", "Minor (m)", 0},
+    {9, "A", "Minor (m)", 1},
 };
 
 } // namespace

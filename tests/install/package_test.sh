@@ -99,6 +99,16 @@ contents() {
     echo "the package holds what it should"
 }
 
+# Unmounts whatever is mounted at or under a folder, deepest first.
+unmount_under() {
+    local dir mounts m
+    dir=$(realpath -m "$1")
+    mapfile -t mounts < <(awk -v d="$dir" '$2 == d || index($2, d "/") == 1 { print $2 }' /proc/mounts | sort -r)
+    for m in "${mounts[@]}"; do
+        umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || true
+    done
+}
+
 # The first deb line of apt's sources for this release with the main
 # component: "URI KEYRING" (KEYRING may be empty). One-line and deb822
 # formats both.
@@ -162,9 +172,12 @@ cache_root() {
         local args=(--variant=minbase "--arch=$arch" "--include=$deps")
         [ -n "$keyring" ] && [ -f "$keyring" ] && args+=("--keyring=$keyring")
         local tmp="$root.making"
+        # What a stopped debootstrap left, its /proc mount too.
+        unmount_under "$tmp"
         rm -rf "$tmp"
         echo "making the clean root once (debootstrap $codename with $deps)" >&2
         if ! debootstrap "${args[@]}" "$codename" "$tmp" "$mirror" >"$cache/debootstrap.log" 2>&1; then
+            unmount_under "$tmp"
             rm -rf "$tmp"
             flock -u 8
             if grep -qE 'Failed getting release file|Failure trying to run|Could not resolve|unable to resolve' \
@@ -186,6 +199,7 @@ cache_root() {
         [ -d "$old" ] && [ "$old" != "$root" ] || continue
         if [ -n "$(find "$old/.made" -mtime +7 2>/dev/null)" ] ||
             { [[ $old == *.making ]] && [ -n "$(find "$old" -maxdepth 0 -mmin +600)" ]; }; then
+            unmount_under "$old"
             rm -rf "$old"
         fi
     done
@@ -193,15 +207,12 @@ cache_root() {
     echo "$root"
 }
 
-CLEANUP_MOUNTS=()
 CLEANUP_DIR=
 cleanup() {
-    local i
-    for ((i = ${#CLEANUP_MOUNTS[@]} - 1; i >= 0; i--)); do
-        umount "${CLEANUP_MOUNTS[i]}" 2>/dev/null || umount -l "${CLEANUP_MOUNTS[i]}" 2>/dev/null || true
-    done
+    [ -n "$CLEANUP_DIR" ] || return 0
+    unmount_under "$CLEANUP_DIR"
     # Never remove through a mount that is still there.
-    if [ -n "$CLEANUP_DIR" ] && ! grep -qF " $CLEANUP_DIR/" /proc/mounts; then
+    if ! grep -qF " $CLEANUP_DIR/" /proc/mounts; then
         rm -rf "$CLEANUP_DIR"
     fi
 }
@@ -237,16 +248,11 @@ clean_root() {
     trap 'exit 130' INT
     ROOT="$CLEANUP_DIR/root"
     mkdir -p "$ROOT" "$CLEANUP_DIR/upper" "$CLEANUP_DIR/work"
-    if mount -t overlay overlay -o "lowerdir=$base,upperdir=$CLEANUP_DIR/upper,workdir=$CLEANUP_DIR/work" \
-        "$ROOT" 2>/dev/null; then
-        CLEANUP_MOUNTS+=("$ROOT")
-    else
-        cp -a "$base/." "$ROOT/"
-    fi
+    mount -t overlay overlay -o "lowerdir=$base,upperdir=$CLEANUP_DIR/upper,workdir=$CLEANUP_DIR/work" \
+        "$ROOT" 2>/dev/null || cp -a "$base/." "$ROOT/"
     # The dynamic loader finds the programs' private libraries through
     # $ORIGIN, which it reads from /proc.
     mount -t proc proc "$ROOT/proc"
-    CLEANUP_MOUNTS+=("$ROOT/proc")
     mkdir -p "$ROOT/run/quor/home" "$ROOT/run/quor/tmp" "$ROOT/run/quor/runtime"
     chmod 700 "$ROOT/run/quor/runtime"
 

@@ -88,7 +88,8 @@ TEST(DesktopFiles, MetainfoAgreesWithTheDesktopEntryTheFileTypeAndTheVersion) {
     EXPECT_EQ(elements.value("launchable").toStdString(), QUOR_APP_ID ".desktop");
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral(QUOR_RES_BUILD_DIR "/") + elements.value("launchable")));
     EXPECT_EQ(elements.value("mediatype").toStdString(), "application/x-quor-sequence");
-    EXPECT_TRUE(QString::fromUtf8(readSource("quor-mime.xml")).contains("type=\"" + elements.value("mediatype") + '"'));
+    EXPECT_TRUE(QString::fromUtf8(readSource("quor-mime.xml"))
+                    .contains("type=\"" + elements.value("mediatype") + '"'));
     // The newest release, which comes first, is the one being built.
     EXPECT_EQ(elements.value("release").toStdString(), QUOR_VERSION);
 }
