@@ -11,6 +11,7 @@
 
 #include "core/file_io.h"
 #include "data/chord.h"
+#include "data/sequence_extension.h"
 #include "data/sequence_settings.h"
 #include "data/shared_value.h"
 
@@ -42,6 +43,9 @@ public:
     // Index of the selected chord, -1 for none.
     SharedValue<std::int32_t> selected = -1;
     SequenceSettings settings;
+    // What the file keeps after its last field: the key and what later
+    // versions add.
+    SequenceExtension extension;
 
     // The texts of a new sequence, no chords, nothing selected and the
     // settings from the sequence defaults. The caller then sends
@@ -56,7 +60,9 @@ public:
     // stays whole when the save fails.
     bool OnSaveDocument(const QString &path);
 
-    // The same without message boxes: the failure carries the message.
+    // The same without message boxes: the failure carries the message. A
+    // damaged extension block is left out and the rest read: the result is
+    // a success whose message says so.
     FileResult load(const QString &path);
     FileResult save(const QString &path);
 

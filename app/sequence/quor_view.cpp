@@ -28,8 +28,10 @@
 #include "sequence/sequence_printing.h"
 #include "sequence/transpose_dialog.h"
 #include "settings/app_state.h"
-#include "widgets/palette.h"
+#include "settings/tuning_store.h"
+#include "settings/view_flags_store.h"
 #include "widgets/file_dialog.h"
+#include "widgets/palette.h"
 
 namespace {
 
@@ -59,7 +61,19 @@ CQuorView::CQuorView(CQuorDoc &doc, AppState &state, SequenceViewHost *host, QWi
     m_autoScroll.setInterval(kAutoScrollIntervalMs);
     connect(&m_autoScroll, &QTimer::timeout, this, &CQuorView::autoScrollStep);
     connect(&m_undo, &SequenceUndo::changed, this, &CQuorView::afterEdit);
+    // The thumbnails are drawn mirrored in the left-handed view and sound
+    // in the tuning in force.
+    const auto repaint = [this] { viewport()->update(); };
+    connect(&m_state.view(), &ViewFlagsStore::changed, this, repaint);
+    connect(&m_state.tuning(), &TuningStore::changed, this, repaint);
     updateScrollSizes();
+    updateChordsFlag();
+}
+
+void CQuorView::changeEvent(QEvent *event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        updateChordsFlag();
 }
 
 CQuorView::~CQuorView() {
@@ -128,13 +142,16 @@ bool CQuorView::isActive() const {
 void CQuorView::setActive(bool active) {
     m_active = active;
     if (active) {
-        m_state.ui.activeSequenceHasChords = m_doc.chords.empty() ? 0 : 1;
+        updateChordsFlag();
         if (m_host != nullptr)
             m_host->RecalcLayout();
     }
 }
 
 void CQuorView::updateChordsFlag() {
+    // An empty selection shows (and becomes) the first chord.
+    if (m_doc.selected < 0 && !m_doc.chords.empty())
+        m_doc.selected = 0;
     if (isActive())
         m_state.ui.activeSequenceHasChords = !m_doc.chords.empty() && isEnabled() ? 1 : 0;
 }
@@ -181,18 +198,13 @@ void CQuorView::repaintSelection(int unselected, int selected) {
 }
 
 void CQuorView::paintEvent(QPaintEvent *event) {
-    // An empty selection shows (and becomes) the first chord.
-    if (m_doc.selected < 0 && !m_doc.chords.empty())
-        m_doc.selected = 0;
-    updateChordsFlag();
-
     QPainter painter(viewport());
     const QColor background = paletteColour(m_doc.settings.backgroundColour);
     const QPoint scroll = scrollPosition();
     SequenceViewInput input;
     input.doc = &m_doc;
     input.outer = outerRect();
-    input.mirrored = m_state.ui.leftHanded != 0;
+    input.mirrored = m_state.view().leftHanded();
     for (const QRect &rect : event->region()) {
         painter.setClipRect(rect);
         painter.fillRect(rect, background);

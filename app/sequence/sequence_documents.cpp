@@ -10,6 +10,8 @@
 #include "sequence/quor_view.h"
 #include "settings/app_state.h"
 #include "settings/profile.h"
+#include "settings/sequence_defaults_store.h"
+#include "settings/view_flags_store.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ void SequenceDocuments::setCommands(CommandDispatcher *commands) {
 }
 
 CChildFrame *SequenceDocuments::newSequence() {
-    auto doc = std::make_unique<CQuorDoc>(m_state.sequenceDefaults);
+    auto doc = std::make_unique<CQuorDoc>(m_state.sequenceDefaults().values());
     if (!doc->OnNewDocument())
         return nullptr;
     doc->setDocumentTitle(QStringLiteral("Quor") + QString::number(++m_untitled));
@@ -63,7 +65,7 @@ CChildFrame *SequenceDocuments::openSequence(const QString &path) {
             return frame;
         }
     }
-    auto doc = std::make_unique<CQuorDoc>(m_state.sequenceDefaults);
+    auto doc = std::make_unique<CQuorDoc>(m_state.sequenceDefaults().values());
     if (!doc->OnOpenDocument(path))
         return nullptr;
     CChildFrame *frame = addFrame(std::move(doc));

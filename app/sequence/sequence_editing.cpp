@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "data/quor_doc.h"
 #include "settings/app_state.h"
+#include "settings/current_chord_store.h"
 
 namespace {
 
@@ -214,9 +215,7 @@ bool sendChordToPanel(const CQuorDoc &doc, int index, AppState &state) {
     if (index < 0 || index >= chordCount(doc))
         return false;
     const CChord &chord = *doc.chords[static_cast<std::size_t>(index)];
-    state.currentChord.rootName = chord.rootName;
-    state.currentChord.typeName = chord.typeName;
-    state.currentChord.position = chord.position;
-    state.chordPanel.octaveShift = chord.octaveShift;
+    state.chord().setChordByNames(chord.rootName, chord.typeName, chord.position);
+    state.chord().setOctaveShift(chord.octaveShift != 0);
     return true;
 }

@@ -13,6 +13,7 @@
 #include "sequence/sequence_editing.h"
 #include "sequence/transpose.h"
 #include "settings/app_state.h"
+#include "settings/tuning_store.h"
 
 TransposeDialog::TransposeDialog(bool hasSelection, QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Transpose"));
@@ -82,7 +83,7 @@ bool transposeSequenceWithDialog(CQuorDoc &doc, AppState &state, QWidget *parent
     if (!request)
         return false;
     const TransposeResult result =
-        transposeSequence(doc, request->semitones, request->selectedOnly, state.strings.tuning, state.strings.capo);
+        transposeSequence(doc, request->semitones, request->selectedOnly, state.tuning().tuning(), state.tuning().capo());
     if (result.skipped > 0)
         showMessage(QStringLiteral("%1 chord(s) kept their key: their root or type is unknown.").arg(result.skipped),
                     QStringLiteral("Transpose"));

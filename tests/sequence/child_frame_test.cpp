@@ -16,6 +16,7 @@
 #include "sequence/quor_view.h"
 #include "sequence/sequence_documents.h"
 #include "settings/profile.h"
+#include "settings/sequence_defaults_store.h"
 #include "view_fixtures.h"
 
 namespace {
@@ -56,7 +57,7 @@ protected:
     }
 
     QString writeSequence(const QString &name, int chords) {
-        CQuorDoc doc(state.sequenceDefaults);
+        CQuorDoc doc(state.sequenceDefaults().values());
         fillDoc(doc, chords);
         const QString path = dir.filePath(name);
         EXPECT_TRUE(doc.save(path).ok);
@@ -171,7 +172,7 @@ TEST_F(WindowsTest, ClosingAModifiedSequenceAsks) {
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
-    CQuorDoc reread(state.sequenceDefaults);
+    CQuorDoc reread(state.sequenceDefaults().values());
     ASSERT_TRUE(reread.load(saveAs).ok);
     EXPECT_EQ(tagsOf(reread), QStringList({"A"}));
     EXPECT_EQ(profile.recentFiles(), QStringList({saveAs}));
@@ -212,7 +213,7 @@ TEST_F(WindowsTest, CreatingAWindowClearsTheChordsFlagAndTheLastCloseToo) {
     CChildFrame *frame = documents.openSequence(path);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(state.ui.activeSequenceHasChords, 1);
-    CQuorDoc *doc = new CQuorDoc(state.sequenceDefaults);
+    CQuorDoc *doc = new CQuorDoc(state.sequenceDefaults().values());
     doc->OnNewDocument();
     CChildFrame extra(std::unique_ptr<CQuorDoc>(doc), state);
     EXPECT_EQ(state.ui.activeSequenceHasChords, 0);

@@ -23,6 +23,8 @@
 #include "sequence/quor_view.h"
 #include "sequence/sequence_editing.h"
 #include "sequence/transpose_dialog.h"
+#include "settings/current_chord_store.h"
+#include "settings/sequence_defaults_store.h"
 #include "view_fixtures.h"
 
 namespace {
@@ -103,7 +105,7 @@ protected:
     }
 
     AppState state;
-    CQuorDoc doc{state.sequenceDefaults};
+    CQuorDoc doc{state.sequenceDefaults().values()};
     TestHost host;
     std::unique_ptr<CQuorView> view;
 };
@@ -213,8 +215,8 @@ TEST_F(ViewTest, ChordPanelsDragHandsTheCurrentChordToTheView) {
     moveHeld(leftHalfOf(1));
     release(leftHalfOf(1));
     ASSERT_EQ(doc.chords.size(), 3u);
-    EXPECT_EQ(doc.chords[1]->rootName, state.currentChord.rootName);
-    EXPECT_EQ(doc.chords[1]->typeName, state.currentChord.typeName);
+    EXPECT_EQ(doc.chords[1]->rootName, state.chord().rootName());
+    EXPECT_EQ(doc.chords[1]->typeName, state.chord().typeName());
     EXPECT_EQ(doc.selected, 1);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     EXPECT_EQ(state.ui.chordDragInProgress, 0);
@@ -388,8 +390,8 @@ TEST_F(ViewTest, SendToTheChordPanelPostsTheRefresh) {
     doc.chords[1]->octaveShift = 1;
     doc.selected = 1;
     EXPECT_TRUE(host.dispatcher.sendCommand(ID_SEQ_SEND_TO_CHORD_PANEL));
-    EXPECT_EQ(state.currentChord.rootName, QStringLiteral("B"));
-    EXPECT_EQ(state.chordPanel.octaveShift, 1);
+    EXPECT_EQ(state.chord().rootName(), QStringLiteral("B"));
+    EXPECT_EQ(state.chord().octaveShift(), 1);
     EXPECT_EQ(refreshed, 0); // posted, not sent
     QCoreApplication::processEvents();
     EXPECT_EQ(refreshed, 1);
@@ -436,7 +438,7 @@ TEST_F(ViewTest, FocusFollowsTheSequencesChords) {
     EXPECT_EQ(state.ui.activeSequenceHasChords, 1);
     EXPECT_GT(host.layouts, before);
 
-    CQuorDoc empty(state.sequenceDefaults);
+    CQuorDoc empty(state.sequenceDefaults().values());
     fillDoc(empty, 0);
     CQuorView other(empty, state, &host);
     other.setActive(true);
@@ -633,7 +635,7 @@ TEST_F(ViewTest, KeysMoveTheSelectionDeleteAndPlay) {
 
 TEST_F(ViewTest, ADropLandsInTheSequenceUnderThePointer) {
     load({"A", "B"});
-    CQuorDoc otherDoc(state.sequenceDefaults);
+    CQuorDoc otherDoc(state.sequenceDefaults().values());
     fillDoc(otherDoc, {"X"});
     CQuorView other(otherDoc, state, &host);
     other.resize(400, 300);

@@ -4,6 +4,8 @@
 
 #include "message_recorder.h"
 #include "sequence/sequence_editing.h"
+#include "settings/current_chord_store.h"
+#include "settings/sequence_defaults_store.h"
 #include "view_fixtures.h"
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 class EditingTest : public ::testing::Test {
 protected:
     AppState state;
-    CQuorDoc doc{state.sequenceDefaults};
+    CQuorDoc doc{state.sequenceDefaults().values()};
     const SequenceLayout layout = SequenceLayout::fromOuterWidth(560); // 5 columns, margin 30
 };
 
@@ -173,7 +175,7 @@ TEST_F(EditingTest, PasteWithAnEmptyClipboardDoesNothing) {
 }
 
 TEST_F(EditingTest, CutInOneSequencePasteInAnother) {
-    CQuorDoc other(state.sequenceDefaults);
+    CQuorDoc other(state.sequenceDefaults().values());
     fillDoc(doc, {"A", "B"});
     fillDoc(other, {"X", "Y"});
     doc.selected = 1;
@@ -273,12 +275,12 @@ TEST_F(EditingTest, SendingAChordStoredAnOctaveUpSwitchesThePanelsShiftOn) {
     fillDoc(doc, 0);
     doc.chords.push_back(makeChord(QStringLiteral("G#\\Ab"), 3, 1));
     doc.chords[0]->typeName = QStringLiteral("Minor (m)");
-    state.chordPanel.octaveShift = 0;
+    state.chord().setOctaveShift(0);
     ASSERT_TRUE(sendChordToPanel(doc, 0, state));
-    EXPECT_EQ(state.currentChord.rootName, QStringLiteral("G#\\Ab"));
-    EXPECT_EQ(state.currentChord.typeName, QStringLiteral("Minor (m)"));
-    EXPECT_EQ(state.currentChord.position, 3);
-    EXPECT_EQ(state.chordPanel.octaveShift, 1);
+    EXPECT_EQ(state.chord().rootName(), QStringLiteral("G#\\Ab"));
+    EXPECT_EQ(state.chord().typeName(), QStringLiteral("Minor (m)"));
+    EXPECT_EQ(state.chord().position(), 3);
+    EXPECT_EQ(state.chord().octaveShift(), 1);
     EXPECT_FALSE(sendChordToPanel(doc, 1, state));
     EXPECT_FALSE(doc.isModified());
 }

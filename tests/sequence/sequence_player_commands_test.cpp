@@ -18,6 +18,7 @@
 #include "sequence/sequence_player_commands.h"
 #include "sequence/sequence_properties.h"
 #include "sequence/test_melody.h"
+#include "settings/sequence_defaults_store.h"
 
 using namespace std::chrono_literals;
 
@@ -27,7 +28,7 @@ class SequencePlayerCommandsTest : public ::testing::Test {
 protected:
     SequencePlayerCommandsTest() {
         playerTestApp();
-        auto doc = std::make_unique<CQuorDoc>(state.sequenceDefaults);
+        auto doc = std::make_unique<CQuorDoc>(state.sequenceDefaults().values());
         doc->OnNewDocument();
         for (int fret : {0, 3, 5})
             doc->chords.push_back(highEveryStep(2, {0, 2, 2, 1, 0, static_cast<std::uint8_t>(fret)}));
@@ -153,7 +154,7 @@ TEST_F(SequencePlayerCommandsTest, PropertiesRunsTheSheetAndTheDocumentFollowsIt
     EXPECT_EQ(doc().settings.backgroundColour, 6);
     EXPECT_TRUE(doc().isModified());
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(state.sequenceDefaults.backgroundColour, 6) << "the next new sequence takes it";
+    EXPECT_EQ(state.sequenceDefaults().values().backgroundColour, 6) << "the next new sequence takes it";
 }
 
 } // namespace

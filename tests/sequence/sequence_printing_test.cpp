@@ -10,6 +10,7 @@
 #include "data/sequence_settings.h"
 #include "sequence/sequence_layout.h"
 #include "sequence/sequence_printing.h"
+#include "settings/sequence_defaults_store.h"
 #include "view_fixtures.h"
 #include "widgets/palette.h"
 
@@ -77,7 +78,7 @@ class PrintingDocTest : public ::testing::Test {
 protected:
     void SetUp() override { viewTestApp(); }
     AppState state;
-    CQuorDoc doc{state.sequenceDefaults};
+    CQuorDoc doc{state.sequenceDefaults().values()};
 };
 
 TEST_F(PrintingDocTest, FirstPageImageHasFiveColumnsWithAMarginOf70) {
