@@ -69,9 +69,9 @@ TEST(DesktopFiles, DesktopEntryOpensAndPrintsSequences) {
     EXPECT_TRUE(entry.contains("\nType=Application\n"));
     EXPECT_TRUE(entry.contains("\nName=Quor\n"));
     EXPECT_TRUE(entry.contains("\nMimeType=application/x-quor-sequence;\n"));
-    EXPECT_TRUE(entry.contains("\nExec=@QUOR_LAUNCHER@ %f\n"));
+    EXPECT_TRUE(entry.contains("\nExec=@QUOR_LAUNCHER_EXEC@ %f\n"));
     EXPECT_TRUE(entry.contains("\n[Desktop Action Print]\n"));
-    EXPECT_TRUE(entry.contains("\nExec=@QUOR_LAUNCHER@ /p %f\n"));
+    EXPECT_TRUE(entry.contains("\nExec=@QUOR_LAUNCHER_EXEC@ /p %f\n"));
 }
 
 // Software centres join the metainfo, the desktop entry and the file type by
