@@ -88,6 +88,13 @@ contents() {
     grep -qx 'Exec=/usr/bin/quor-start %f' "$tree/usr/share/applications/$id.desktop" ||
         fail "the desktop entry does not start /usr/bin/quor-start"
     grep -q 'exec "/usr/bin/Quor"' "$tree/usr/bin/quor-start" || fail "the launcher does not start /usr/bin/Quor"
+    # The *.cms association as the desktop's caches make it from the package.
+    update-desktop-database "$tree/usr/share/applications" || fail "update-desktop-database"
+    grep -qx "application/x-quor-sequence=$id.desktop;" "$tree/usr/share/applications/mimeinfo.cache" ||
+        fail "the desktop entry does not open application/x-quor-sequence"
+    update-mime-database "$tree/usr/share/mime" || fail "update-mime-database"
+    grep -qx '50:application/x-quor-sequence:\*\.cms' "$tree/usr/share/mime/globs2" ||
+        fail "*.cms is not application/x-quor-sequence"
     for page in Quor quor-chords; do
         local text
         text=$(gzip -dc "$tree/usr/share/man/man1/$page.1.gz") || fail "$page.1.gz is no gzip file"
