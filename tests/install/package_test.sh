@@ -49,7 +49,7 @@ contents() {
         /usr/bin/Quor /usr/bin/quor-chords /usr/bin/quor-start
         "/usr/share/applications/$id.desktop" "/usr/share/metainfo/$id.metainfo.xml"
         /usr/share/mime/packages/quor.xml /usr/share/quor/tips.txt
-        /usr/share/man/man1/Quor.1.gz /usr/share/man/man1/quor-chords.1.gz
+        /usr/share/man/man1/Quor.1.gz /usr/share/man/man1/quor-chords.1.gz /usr/share/man/man1/quor-start.1.gz
         /usr/share/icons/hicolor/scalable/apps/quor.svg
         /usr/share/icons/hicolor/scalable/mimetypes/application-x-quor-sequence.svg
     )
