@@ -4,7 +4,9 @@
 #   package_test.sh contents BUILD_DIR PACKAGE_DIR APP_ID
 #       makes the package into PACKAGE_DIR and checks what it holds;
 #   package_test.sh clean-root PACKAGE_DIR SAMPLE_MAKER
-#       installs it into a clean Debian root and runs the programs from it.
+#       installs it into a clean Debian root and runs the programs from it;
+#   package_test.sh mirror CODENAME
+#       prints the mirror and keyring the clean root is made from.
 #
 # The clean root is a debootstrap --variant=minbase of this machine's
 # release with the package's dependencies, from the mirror apt is set up
@@ -118,12 +120,12 @@ unmount_under() {
 
 # The first deb line of apt's sources for this release with the main
 # component: "URI KEYRING" (KEYRING may be empty). One-line and deb822
-# formats both.
+# formats both; QUOR_APT_ETC stands for /etc/apt in the test of this.
 apt_mirror() {
-    local codename=$1
+    local codename=$1 etc=${QUOR_APT_ETC:-/etc/apt}
     local files=()
-    [ -f /etc/apt/sources.list ] && files+=(/etc/apt/sources.list)
-    for f in /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+    [ -f "$etc/sources.list" ] && files+=("$etc/sources.list")
+    for f in "$etc"/sources.list.d/*.list "$etc"/sources.list.d/*.sources; do
         [ -f "$f" ] && files+=("$f")
     done
     [ ${#files[@]} -gt 0 ] || return 1
@@ -285,6 +287,7 @@ clean_root() {
 
 case "${1:-}" in
     contents) shift; contents "$@" ;;
+    mirror) shift; apt_mirror "$@" ;;
     clean-root) shift; clean_root "$@" ;;
-    *) echo "usage: package_test.sh contents BUILD_DIR PACKAGE_DIR APP_ID | clean-root PACKAGE_DIR SAMPLE_MAKER" >&2; exit 2 ;;
+    *) echo "usage: package_test.sh contents BUILD_DIR PACKAGE_DIR APP_ID | clean-root PACKAGE_DIR SAMPLE_MAKER | mirror CODENAME" >&2; exit 2 ;;
 esac
