@@ -7,6 +7,7 @@
 #include "data/chord.h"
 #include "data/quor_doc.h"
 #include "fingering_source.h"
+#include "sequence/sequence_editing.h"
 
 int rootOfName(const QString &rootName) {
     const QStringList &entries = CurrentChordModel::rootEntries();
@@ -77,9 +78,9 @@ TransposeResult transposeSequence(CQuorDoc &doc, int semitones, bool selectedOnl
                                   int capo) {
     TransposeResult result;
     const int count = static_cast<int>(doc.chords.size());
-    const int selected = doc.selected;
+    const ChordRange selection = selectedRange(doc);
     for (int i = 0; i < count; ++i) {
-        if (selectedOnly && i != selected)
+        if (selectedOnly && !selection.contains(i))
             continue;
         if (transposeChord(*doc.chords[static_cast<std::size_t>(i)], semitones, tuning, capo))
             ++result.transposed;

@@ -568,6 +568,40 @@ TEST_F(FrameTest, AcceleratorsReachTheirCommandsAndUnhandledOnesStayDisabled) {
     EXPECT_EQ(frame.mdiArea()->activeSubWindow(), active);
 }
 
+TEST_F(FrameTest, CtrlCXAndVCopyCutAndPasteAfterTheSelection) {
+    showFrame();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    CChildFrame *window = sequenceWith(3);
+    CQuorDoc &doc = window->document();
+    for (int i = 0; i < 3; ++i)
+        doc.chords[static_cast<std::size_t>(i)]->rootName = QString::number(i);
+    window->view()->setFocus();
+    doc.selected = 0;
+    settle();
+    const auto tags = [&] {
+        QStringList t;
+        for (const auto &chord : doc.chords)
+            t << chord->rootName;
+        return t;
+    };
+    QTest::keyClick(window->view(), Qt::Key_C, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(enabled(ID_EDIT_PASTE));
+    doc.selected = 1;
+    QTest::keyClick(window->view(), Qt::Key_V, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(tags(), QStringList({"0", "1", "0", "2"}));
+    EXPECT_EQ(doc.selected, 2);
+    QTest::keyClick(window->view(), Qt::Key_X, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(tags(), QStringList({"0", "1", "2"}));
+    EXPECT_EQ(action(ID_EDIT_UNDO)->text(), "&Undo Delete chord");
+    MessageRecorder boxes(MessageAnswer::Discard);
+    frame.closeAllWithoutAsking();
+    settle();
+}
+
 TEST_F(FrameTest, StatusBarShowsPromptsThenItsIdleTextBesideCapNumScrl) {
     showFrame();
     int right = 0;
