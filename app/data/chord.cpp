@@ -6,6 +6,7 @@
 #include <array>
 
 #include "data/archive.h"
+#include "notes.h"
 
 namespace {
 
@@ -106,13 +107,14 @@ bool CChord::readRecord(ArchiveReader &ar, QString &why) {
 
 namespace {
 
+// The names stored in files, as the chord panel lists them.
 const QStringList &rootNames() {
-    static const QStringList names = {
-        QStringLiteral("C"),      QStringLiteral("C#\\Db"), QStringLiteral("D"),
-        QStringLiteral("D#\\Eb"), QStringLiteral("E"),      QStringLiteral("F"),
-        QStringLiteral("F#\\Gb"), QStringLiteral("G"),      QStringLiteral("G#\\Ab"),
-        QStringLiteral("A"),      QStringLiteral("A#\\Bb"), QStringLiteral("B"),
-    };
+    static const QStringList names = [] {
+        QStringList all;
+        for (std::string_view name : music::storedNoteNames())
+            all << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+        return all;
+    }();
     return names;
 }
 

@@ -119,6 +119,7 @@ bool CQuorDoc::OnNewDocument() {
     comments.clear();
     chords.clear();
     settings = m_defaults;
+    extension = {};
     selected = -1;
     m_modified = false;
     return true;
@@ -134,16 +135,23 @@ FileResult CQuorDoc::load(const QString &path, qint64 maxBytes) {
     if (!Serialize(ar, &why)) {
         return FileResult::failure(QStringLiteral("%1 is not a chord sequence: %2.").arg(path, why));
     }
+    FileResult result = FileResult::success();
+    SequenceExtensionRead read = readSequenceExtension(QByteArrayView(bytes).sliced(ar.position()));
+    if (!read.problem.isEmpty())
+        result.message = QStringLiteral("%1: %2; the chords and the settings were read without it.")
+                             .arg(QFileInfo(path).fileName(), read.problem);
+    extension = std::move(read.extension);
     m_pathName = path;
     m_documentTitle = QFileInfo(path).fileName();
     m_modified = false;
-    return FileResult::success();
+    return result;
 }
 
 FileResult CQuorDoc::save(const QString &path, qint64 maxBytes, const std::function<bool()> &keepGoing) {
     ArchiveWriter ar(90 + static_cast<qsizetype>(chords.size()) * (CChord::kMinRecordBytes + 40) +
                      kSettingsBytes);
     Serialize(ar);
+    writeSequenceExtension(ar, extension);
     // What the reader would refuse is not written: the old file stays.
     if (ar.data().size() > maxBytes)
         return FileResult::failure(
@@ -182,7 +190,7 @@ bool CQuorDoc::OnOpenDocument(const QString &path) {
         }
     }
     const FileResult result = load(path);
-    if (!result) {
+    if (!result.message.isEmpty()) {
         showMessage(result.message, QString::fromLatin1(kFrameworkCaption), MessageIcon::Warning);
     }
     return result.ok;

@@ -12,6 +12,7 @@
 
 #include "core/file_io.h"
 #include "data/chord.h"
+#include "data/sequence_extension.h"
 #include "data/sequence_settings.h"
 #include "data/shared_value.h"
 
@@ -42,7 +43,16 @@ public:
     QString comments;
     // Index of the selected chord, -1 for none.
     SharedValue<std::int32_t> selected = -1;
+    // A range of chords is selected from selectionAnchor to the selected
+    // chord while the selected index is still selectionEnd: whatever moves
+    // the selection by itself (a click, the player) ends the range. Never
+    // stored.
+    int selectionAnchor = -1;
+    int selectionEnd = -1;
     SequenceSettings settings;
+    // What the file keeps after its last field: the key and what later
+    // versions add.
+    SequenceExtension extension;
 
     // The texts of a new sequence, no chords, nothing selected and the
     // settings from the sequence defaults. The caller then sends
@@ -57,8 +67,10 @@ public:
     // stays whole when the save fails.
     bool OnSaveDocument(const QString &path);
 
-    // The same without message boxes: the failure carries the message.
-    // Both keep to the same bound, so what is saved opens again.
+    // The same without message boxes: the failure carries the message. A
+    // damaged extension block is left out and the rest read: the result is
+    // a success whose message says so. Both keep to the same bound, so what
+    // is saved opens again.
     FileResult load(const QString &path, qint64 maxBytes = kMaxSequenceFileBytes);
     // keepGoing, when given, is asked before the file replaces the old
     // one: false throws the new bytes away and the old file stays.

@@ -13,8 +13,12 @@
 #include "data/quor_doc.h"
 #include "res/ids.h"
 #include "sequence/quor_view.h"
+#include "sequence/sequence_commands.h"
+#include "sequence/sequence_player_commands.h"
 #include "settings/app_state.h"
 #include "settings/profile.h"
+#include "settings/sequence_defaults_store.h"
+#include "settings/view_flags_store.h"
 
 namespace {
 
@@ -97,11 +101,18 @@ void SequenceDocuments::cascade() {
 
 void SequenceDocuments::setCommands(CommandDispatcher *commands) {
     m_commands = commands;
-    windowActivated(m_area.activeSubWindow());
+    if (m_commands == nullptr)
+        return;
+    registerSequenceViewCommands(*m_commands, [this] { return activeView(); });
+    registerSequencePlayerCommands(*m_commands, m_state, [this]() -> SequencePlayerCommands * {
+        CChildFrame *frame = activeFrame();
+        return frame != nullptr ? frame->player() : nullptr;
+    });
+    m_commands->scheduleUpdate();
 }
 
 CChildFrame *SequenceDocuments::newSequence() {
-    auto doc = std::make_unique<CQuorDoc>(m_state.sequenceDefaults);
+    auto doc = std::make_unique<CQuorDoc>(m_state.sequenceDefaults().values());
     if (!doc->OnNewDocument())
         return nullptr;
     doc->setDocumentTitle(QStringLiteral("Quor") + QString::number(++m_untitled));
@@ -119,7 +130,7 @@ CChildFrame *SequenceDocuments::openSequence(const QString &path) {
             m_area.setActiveSubWindow(frame);
         return frame;
     }
-    auto doc = std::make_unique<CQuorDoc>(m_state.sequenceDefaults);
+    auto doc = std::make_unique<CQuorDoc>(m_state.sequenceDefaults().values());
     if (!doc->OnOpenDocument(path))
         return nullptr;
     CChildFrame *frame = addFrame(std::move(doc));
@@ -172,17 +183,14 @@ CChildFrame *SequenceDocuments::addFrame(std::unique_ptr<CQuorDoc> doc) {
     frame->setSaveNameAsker(m_askSaveName);
     connect(frame, &CChildFrame::savedAs, this, &SequenceDocuments::remember);
     connect(frame, &CChildFrame::savedAs, this, [this, frame](const QString &path) { setOpenPath(frame, fileKey(path)); });
-    CommandTarget *target = frame->view();
     const QMdiSubWindow *window = frame;
     ++m_frameCount;
-    connect(frame, &QObject::destroyed, this, [this, target, window, frame] {
+    connect(frame, &QObject::destroyed, this, [this, window, frame] {
         --m_frameCount;
         // A window opened since for the same file keeps its entry.
         const QString key = m_openPaths.take(window);
         if (m_framesByPath.value(key) == frame)
             m_framesByPath.remove(key);
-        if (m_commands != nullptr && m_commands->firstTarget() == target)
-            m_commands->setFirstTarget(nullptr);
     });
     if (m_openingMany > 0) {
         frame->setEnabled(false);
@@ -239,5 +247,5 @@ void SequenceDocuments::windowActivated(QMdiSubWindow *window) {
     else if (m_area.subWindowList().isEmpty())
         m_state.ui.activeSequenceHasChords = 0;
     if (m_commands != nullptr)
-        m_commands->setFirstTarget(frame != nullptr ? frame->view() : nullptr);
+        m_commands->scheduleUpdate();
 }

@@ -62,11 +62,43 @@ bool SingleInstance::peerIsOurs(const QLocalSocket &socket) const {
 }
 
 SingleInstance::~SingleInstance() {
-    // The socket goes before the lock that says someone listens on it.
+    // The socket goes before the lock that says someone listens on it. The
+    // listener removes the lock file too (a start waiting on it then finds
+    // that its lock no longer has the name, see takeLock).
+    const bool listened = m_server != nullptr;
     delete m_server;
     m_server = nullptr;
-    if (m_lock >= 0)
+    if (m_lock >= 0) {
+        if (listened)
+            ::unlink(QFile::encodeName(lockPath()).constData());
         ::close(m_lock);
+    }
+}
+
+QString SingleInstance::lockPath() const {
+    // Beside the socket: QLocalServer puts a bare name in the temporary folder.
+    const QString socket = QDir::isAbsolutePath(m_path) ? m_path : QDir(QDir::tempPath()).filePath(m_path);
+    return socket + QStringLiteral(".lock");
+}
+
+bool SingleInstance::takeLock() {
+    for (int tries = 0; tries < 10; ++tries) {
+        if (m_lock < 0)
+            m_lock = ::open(QFile::encodeName(lockPath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_lock < 0)
+            return true; // no lock to be had: as before locks existed
+        if (::flock(m_lock, LOCK_EX | LOCK_NB) != 0)
+            return false;
+        // The lock counts only while the file still has its name: a listener
+        // that ended removed it, and a later start may have made a new one.
+        struct stat held {}, named {};
+        if (::fstat(m_lock, &held) == 0 && ::stat(QFile::encodeName(lockPath()).constData(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            return true;
+        ::close(m_lock);
+        m_lock = -1;
+    }
+    return false;
 }
 
 SingleInstance::Answer SingleInstance::handTo(const QList<QByteArray> &parts, int connectMs, int timeoutMs) const {
@@ -104,9 +136,6 @@ bool SingleInstance::handOverOrListen(const QStringList &files, int timeoutMs) {
     // remove a socket file a crashed program left; one that does not get
     // it waits for the holder's socket. Two starts at the same moment thus
     // never both listen.
-    if (m_lock < 0)
-        m_lock = ::open(QFile::encodeName(m_path + QStringLiteral(".lock")).constData(),
-                        O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     QElapsedTimer waited;
     waited.start();
     for (;;) {
@@ -124,7 +153,7 @@ bool SingleInstance::handOverOrListen(const QStringList &files, int timeoutMs) {
         case Answer::Nobody:
             break;
         }
-        if (m_lock < 0 || ::flock(m_lock, LOCK_EX | LOCK_NB) == 0)
+        if (takeLock())
             break;
         if (waited.elapsed() >= timeoutMs)
             return false; // a holder that never listens: run alone

@@ -46,6 +46,10 @@ signals:
 private:
     enum class Answer { Taken, Partly, Nobody, Stranger, Refused };
     Answer handTo(const QList<QByteArray> &parts, int connectMs, int timeoutMs) const;
+    // The lock beside the socket: true when this start holds it (or there
+    // is none to be had), false while another start or program holds it.
+    bool takeLock();
+    QString lockPath() const;
     void readConnection();
     bool peerIsOurs(const QLocalSocket &socket) const;
 

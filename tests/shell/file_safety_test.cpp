@@ -35,6 +35,7 @@
 #include "sequence/sequence_printing.h"
 #include "settings/app_state.h"
 #include "settings/fretboard_settings_file.h"
+#include "settings/sequence_defaults_store.h"
 #include "settings/startup_settings.h"
 #include "sound/fluid_synth_util.h"
 #include "sound/strum_pattern_file.h"
@@ -86,7 +87,7 @@ class FileSafetyTest : public ::testing::Test {
 protected:
     FileSafetyTest() {
         AppState state(dir.path());
-        CQuorDoc doc(state.sequenceDefaults);
+        CQuorDoc doc(state.sequenceDefaults().values());
         doc.OnNewDocument();
         doc.title = QStringLiteral("Five chords");
         for (int i = 0; i < 5; ++i)
@@ -117,7 +118,7 @@ std::vector<Writer> everyWriter() {
         {"song.cms",
          [](const QString &target, const QString &input) {
              AppState state(QFileInfo(target).path());
-             CQuorDoc doc(state.sequenceDefaults);
+             CQuorDoc doc(state.sequenceDefaults().values());
              if (FileResult loaded = doc.load(input); !loaded)
                  return loaded;
              return doc.save(target);
@@ -250,7 +251,7 @@ TEST_F(FileSafetyTest, ANameThatIsNotUtf8OpensByItsBytes) {
     EXPECT_TRUE(hasUndecodableBytes(name));
     EXPECT_EQ(nativePath(name), native);
     AppState state(dir.path());
-    CQuorDoc doc(state.sequenceDefaults);
+    CQuorDoc doc(state.sequenceDefaults().values());
     ASSERT_TRUE(doc.load(name).ok) << doc.load(name).message.toStdString();
     EXPECT_EQ(doc.title, QStringLiteral("Five chords"));
     // Saved under it, Qt would write another name: refused, nothing made.
@@ -283,7 +284,7 @@ TEST_F(FileSafetyTest, ALinkLoopSaysWhyItDoesNotOpen) {
     ASSERT_EQ(::symlink("loop-b.cms", QFile::encodeName(path("loop-a.cms")).constData()), 0);
     ASSERT_EQ(::symlink("loop-a.cms", QFile::encodeName(path("loop-b.cms")).constData()), 0);
     AppState state(dir.path());
-    CQuorDoc doc(state.sequenceDefaults);
+    CQuorDoc doc(state.sequenceDefaults().values());
     EXPECT_FALSE(doc.OnOpenDocument(path("loop-a.cms")));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_TRUE(messages.messages[0].text.contains(QString::fromLocal8Bit(std::strerror(ELOOP))))
@@ -366,7 +367,7 @@ TEST_F(FileSafetyTest, ADeviceOrAFifoIsRefusedWithoutBlocking) {
         // Opening it as a sequence window says so.
         messages.messages.clear();
         AppState state(dir.path());
-        CQuorDoc doc(state.sequenceDefaults);
+        CQuorDoc doc(state.sequenceDefaults().values());
         const FileResult opened = readWithoutHanging(
             [&] { return doc.OnOpenDocument(name) ? FileResult::success() : FileResult::failure({}); }, fifo,
             &hung);
@@ -402,7 +403,7 @@ TEST_F(FileSafetyTest, AFileLargerThanAnyOfItsKindIsRefused) {
         {"huge.cms", kMaxSequenceFileBytes + 1,
          [](const QString &p) {
              AppState state(QFileInfo(p).path());
-             CQuorDoc doc(state.sequenceDefaults);
+             CQuorDoc doc(state.sequenceDefaults().values());
              return doc.load(p);
          }},
     };
