@@ -1,9 +1,12 @@
 // Writes the seed corpus of the fuzz targets with the program's own
 // writers: make_seeds DIR makes DIR/cms, DIR/ptn, DIR/frt, DIR/fst, DIR/bmp, DIR/socket,
 // DIR/symbol (chord symbols as the writer spells them, and a few typed ones).
+// make_seeds --open DIR opens every sequence in DIR/cms and fails when one
+// is refused: what the program wrote must keep opening.
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <cstdio>
@@ -150,9 +153,26 @@ void symbols(const QString &dir) {
         seed(dir, QStringLiteral("typed%1").arg(n++), QByteArray(typed));
 }
 
+int openSequences(const QDir &dir) {
+    AppState state(dir.path());
+    int opened = 0;
+    for (const QFileInfo &file : dir.entryInfoList({QStringLiteral("*.cms")}, QDir::Files)) {
+        CQuorDoc doc(state.sequenceDefaults().values());
+        if (const FileResult loaded = doc.load(file.filePath()); !loaded) {
+            std::fprintf(stderr, "%s\n", qPrintable(loaded.message));
+            return 1;
+        }
+        ++opened;
+    }
+    std::printf("%d sequences open\n", opened);
+    return opened > 0 ? 0 : 1;
+}
+
 int main(int argc, char **argv) {
+    if (argc == 3 && QByteArrayView(argv[1]) == "--open")
+        return openSequences(QDir(QDir(QString::fromLocal8Bit(argv[2])).filePath("cms")));
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make_seeds DIR\n");
+        std::fprintf(stderr, "usage: make_seeds DIR | make_seeds --open DIR\n");
         return 2;
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));

@@ -54,6 +54,7 @@ const std::vector<CommandStrings> kStrings = {
     {ID_VIEW_ZOOM_NEXT_START, "A new zoom applies when Quor starts again", "Zoom"},
     {ID_NEXT_PANE, "Switch to the next window pane", "Next Pane"},
     // Window
+    {ID_FILE_CLOSE, "Close the active sequence; asks to save its changes", "Close sequence"},
     {ID_WINDOW_CASCADE, "Arrange windows so they overlap", "Cascade Windows"},
     {ID_WINDOW_TILE, "Arrange windows as non-overlapping tiles", "Tile Windows"},
     {ID_WINDOW_ARRANGE, "Arrange icons at the bottom of the window", "Arrange Icons"},
@@ -301,6 +302,7 @@ std::vector<MenuItem> buildMainMenu() {
             }),
         sub("&Window",
             {
+                cmd(ID_FILE_CLOSE, "C&lose\tCtrl+F4"),
                 cmd(ID_WINDOW_CASCADE, "&Cascade"),
                 cmd(ID_WINDOW_TILE, "&Tile"),
                 cmd(ID_WINDOW_ARRANGE, "&Arrange Icons"),
@@ -382,6 +384,7 @@ const std::vector<Accelerator> &mainAccelerators() {
         {"Ctrl+Ins", ID_EDIT_COPY},    {"Ctrl+V", ID_EDIT_PASTE},  {"Shift+Ins", ID_EDIT_PASTE},
         {"F6", ID_NEXT_PANE},          {"Shift+F6", ID_PREV_PANE}, {"F1", ID_HELP},
         {"Shift+F1", ID_CONTEXT_HELP}, {"Ctrl+Y", ID_EDIT_REDO},   {"Ctrl+Shift+Z", ID_EDIT_REDO},
+        {"Ctrl+F4", ID_FILE_CLOSE},    {"Ctrl+W", ID_FILE_CLOSE},
     };
     return table;
 }

@@ -50,7 +50,12 @@ void drawFretMarkers(QPainter &p, const HorizontalMirror &mirror, const QColor &
     p.setFont(chordDiagramStyle().labelFont);
     p.setPen(colour);
     p.setBackgroundMode(Qt::TransparentMode);
-    const QFontMetricsF metrics(p.font());
+    const QFontMetricsF metrics(p.font(), p.device());
+    // Zoomed, the glyphs are drawn at the device's resolution, where a
+    // hinted glyph may reach a device pixel lower than its outline says,
+    // and the board's last row would cut it: there the baseline sits a
+    // device pixel higher, on the device's grid.
+    const qreal ratio = p.device() != nullptr ? p.device()->devicePixelRatio() : 1.0;
     for (int fret : kFretMarkerFrets) {
         const int x = fretMarkerColumn(fret);
         if (isDoubleDotFret(fret)) {
@@ -64,8 +69,10 @@ void drawFretMarkers(QPainter &p, const HorizontalMirror &mirror, const QColor &
         const QRectF ink = metrics.tightBoundingRect(number);
         // Ink from column a to column b - 1 is centred on column c when a + b - 1 = 2c.
         const qreal left = mirror.column(x) + 0.5 - (ink.left() + ink.right()) / 2;
-        const qreal baseline = kFretNumberBottom + 1 - ink.bottom();
-        p.drawText(QPointF(std::round(left), std::round(baseline)), number);
+        const qreal outline = kFretNumberBottom + 1 - ink.bottom();
+        const qreal baseline =
+            ratio > 1.0 ? std::floor(outline * ratio - 1.0) / ratio : std::round(outline);
+        p.drawText(QPointF(std::round(left), baseline), number);
     }
     p.restore();
 }

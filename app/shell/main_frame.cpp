@@ -347,8 +347,11 @@ void CMainFrame::defineFileCommands() {
 }
 
 void CMainFrame::closeAllWithoutAsking() {
+    // With no window active, closing one activates no other: Qt lays out
+    // every window's title bar again at each activation.
     for (CChildFrame *frame : m_documents->frames())
         frame->document().setModified(false);
+    m_mdi->setActiveSubWindow(nullptr);
     m_mdi->closeAllSubWindows();
 }
 
@@ -510,7 +513,15 @@ void CMainFrame::defineFrameRules() {
 }
 
 void CMainFrame::defineWindowCommands() {
-    m_commands.setHandler(ID_WINDOW_CASCADE, [this] { m_mdi->cascadeSubWindows(); });
+    // The sequence window's own menu had Ctrl+F4 once per window, which
+    // made it ambiguous; one command closes the active one.
+    m_commands.setHandler(ID_FILE_CLOSE, [this] {
+        if (CChildFrame *frame = m_documents->activeFrame())
+            frame->close();
+    });
+    m_commands.setRule(ID_FILE_CLOSE,
+                       [this] { return CommandState{m_documents->activeFrame() != nullptr, std::nullopt}; });
+    m_commands.setHandler(ID_WINDOW_CASCADE, [this] { m_documents->cascade(); });
     m_commands.setHandler(ID_WINDOW_TILE, [this] { m_mdi->tileSubWindows(); });
     m_commands.setHandler(ID_WINDOW_ARRANGE, [this] { arrangeIcons(); });
     const auto anyWindow = [this] { return CommandState{!m_mdi->subWindowList().isEmpty(), std::nullopt}; };

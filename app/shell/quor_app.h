@@ -65,6 +65,9 @@ private:
     bool carryOut(const CommandLine &commandLine);
     // A termination signal: ends the program as Exit does, from any loop.
     void exitAsExit();
+    // Whether the program is to end: a signal came, told or not yet told
+    // by the event loop.
+    bool stopRequested() const;
     void finishExit();
 
     CMidiOut &m_midiOut;

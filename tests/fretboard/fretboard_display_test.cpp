@@ -307,6 +307,34 @@ std::vector<QPoint> inkIn(const QImage &image, const QRect &area, const QColor &
     return ink;
 }
 
+// At 150 % and 200 % the numbers keep all their ink inside the board: a
+// board taller than the widget shows none below its last row.
+TEST_F(FretboardDisplayTest, FretNumbersAreWholeAtEveryZoom) {
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        FretboardInput in = normal(cMajor(kModeAllScales));
+        in.colours.fretboard = 6;
+        in.fretMarkers = true;
+        const QColor grid = paletteColour(6);
+        const auto numberInk = [&](int logicalHeight) {
+            QImage image(QSize(540 * ratio, logicalHeight * ratio), QImage::Format_RGB32);
+            image.setDevicePixelRatio(ratio);
+            image.fill(QColor(1, 2, 3));
+            QPainter p(&image);
+            paintFretboard(p, in);
+            p.end();
+            int ink = 0;
+            for (int y = static_cast<int>(kFretNumberTop * ratio); y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    ink += image.pixelColor(x, y) == grid ? 1 : 0;
+            return ink;
+        };
+        const int inBoard = numberInk(97);
+        EXPECT_GT(inBoard, 0);
+        EXPECT_EQ(inBoard, numberInk(120)) << "part of a number falls below the board";
+    }
+}
+
 TEST_F(FretboardDisplayTest, MarkersAreNumbersUnderTheNeckAndDotsInTheGridColour) {
     for (const bool mirrored : {false, true}) {
         SCOPED_TRACE(mirrored);

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <set>
@@ -230,6 +235,36 @@ TEST(TransposeCommandLine, WritesTheTransposedSequence) {
     EXPECT_EQ(runBatchCommand(parseCommandLine({"Quor", "--transpose", "2", dir.filePath("none.cms"), out})), 1);
     EXPECT_EQ(runBatchCommand(parseCommandLine({"Quor", "--transpose", "2", in, dir.filePath("no/such/dir.cms")})),
               1);
+}
+
+// A termination signal while the run works: it ends within a second,
+// not with success, and leaves neither the output nor a temporary file.
+TEST(TransposeCommandLine, ATerminationSignalStopsItWithNothingWritten) {
+    ScratchProfile profile;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString in = dir.filePath(QStringLiteral("in.cms"));
+    const QString out = dir.filePath(QStringLiteral("out.cms"));
+    {
+        AppState state;
+        CQuorDoc doc(state.sequenceDefaults().values());
+        for (int i = 0; i < 20000; ++i)
+            doc.chords.push_back(std::make_unique<CChord>(chordOf(i % 12, "Major", 0)));
+        ASSERT_TRUE(doc.save(in));
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(runBatchCommand(parseCommandLine({"Quor", "--transpose", "5", in, out})));
+    ::usleep(20 * 1000);
+    ASSERT_EQ(::kill(child, SIGTERM), 0);
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_LT(sinceSignal.elapsed(), 1000);
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run ended as if nothing had happened";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("in.cms")});
 }
 
 } // namespace
