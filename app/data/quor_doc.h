@@ -42,6 +42,12 @@ public:
     QString comments;
     // Index of the selected chord, -1 for none.
     SharedValue<std::int32_t> selected = -1;
+    // A range of chords is selected from selectionAnchor to the selected
+    // chord while the selected index is still selectionEnd: whatever moves
+    // the selection by itself (a click, the player) ends the range. Never
+    // stored.
+    int selectionAnchor = -1;
+    int selectionEnd = -1;
     SequenceSettings settings;
     // What the file keeps after its last field: the key and what later
     // versions add.
