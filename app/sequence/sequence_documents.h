@@ -21,6 +21,7 @@ class Profile;
 class QMdiArea;
 class QMdiSubWindow;
 class SequenceViewHost;
+class SongSheetWindow;
 
 // Where the index-th new window (0 first) of size window goes in an area of
 // that size: a cascade down and to the right, kCascadeStep a window, that
@@ -30,7 +31,8 @@ QPoint cascadePosition(int index, QSize window, QSize area);
 
 // Asks for a sequence to open; empty when the user cancels.
 using OpenNameAsker = std::function<QString(QWidget *parent)>;
-// The standard file dialog with the filter "Chord Sequences (*.cms)".
+// The standard file dialog with the filter "Chord Sequences (*.cms)", then
+// song sheets (ChordPro and plain text).
 QString askSequenceOpenName(QWidget *parent);
 
 class SequenceDocuments : public QObject {
@@ -55,10 +57,16 @@ public:
     // Opens path, or shows the window that has it open already. On failure
     // the reason is shown and no window opens: nullptr.
     CChildFrame *openSequence(const QString &path);
+    // A song sheet (ChordPro, or plain text with chords over the lyrics) in
+    // a window of its own, or the window that has it open already. On
+    // failure the reason is shown and no window opens: nullptr.
+    SongSheetWindow *openSongSheet(const QString &path);
+    // A sequence or a song sheet, by the file's name; whether a window shows it.
+    bool openDocument(const QString &path);
     // A recent-file entry: one that no longer opens leaves the list.
-    CChildFrame *openRecentSequence(const QString &path);
+    bool openRecentDocument(const QString &path);
     // File Open with the file dialog.
-    CChildFrame *openWithDialog(QWidget *parent = nullptr);
+    bool openWithDialog(QWidget *parent = nullptr);
 
     QList<CChildFrame *> frames() const;
     CChildFrame *activeFrame() const;

@@ -173,7 +173,7 @@ bool CQuorApp::InitInstance(const CommandLine &commandLine) {
             return;
         }
         for (const QString &f : files)
-            m_frame->documents().openSequence(f);
+            m_frame->documents().openDocument(f);
         m_frame->raise();
         m_frame->activateWindow();
     });
@@ -209,7 +209,7 @@ bool CQuorApp::InitInstance(const CommandLine &commandLine) {
     // Files handed over while the start still showed a box, before there
     // was a frame to open them in.
     for (const QString &f : std::exchange(m_handedOverEarly, {}))
-        m_frame->documents().openSequence(f);
+        m_frame->documents().openDocument(f);
 
     // The command line: a new sequence, files to open, or a file to print.
     const bool carriedOut = carryOut(commandLine);
@@ -266,7 +266,7 @@ bool CQuorApp::carryOut(const CommandLine &commandLine) {
     case CommandLine::Action::Open: {
         bool opened = false;
         for (const QString &f : commandLine.files)
-            opened = documents.openSequence(f) != nullptr || opened;
+            opened = documents.openDocument(f) || opened;
         return opened;
     }
     case CommandLine::Action::Print:
