@@ -17,6 +17,17 @@ namespace {
 constexpr qreal kDiagramGap = 10;
 constexpr qreal kNameHeight = 16;
 
+// Frets as they sound: every muted value (the table uses a few) is one.
+bool sameFrets(const ChordPosition &a, const ChordPosition &b) {
+    for (std::size_t s = 0; s < 6; ++s) {
+        const bool mutedA = a.frets[s] > 24;
+        const bool mutedB = b.frets[s] > 24;
+        if (mutedA != mutedB || (!mutedA && a.frets[s] != b.frets[s]))
+            return false;
+    }
+    return true;
+}
+
 ChordPosition positionOfDefine(const chordpro::ChordDefine &define) {
     ChordPosition p{};
     for (std::size_t s = 0; s < 6; ++s) {
@@ -100,6 +111,8 @@ std::unique_ptr<CQuorDoc> songToSequence(const chordpro::Song &song, const AppSt
         doc->title = title;
     if (const QString subtitle = song.metadata(QStringLiteral("subtitle")); !subtitle.isEmpty())
         doc->subtitle = subtitle;
+    if (const QString artist = song.metadata(QStringLiteral("artist")); !artist.isEmpty())
+        doc->author = artist;
     for (const chordpro::Line &line : song.lines()) {
         for (const chordpro::ChordMark &mark : line.chords) {
             const std::optional<SheetChord> chord = read(mark.name);
@@ -118,9 +131,7 @@ std::unique_ptr<CQuorDoc> songToSequence(const chordpro::Song &song, const AppSt
             if (const std::optional<ChordPosition> p = fingeringOf(song, mark.name, state, read)) {
                 // The song's own fingering is the record's position, in the block.
                 const auto same = std::find_if(std::begin(record->voicing.positions), std::end(record->voicing.positions),
-                                               [&](const ChordPosition &q) {
-                                                   return q.valid != 0 && std::equal(q.frets, q.frets + 6, p->frets);
-                                               });
+                                               [&](const ChordPosition &q) { return q.valid != 0 && sameFrets(q, *p); });
                 if (same != std::end(record->voicing.positions)) {
                     record->position = static_cast<std::int32_t>(same - std::begin(record->voicing.positions));
                 } else {

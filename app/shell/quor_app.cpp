@@ -44,6 +44,8 @@ bool CommandLine::isBatch() const {
     case Action::ExportPdf:
     case Action::ExportMidi:
     case Action::ExportWav:
+    case Action::ExportChordPro:
+    case Action::ImportChordPro:
     case Action::Transpose:
     case Action::Help:
     case Action::Version:
@@ -61,6 +63,8 @@ QString commandLineUsage() {
                           "       Quor --export-pdf IN.cms OUT.pdf\n"
                           "       Quor --export-midi IN.cms OUT.mid\n"
                           "       Quor --export-wav IN.cms OUT.wav\n"
+                          "       Quor --export-chordpro IN.cms OUT.cho\n"
+                          "       Quor --import-chordpro IN.cho OUT.cms\n"
                           "       Quor --transpose N IN.cms OUT.cms      N semitones, -11..11 but 0\n"
                           "       Quor --help | --version\n");
 }
@@ -91,6 +95,8 @@ CommandLine parseCommandLine(const QStringList &arguments) {
         {"--export-pdf", CommandLine::Action::ExportPdf},
         {"--export-midi", CommandLine::Action::ExportMidi},
         {"--export-wav", CommandLine::Action::ExportWav},
+        {"--export-chordpro", CommandLine::Action::ExportChordPro},
+        {"--import-chordpro", CommandLine::Action::ImportChordPro},
     };
     for (const auto &e : exports) {
         if (first == QLatin1String(e.option)) {
