@@ -1,6 +1,7 @@
 #include "sequence/song_sheet_layout.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -101,8 +102,29 @@ SongSheetLayout layoutSongSheet(const chordpro::Song &song, const SongSheetFonts
     SongSheetLayout out;
     const qreal right = std::max(width - kMargin, kMargin + 40);
     qreal y = kMargin;
+    // Metrics made once per font, and each chord name read once.
+    const QFontMetricsF titleMetrics(fonts.title), subtitleMetrics(fonts.subtitle), commentMetrics(fonts.comment),
+        labelMetrics(fonts.label), verbatimMetrics(fonts.verbatim);
+    const auto metricsOf = [&](const QFont &font) -> const QFontMetricsF & {
+        if (&font == &fonts.title)
+            return titleMetrics;
+        if (&font == &fonts.subtitle)
+            return subtitleMetrics;
+        if (&font == &fonts.comment)
+            return commentMetrics;
+        if (&font == &fonts.label)
+            return labelMetrics;
+        return verbatimMetrics;
+    };
+    QHash<QString, std::pair<QString, bool>> names;
+    const auto chordName = [&](const QString &name) -> const std::pair<QString, bool> & {
+        auto it = names.find(name);
+        if (it == names.end())
+            it = names.insert(name, {displayName(name), readable(name)});
+        return *it;
+    };
     const auto text = [&](SongSheetItem::Kind kind, const QFont &font, const QString &s, qreal x, bool chorus = false) {
-        const QFontMetricsF m(font);
+        const QFontMetricsF &m = metricsOf(font);
         out.items.push_back({kind, QRectF(x, y, m.horizontalAdvance(s), m.height()), s, -1, -1, false, chorus});
         y += m.height();
     };
@@ -132,6 +154,15 @@ SongSheetLayout layoutSongSheet(const chordpro::Song &song, const SongSheetFonts
 
     const QFontMetricsF lyric(fonts.lyrics);
     const QFontMetricsF chord(fonts.chords);
+    const qreal space = lyric.horizontalAdvance(QLatin1Char(' '));
+    // Songs repeat their words: each is measured once.
+    QHash<QString, qreal> wordWidths;
+    const auto widthOf = [&](const QString &word) {
+        auto it = wordWidths.find(word);
+        if (it == wordWidths.end())
+            it = wordWidths.insert(word, lyric.horizontalAdvance(word));
+        return *it;
+    };
     int sectionShown = -1;
     for (std::size_t n = 0; n < song.lines().size(); ++n) {
         const chordpro::Line &line = song.lines()[n];
@@ -171,7 +202,7 @@ SongSheetLayout layoutSongSheet(const chordpro::Song &song, const SongSheetFonts
             }
             {
                 // A grid line: its text, with each chord's name as an item over it.
-                const QFontMetricsF m(fonts.verbatim);
+                const QFontMetricsF &m = verbatimMetrics;
                 qreal x = kMargin;
                 qsizetype at = 0;
                 for (std::size_t i = 0; i < line.chords.size(); ++i) {
@@ -180,9 +211,9 @@ SongSheetLayout layoutSongSheet(const chordpro::Song &song, const SongSheetFonts
                     out.items.push_back({SongSheetItem::Kind::Verbatim, QRectF(x, y, m.horizontalAdvance(before), m.height()),
                                          before, -1, -1, false, false});
                     x += m.horizontalAdvance(before);
-                    const QString shown = displayName(mark.name);
+                    const auto &[shown, known] = chordName(mark.name);
                     out.items.push_back({SongSheetItem::Kind::Chord, QRectF(x, y, chord.horizontalAdvance(shown), m.height()),
-                                         shown, static_cast<int>(n), static_cast<int>(i), !readable(mark.name), false});
+                                         shown, static_cast<int>(n), static_cast<int>(i), !known, false});
                     x += chord.horizontalAdvance(shown);
                     at = mark.start + mark.length;
                 }
@@ -204,35 +235,38 @@ SongSheetLayout layoutSongSheet(const chordpro::Song &song, const SongSheetFonts
                 x = indent;
             };
             for (const Piece &p : pieces) {
-                const QString shown = p.chordIndex >= 0 ? displayName(p.chord) : QString();
+                const QString shown = p.chordIndex >= 0 ? chordName(p.chord).first : QString();
                 const qreal chordWidth = p.chordIndex >= 0 ? chord.horizontalAdvance(shown) + kChordGap : 0;
                 // The text breaks at its blanks when it does not fit.
                 QStringList words = p.text.split(QLatin1Char(' '));
                 QString first = words.takeFirst();
-                qreal firstWidth = lyric.horizontalAdvance(first);
+                qreal firstWidth = widthOf(first);
                 if (x > indent && x + std::max(chordWidth, firstWidth) > right)
                     newRow();
                 const qreal chordEnd = x + chordWidth;
                 const qreal chordRowTop = rowTop;
                 if (p.chordIndex >= 0)
                     out.items.push_back({SongSheetItem::Kind::Chord, QRectF(x, rowTop, chordWidth - kChordGap, chord.height()),
-                                         shown, static_cast<int>(n), p.chordIndex, !readable(p.chord), chorus});
+                                         shown, static_cast<int>(n), p.chordIndex, !chordName(p.chord).second, chorus});
                 qreal textX = x;
                 QString run = first;
+                // Words are measured one by one: the run's width is their sum.
+                qreal runWidth = firstWidth;
                 for (const QString &word : words) {
-                    const QString next = run + QLatin1Char(' ') + word;
-                    if (textX + lyric.horizontalAdvance(next) > right && !run.isEmpty()) {
+                    const qreal wordWidth = space + widthOf(word);
+                    if (textX + runWidth + wordWidth > right && !run.isEmpty()) {
                         out.items.push_back({SongSheetItem::Kind::Lyrics,
-                                             QRectF(textX, rowTop + chordRow, lyric.horizontalAdvance(run), lyric.height()),
-                                             run, -1, -1, false, chorus});
+                                             QRectF(textX, rowTop + chordRow, runWidth, lyric.height()), run, -1, -1,
+                                             false, chorus});
                         newRow();
                         textX = x;
                         run = word;
+                        runWidth = wordWidth - space;
                     } else {
-                        run = next;
+                        run += QLatin1Char(' ') + word;
+                        runWidth += wordWidth;
                     }
                 }
-                const qreal runWidth = lyric.horizontalAdvance(run);
                 if (!run.isEmpty())
                     out.items.push_back({SongSheetItem::Kind::Lyrics, QRectF(textX, rowTop + chordRow, runWidth, lyric.height()),
                                          run, -1, -1, false, chorus});
