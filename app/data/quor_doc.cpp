@@ -113,9 +113,9 @@ std::uint8_t validNoteDecay(std::uint8_t value) {
 CQuorDoc::CQuorDoc(const SequenceSettings &defaults) : m_defaults(defaults) {}
 
 bool CQuorDoc::OnNewDocument() {
-    title = QStringLiteral("Untitled  chord sequence");
-    subtitle = QStringLiteral("Add here a subtitle... ");
-    author = QStringLiteral("Add here your name and copyright...");
+    title = kNewSequenceTitle;
+    subtitle = kNewSequenceSubtitle;
+    author = kNewSequenceAuthor;
     comments.clear();
     chords.clear();
     settings = m_defaults;

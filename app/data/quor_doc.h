@@ -23,6 +23,11 @@ class ArchiveWriter;
 // a wrong file never takes all memory, nor written.
 constexpr qint64 kMaxSequenceFileBytes = qint64(1) << 30;
 
+// The texts a new sequence starts with, which ask the user to write their own.
+inline const QString kNewSequenceTitle = QStringLiteral("Untitled  chord sequence");
+inline const QString kNewSequenceSubtitle = QStringLiteral("Add here a subtitle... ");
+inline const QString kNewSequenceAuthor = QStringLiteral("Add here your name and copyright...");
+
 class CQuorDoc {
 public:
     // A new sequence takes its settings from defaults, which must outlive

@@ -10,11 +10,15 @@
 #include <utility>
 
 #include "core/command_dispatcher.h"
+#include "core/messages.h"
 #include "data/quor_doc.h"
 #include "res/ids.h"
 #include "sequence/quor_view.h"
 #include "sequence/sequence_commands.h"
 #include "sequence/sequence_player_commands.h"
+#include "sequence/song_sheet_document.h"
+#include "sequence/song_sheet_symbols.h"
+#include "sequence/song_sheet_view.h"
 #include "settings/app_state.h"
 #include "settings/profile.h"
 #include "settings/sequence_defaults_store.h"
@@ -48,8 +52,9 @@ QSize sequenceWindowSize(QSize area) {
 }
 
 QString askSequenceOpenName(QWidget *parent) {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), QString(),
-                                        QStringLiteral("Chord Sequences (*.cms)"));
+    return QFileDialog::getOpenFileName(
+        parent, QStringLiteral("Open"), QString(),
+        QStringLiteral("Chord Sequences (*.cms);;Song sheets (*.cho *.chopro *.chordpro *.crd *.pro *.txt)"));
 }
 
 SequenceDocuments::SequenceDocuments(AppState &state, QMdiArea &area, SequenceViewHost *host, QObject *parent)
@@ -164,18 +169,56 @@ void SequenceDocuments::endOpeningMany() {
         m_area.setActiveSubWindow(last);
 }
 
-CChildFrame *SequenceDocuments::openRecentSequence(const QString &path) {
-    CChildFrame *frame = openSequence(path);
-    if (frame == nullptr && m_profile != nullptr) {
+SongSheetWindow *SequenceDocuments::openSongSheet(const QString &path) {
+    for (QMdiSubWindow *window : m_area.subWindowList()) {
+        auto *sheet = qobject_cast<SongSheetWindow *>(window);
+        if (sheet != nullptr && !sheet->document().pathName().isEmpty() && sameFile(sheet->document().pathName(), path)) {
+            m_area.setActiveSubWindow(sheet);
+            return sheet;
+        }
+    }
+    auto *sheet = new SongSheetWindow(
+        m_state, readSheetChord, transposeSheetChord,
+        [this](int id) {
+            if (m_commands != nullptr)
+                m_commands->sendCommand(id);
+        },
+        [this](std::unique_ptr<CQuorDoc> doc) {
+            // A new sequence, not yet saved.
+            doc->setDocumentTitle(QStringLiteral("Quor") + QString::number(++m_untitled));
+            doc->setModified();
+            addFrame(std::move(doc));
+        });
+    if (const FileResult opened = sheet->open(path); !opened) {
+        showMessage(opened.message, QStringLiteral("Quor"), MessageIcon::Warning);
+        delete sheet;
+        return nullptr;
+    }
+    m_area.addSubWindow(sheet);
+    sheet->show();
+    m_area.setActiveSubWindow(sheet);
+    remember(path);
+    return sheet;
+}
+
+bool SequenceDocuments::openDocument(const QString &path) {
+    if (isSongSheetFileName(path))
+        return openSongSheet(path) != nullptr;
+    return openSequence(path) != nullptr;
+}
+
+bool SequenceDocuments::openRecentDocument(const QString &path) {
+    const bool opened = openDocument(path);
+    if (!opened && m_profile != nullptr) {
         m_profile->removeRecentFile(path);
         emit recentFilesChanged();
     }
-    return frame;
+    return opened;
 }
 
-CChildFrame *SequenceDocuments::openWithDialog(QWidget *parent) {
+bool SequenceDocuments::openWithDialog(QWidget *parent) {
     const QString path = m_askOpenName ? m_askOpenName(parent) : QString();
-    return path.isEmpty() ? nullptr : openSequence(path);
+    return !path.isEmpty() && openDocument(path);
 }
 
 CChildFrame *SequenceDocuments::addFrame(std::unique_ptr<CQuorDoc> doc) {

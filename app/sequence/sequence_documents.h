@@ -22,6 +22,7 @@ class Profile;
 class QMdiArea;
 class QMdiSubWindow;
 class SequenceViewHost;
+class SongSheetWindow;
 
 // Where the index-th new window (0 first) of size window goes in an area of
 // that size: a cascade down and to the right, kCascadeStep a window, that
@@ -35,7 +36,8 @@ QSize sequenceWindowSize(QSize area);
 
 // Asks for a sequence to open; empty when the user cancels.
 using OpenNameAsker = std::function<QString(QWidget *parent)>;
-// The standard file dialog with the filter "Chord Sequences (*.cms)".
+// The standard file dialog with the filter "Chord Sequences (*.cms)", then
+// song sheets (ChordPro and plain text).
 QString askSequenceOpenName(QWidget *parent);
 
 class SequenceDocuments : public QObject {
@@ -60,10 +62,16 @@ public:
     // Opens path, or shows the window that has it open already. On failure
     // the reason is shown and no window opens: nullptr.
     CChildFrame *openSequence(const QString &path);
+    // A song sheet (ChordPro, or plain text with chords over the lyrics) in
+    // a window of its own, or the window that has it open already. On
+    // failure the reason is shown and no window opens: nullptr.
+    SongSheetWindow *openSongSheet(const QString &path);
+    // A sequence or a song sheet, by the file's name; whether a window shows it.
+    bool openDocument(const QString &path);
     // A recent-file entry: one that no longer opens leaves the list.
-    CChildFrame *openRecentSequence(const QString &path);
+    bool openRecentDocument(const QString &path);
     // File Open with the file dialog.
-    CChildFrame *openWithDialog(QWidget *parent = nullptr);
+    bool openWithDialog(QWidget *parent = nullptr);
 
     // Opening many files at once. Qt's MDI area repaints every window's
     // title bar each time one window becomes active, so windows opened

@@ -8,8 +8,12 @@
 
 #include "chordpanel/tuning_dialog.h"
 #include "data/quor_doc.h"
+#include "sequence/chordpro_export.h"
 #include "sequence/midi_file_export.h"
 #include "sequence/sequence_printing.h"
+#include "sequence/song_sheet_chords.h"
+#include "sequence/song_sheet_document.h"
+#include "sequence/song_sheet_symbols.h"
 #include "sequence/transpose.h"
 #include "settings/app_state.h"
 #include "settings/profile.h"
@@ -77,6 +81,35 @@ int transposeFile(const CommandLine &commandLine) {
     if (!saved)
         return report(FileResult::failure(QStringLiteral("Can not write %1: %2").arg(commandLine.output, saved.message)));
     return 0;
+}
+
+int exportChordPro(const CommandLine &commandLine) {
+    AppState state;
+    CQuorDoc doc(state.sequenceDefaults().values());
+    const QString input = commandLine.files.value(0);
+    if (FileResult loaded = doc.load(input); !loaded)
+        return report(FileResult::failure(QStringLiteral("Can not open %1: %2").arg(input, loaded.message)));
+    return report(exportSequenceChordPro(doc, profileTuning().capo, commandLine.output));
+}
+
+// The song's chords with their fingerings in the tuning and capo of the
+// profile; a chord name that does not read is left out and named.
+int importChordPro(const CommandLine &commandLine) {
+    AppState state;
+    state.tuning().set(profileTuning());
+    SongSheetDocument song;
+    const QString input = commandLine.files.value(0);
+    if (FileResult loaded = song.load(input, [](const QString &w) { return readSheetChord(w).has_value(); }); !loaded)
+        return report(FileResult::failure(QStringLiteral("Can not open %1: %2").arg(input, loaded.message)));
+    for (const chordpro::Problem &problem : song.song().problems())
+        std::fprintf(stderr, "Quor: %s\n", qPrintable(problem.text));
+    std::vector<QString> unread;
+    const std::unique_ptr<CQuorDoc> doc = songToSequence(song.song(), state, readSheetChord, &unread);
+    for (const QString &name : unread)
+        std::fprintf(stderr, "Quor: the chord \"%s\" is not read and is left out\n", qPrintable(name));
+    if (doc->chords.empty())
+        return report(FileResult::failure(QStringLiteral("%1 has no chord Quor can read; nothing written").arg(input)));
+    return report(doc->save(commandLine.output));
 }
 
 // While a command writes a file, Ctrl-C, SIGTERM and SIGHUP only ask it to
@@ -148,6 +181,10 @@ int runBatchCommand(const CommandLine &commandLine) {
                                          {}, profileTuning().openNotes()));
     case CommandLine::Action::ExportWav:
         return exportWav(commandLine);
+    case CommandLine::Action::ExportChordPro:
+        return exportChordPro(commandLine);
+    case CommandLine::Action::ImportChordPro:
+        return importChordPro(commandLine);
     case CommandLine::Action::Transpose:
         return transposeFile(commandLine);
     case CommandLine::Action::Error:

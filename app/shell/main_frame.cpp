@@ -318,7 +318,7 @@ void CMainFrame::createDocuments() {
         attachSequencePlayer(frame, {m_state, m_midiOut, m_timers, *m_playerShared, *m_testMelody});
     });
     connect(m_documents.get(), &SequenceDocuments::recentFilesChanged, this, &CMainFrame::refreshRecentFiles);
-    setRecentFileOpener([this](const QString &path) { m_documents->openRecentSequence(path); });
+    setRecentFileOpener([this](const QString &path) { m_documents->openRecentDocument(path); });
 }
 
 void CMainFrame::defineFileCommands() {
@@ -387,7 +387,7 @@ void CMainFrame::dropEvent(QDropEvent *event) {
     // Files dropped from the desktop open as sequences, one after the other.
     for (const QUrl &url : event->mimeData()->urls()) {
         if (url.isLocalFile())
-            m_documents->openSequence(url.toLocalFile());
+            m_documents->openDocument(url.toLocalFile());
     }
     event->acceptProposedAction();
 }

@@ -44,6 +44,8 @@ bool CommandLine::isBatch() const {
     case Action::ExportPdf:
     case Action::ExportMidi:
     case Action::ExportWav:
+    case Action::ExportChordPro:
+    case Action::ImportChordPro:
     case Action::Transpose:
     case Action::Help:
     case Action::Version:
@@ -61,6 +63,8 @@ QString commandLineUsage() {
                           "       Quor --export-pdf IN.cms OUT.pdf\n"
                           "       Quor --export-midi IN.cms OUT.mid\n"
                           "       Quor --export-wav IN.cms OUT.wav\n"
+                          "       Quor --export-chordpro IN.cms OUT.cho\n"
+                          "       Quor --import-chordpro IN.cho OUT.cms\n"
                           "       Quor --transpose N IN.cms OUT.cms      N semitones, -11..11 but 0\n"
                           "       Quor --help | --version\n");
 }
@@ -91,6 +95,8 @@ CommandLine parseCommandLine(const QStringList &arguments) {
         {"--export-pdf", CommandLine::Action::ExportPdf},
         {"--export-midi", CommandLine::Action::ExportMidi},
         {"--export-wav", CommandLine::Action::ExportWav},
+        {"--export-chordpro", CommandLine::Action::ExportChordPro},
+        {"--import-chordpro", CommandLine::Action::ImportChordPro},
     };
     for (const auto &e : exports) {
         if (first == QLatin1String(e.option)) {
@@ -183,7 +189,7 @@ bool CQuorApp::InitInstance(const CommandLine &commandLine) {
         for (const QString &f : files) {
             if (stopRequested())
                 break;
-            documents.openSequence(f);
+            documents.openDocument(f);
         }
         documents.endOpeningMany();
         if (stopRequested()) {
@@ -231,7 +237,7 @@ bool CQuorApp::InitInstance(const CommandLine &commandLine) {
     for (const QString &f : std::exchange(m_handedOverEarly, {})) {
         if (stopRequested())
             break;
-        documents.openSequence(f);
+        documents.openDocument(f);
     }
     const bool carriedOut = !stopRequested() && carryOut(commandLine);
     if (stopRequested()) {
@@ -295,7 +301,7 @@ bool CQuorApp::carryOut(const CommandLine &commandLine) {
             // A termination signal ends the start between two files.
             if (stopRequested())
                 return false;
-            opened = documents.openSequence(f) != nullptr || opened;
+            opened = documents.openDocument(f) || opened;
         }
         return opened;
     }

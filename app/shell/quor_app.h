@@ -21,7 +21,10 @@ class TimerService;
 
 // What the command line asks for.
 struct CommandLine {
-    enum class Action { NewDocument, Open, Print, PrintTo, ExportPdf, ExportMidi, ExportWav, Transpose, Help, Version, Error };
+    enum class Action {
+        NewDocument, Open, Print, PrintTo, ExportPdf, ExportMidi, ExportWav, ExportChordPro, ImportChordPro, Transpose,
+        Help, Version, Error
+    };
     Action action = Action::NewDocument;
     QStringList files;   // Open: every file named; Print/PrintTo/Export*: the sequence
     QString output;      // Export*, Transpose: the file to write

@@ -174,7 +174,7 @@ TEST_F(WindowsTest, RecentEntryThatNoLongerOpensLeavesTheList) {
     ASSERT_TRUE(documents.activeFrame()->close());
     QFile::remove(path);
     MessageRecorder recorder;
-    EXPECT_EQ(documents.openRecentSequence(path), nullptr);
+    EXPECT_FALSE(documents.openRecentDocument(path));
     EXPECT_TRUE(profile.recentFiles().isEmpty());
 }
 

@@ -32,7 +32,9 @@
 #include "player_fixtures.h"
 #include "qt_test_app.h"
 #include "sequence/midi_file_export.h"
+#include "sequence/chordpro_export.h"
 #include "sequence/sequence_printing.h"
+#include "sequence/song_sheet_document.h"
 #include "settings/app_state.h"
 #include "settings/fretboard_settings_file.h"
 #include "settings/sequence_defaults_store.h"
@@ -155,6 +157,20 @@ std::vector<Writer> everyWriter() {
          }},
         {"song.pdf",
          [](const QString &target, const QString &input) { return exportSequencePdfFile(input, target); }},
+        {"song.cho",
+         [](const QString &target, const QString &input) {
+             AppState state(QFileInfo(target).path());
+             CQuorDoc doc(state.sequenceDefaults().values());
+             if (FileResult loaded = doc.load(input); !loaded)
+                 return loaded;
+             return exportSequenceChordPro(doc, 0, target);
+         }},
+        {"sheet.cho",
+         [](const QString &target, const QString &) {
+             SongSheetDocument sheet;
+             sheet.change(QStringLiteral("Text"), QByteArray("{title: A song longer than the limit}\n[C]la la [G]la la [Am]la\n"));
+             return sheet.save(target);
+         }},
     };
     if (!findSoundFont({}).isEmpty())
         writers.push_back({"song.wav", [](const QString &target, const QString &input) {

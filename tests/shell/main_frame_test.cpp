@@ -1595,6 +1595,8 @@ TEST(CommandLineTest, EveryFormAndItsErrors) {
          true,
          true},
         {{"--export-wav", "in.cms", "out.wav"}, A::ExportWav, {"in.cms"}, "out.wav", {}, {}, {}, true, true},
+        {{"--export-chordpro", "in.cms", "out.cho"}, A::ExportChordPro, {"in.cms"}, "out.cho", {}, {}, {}, true, true},
+        {{"--import-chordpro", "in.cho", "out.cms"}, A::ImportChordPro, {"in.cho"}, "out.cms", {}, {}, {}, true, true},
         {{"--help"}, A::Help, {}, {}, {}, {}, {}, true, true},
         {{"-h"}, A::Help, {}, {}, {}, {}, {}, true, true},
         {{"--version"}, A::Version, {}, {}, {}, {}, {}, true, true},
