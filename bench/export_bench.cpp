@@ -30,7 +30,7 @@
 #include "sequence/midi_file_export.h"
 #include "sequence/sequence_printing.h"
 #include "settings/app_state.h"
-#include "sound/fluid_synth_util.h"
+#include "sound/sound_font.h"
 #include "zv_chord.h"
 
 extern "C" void *__libc_malloc(std::size_t);

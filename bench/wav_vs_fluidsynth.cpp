@@ -31,7 +31,7 @@
 #include "data/quor_doc.h"
 #include "sequence/midi_file_export.h"
 #include "settings/app_state.h"
-#include "sound/fluid_synth_util.h"
+#include "sound/sound_font.h"
 #include "zv_chord.h"
 
 extern char **environ;

@@ -34,7 +34,7 @@
 #include "settings/app_state.h"
 #include "settings/fretboard_settings_file.h"
 #include "settings/startup_settings.h"
-#include "sound/fluid_synth_util.h"
+#include "sound/sound_font.h"
 #include "sound/strum_pattern_file.h"
 
 // Readable texts in failure messages.
