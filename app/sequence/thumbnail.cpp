@@ -2,13 +2,20 @@
 
 #include <QHash>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QStaticText>
+#include <QTextLayout>
 #include <QString>
 #include <QVarLengthArray>
 
 #include <cmath>
 
 #include <algorithm>
+#include <limits>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <utility>
 
 #include "chordpanel/chord_diagram.h"
 #include "data/chord.h"
@@ -76,6 +83,10 @@ void addBox(Fills &outlines, Fills &insides, const Bounds &b) {
         insides.add(b.left + 1, b.top + 1, b.width() - 2, b.height() - 2);
 }
 
+// What QStaticText gives a line when it has no width limit (Qt's largest
+// fixed-point width).
+constexpr qreal kUnlimitedLineWidth = std::numeric_limits<int>::max() / 256;
+
 // Laid-out texts by font and text: a view repaints the same names and
 // numbers over and over.
 class TextCache {
@@ -94,8 +105,31 @@ public:
         return texts.insert(text, laidOut).value();
     }
 
+    // A printer's painter draws a static text by laying it out again each
+    // time; this keeps the layout it would make (the same steps as
+    // QStaticText's: one line, leading included, no width limit), by the
+    // font as the device resolves it.
+    QTextLayout &printed(const QFont &font, int dpi, const QString &text) {
+        auto &texts = m_printed[std::pair{font.pixelSize(), dpi}];
+        auto it = texts.find(text);
+        if (it != texts.end())
+            return *it->second;
+        if (texts.size() > 4096)
+            texts.clear();
+        auto layout = std::make_unique<QTextLayout>(text, font);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        line.setLeadingIncluded(true);
+        line.setLineWidth(kUnlimitedLineWidth);
+        line.setPosition(QPointF(0.0, 0.0));
+        layout->endLayout();
+        return *texts.emplace(text, std::move(layout)).first->second;
+    }
+
 private:
     QHash<int, QHash<QString, QStaticText>> m_texts;
+    std::map<std::pair<int, int>, std::unordered_map<QString, std::unique_ptr<QTextLayout>>> m_printed;
 };
 
 TextCache &textCache() {
@@ -114,7 +148,14 @@ void drawLine(QPainter &painter, const Bounds &b, const QString &text, bool cent
         painter.save();
         painter.setClipRect(b.toRect(), Qt::IntersectClip);
     }
-    painter.drawStaticText(QPointF(std::round(x), b.top), laidOut);
+    const QPointF at(std::round(x), b.top);
+    if (painter.paintEngine()->type() == QPaintEngine::Raster) {
+        painter.drawStaticText(at, laidOut);
+    } else {
+        // As drawStaticText does on such a painter: the pen's colour only.
+        painter.setPen(painter.pen().color());
+        textCache().printed(painter.font(), painter.device()->logicalDpiY(), text).draw(&painter, at);
+    }
     if (clip)
         painter.restore();
 }
