@@ -26,9 +26,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -166,7 +166,8 @@ void BM_FirstNoteOfANewInstrument(benchmark::State &state) {
         const auto begin = std::chrono::steady_clock::now();
         backend->send(packShortMessage(0xC0 + 15, program, 0));
         backend->send(packShortMessage(0x90 + 15, 60, 110));
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
         worstMs = std::max(worstMs, ms);
         state.PauseTiming();
         backend->reset();
@@ -206,8 +207,9 @@ void BM_RenderWhileAnInstrumentIsRead(benchmark::State &state) {
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
         fluid_synth_write_float(backend->synth(), period, buffer.data(), 0, 2, buffer.data(), 1, 2);
-        worstMs = std::max(worstMs,
-                           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        worstMs = std::max(
+            worstMs,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     }
     stop = true;
     reader.join();

@@ -18,7 +18,8 @@ int main(int argc, char **argv) {
     QMenu *file = window.menuBar()->addMenu(QStringLiteral("&File"));
     QToolBar *tools = window.addToolBar(QStringLiteral("Standard"));
     const QStyle *style = app.style();
-    for (const auto &[name, icon] : {std::pair{"&New", QStyle::SP_FileIcon}, {"&Open...", QStyle::SP_DirOpenIcon},
+    for (const auto &[name, icon] : {std::pair{"&New", QStyle::SP_FileIcon},
+                                     {"&Open...", QStyle::SP_DirOpenIcon},
                                      {"&Save", QStyle::SP_DialogSaveButton}}) {
         QAction *action = file->addAction(style->standardIcon(icon), QString::fromLatin1(name));
         tools->addAction(action);

@@ -220,7 +220,8 @@ int main(int argc, char **argv) {
     const std::string quor =
         args.size() > 1 ? QFileInfo(args.value(1)).absoluteFilePath().toStdString()
                         : QDir(QCoreApplication::applicationDirPath()).filePath("Quor").toStdString();
-    const std::string plain = QDir(QCoreApplication::applicationDirPath()).filePath("bench_plain_window").toStdString();
+    const std::string plain =
+        QDir(QCoreApplication::applicationDirPath()).filePath("bench_plain_window").toStdString();
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::printf("skipped: no X display (run it under xvfb-run)\n");
         return 0;

@@ -66,7 +66,9 @@ Run run(std::vector<std::string> args) {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         result.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-        const auto secondsOf = [](const timeval &t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+        const auto secondsOf = [](const timeval &t) {
+            return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+        };
         result.cpuSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
     }
     return result;
@@ -168,8 +170,9 @@ int main(int argc, char **argv) {
     const auto [quorRms, quorLength] = rmsOf(ours);
     std::printf("%d chords, program 25, note decay 4: %.1f s of audio, %s\n", chords, quorLength,
                 qPrintable(soundFont));
-    std::printf("Quor --export-wav   median %.2f s  (%.1f x real time), %.2f CPU s, peak %.1f MiB, RMS %.5f\n",
-                median(quorTimes), quorLength / median(quorTimes), median(quorCpu), median(quorPeaks), quorRms);
+    std::printf(
+        "Quor --export-wav   median %.2f s  (%.1f x real time), %.2f CPU s, peak %.1f MiB, RMS %.5f\n",
+        median(quorTimes), quorLength / median(quorTimes), median(quorCpu), median(quorPeaks), quorRms);
     if (fluidsynth.isEmpty()) {
         std::printf("fluidsynth: not installed (Debian package fluidsynth): no comparison\n");
         return 0;
@@ -177,16 +180,18 @@ int main(int argc, char **argv) {
     // The command line renders on after the file's end until its voices are
     // quiet: the levels are compared over the length of the export.
     const auto [fluidRms, fluidLength] = rmsOf(theirs, quorLength);
-    std::printf("fluidsynth -F       median %.2f s  (%.1f x real time), %.2f CPU s, peak %.1f MiB, RMS %.5f over "
-                "the export's length (its file: %.1f s)\n",
-                median(fluidTimes), fluidLength / median(fluidTimes), median(fluidCpu), median(fluidPeaks), fluidRms,
-                fluidLength);
+    std::printf(
+        "fluidsynth -F       median %.2f s  (%.1f x real time), %.2f CPU s, peak %.1f MiB, RMS %.5f over "
+        "the export's length (its file: %.1f s)\n",
+        median(fluidTimes), fluidLength / median(fluidTimes), median(fluidCpu), median(fluidPeaks), fluidRms,
+        fluidLength);
     std::printf(
         "speed ratio %.2f (Quor faster by that factor), RMS difference %.2f %%, %d alternating runs each\n",
         median(fluidTimes) / median(quorTimes), 100.0 * std::abs(quorRms - fluidRms) / fluidRms, runs);
     // Per CPU second: seconds of audio written for each second of CPU time,
     // the command line's longer file counted as it is (goal: at least 1.3).
-    std::printf("audio per CPU second: Quor %.1f s, fluidsynth %.1f s, ratio %.2f\n", quorLength / median(quorCpu),
-                fluidLength / median(fluidCpu), (quorLength / median(quorCpu)) / (fluidLength / median(fluidCpu)));
+    std::printf("audio per CPU second: Quor %.1f s, fluidsynth %.1f s, ratio %.2f\n",
+                quorLength / median(quorCpu), fluidLength / median(fluidCpu),
+                (quorLength / median(quorCpu)) / (fluidLength / median(fluidCpu)));
     return 0;
 }

@@ -23,17 +23,22 @@ MidiBackendChoice chosenMidiBackend(const MidiOutSettings &settings) {
     return parseMidiBackendChoice(environment.trimmed().isEmpty() ? settings.backend : environment);
 }
 
+namespace {
+
+// The engine for a synthesizer or a port; QUOR_SOUND_LOG=1 shows why it
+// could not be loaded.
+const SoundEngine *engine() {
+    QString error;
+    const SoundEngine *loaded = soundEngine(&error);
+    if (loaded == nullptr && qEnvironmentVariableIsSet("QUOR_SOUND_LOG"))
+        qWarning("%s", qPrintable(error));
+    return loaded;
+}
+
+} // namespace
+
 MidiOpenResult openMidiBackend(const MidiOutSettings &settings) {
     const MidiBackendChoice choice = chosenMidiBackend(settings);
-    const auto engine = [] {
-        const SoundEngine *loaded = soundEngine();
-        if (loaded == nullptr && qEnvironmentVariableIsSet("QUOR_SOUND_LOG")) {
-            QString error;
-            soundEngine(&error);
-            qWarning("%s", qPrintable(error));
-        }
-        return loaded;
-    };
     switch (choice.kind) {
     case MidiBackendChoice::Kind::RtMidi:
         if (const SoundEngine *loaded = engine())

@@ -16,11 +16,13 @@ LoadedEngine loadEngine() {
     // where its libraries are, in the build tree and installed.
     void *library = dlopen(kSoundEngineLibrary, RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr)
-        return {nullptr, QStringLiteral("The sound engine could not be loaded: %1").arg(QString::fromLocal8Bit(dlerror()))};
+        return {nullptr, QStringLiteral("The sound engine could not be loaded: %1")
+                             .arg(QString::fromLocal8Bit(dlerror()))};
     using Entry = const SoundEngine *(*)();
     const auto entry = reinterpret_cast<Entry>(dlsym(library, kSoundEngineEntry));
     if (entry == nullptr)
-        return {nullptr, QStringLiteral("The sound engine %1 is damaged.").arg(QLatin1String(kSoundEngineLibrary))};
+        return {nullptr,
+                QStringLiteral("The sound engine %1 is damaged.").arg(QLatin1String(kSoundEngineLibrary))};
     // Never unloaded: its threads and the synths it made may outlive any caller.
     return {entry(), {}};
 }

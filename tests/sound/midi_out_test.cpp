@@ -392,7 +392,6 @@ TEST(FluidSynthBackend, ProgramAndVolumeSentWhileTheSoundFontLoadsApplyOnceItIsL
     EXPECT_TRUE(synth->reset());
 }
 
-
 // The live synth reads an instrument when a channel first plays it and lets
 // go of it when the channel has long been unused; what it plays must be
 // what a synth holding the whole font plays.
@@ -447,7 +446,8 @@ TEST_F(FluidSynthInstruments, AreReadWhenAChannelPlaysAndLetGoWhenItIsLongUnused
     // The next note reads the channel's own instrument again.
     EXPECT_EQ(m_backend->send(packShortMessage(0x90 + chordChannel, 64, 100)), MidiOk);
     EXPECT_EQ(program(chordChannel), 25);
-    EXPECT_EQ(m_backend->releaseUnusedInstruments(std::chrono::steady_clock::now() + std::chrono::hours(2)), 1);
+    EXPECT_EQ(m_backend->releaseUnusedInstruments(std::chrono::steady_clock::now() + std::chrono::hours(2)),
+              1);
 }
 
 TEST_F(FluidSynthInstruments, PlayTheSameSamplesAsTheWholeFontLoadedAtOnce) {
