@@ -172,7 +172,7 @@ void SequenceDocuments::endOpeningMany() {
 SongSheetWindow *SequenceDocuments::openSongSheet(const QString &path) {
     for (QMdiSubWindow *window : m_area.subWindowList()) {
         auto *sheet = qobject_cast<SongSheetWindow *>(window);
-        if (sheet != nullptr && !sheet->document().pathName().isEmpty() && sameFile(sheet->document().pathName(), path)) {
+        if (sheet != nullptr && !sheet->document().pathName().isEmpty() && fileKey(sheet->document().pathName()) == fileKey(path)) {
             m_area.setActiveSubWindow(sheet);
             return sheet;
         }

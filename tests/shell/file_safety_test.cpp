@@ -39,7 +39,7 @@
 #include "settings/fretboard_settings_file.h"
 #include "settings/sequence_defaults_store.h"
 #include "settings/startup_settings.h"
-#include "sound/fluid_synth_util.h"
+#include "sound/sound_font.h"
 #include "sound/strum_pattern_file.h"
 
 // Readable texts in failure messages.
