@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chord_formula.h"
+#include "playability.h"
 
 namespace voicing {
 
@@ -22,45 +23,27 @@ bool pressed(std::uint8_t fret) {
 struct Candidate {
     std::array<std::uint8_t, 6> frets;
     std::array<std::uint8_t, 6> fingers;
-    int completeness; // chord tones sounding
-    int rootInBass;
-    int fingerCount;
-    int muted;
+    int cost; // playability: lower is what players reach for first
     int handFret; // lowest pressed fret, 0 with none pressed
+    bool withOpenStrings;
 };
 
 bool better(const Candidate &a, const Candidate &b) {
-    if (a.completeness != b.completeness)
-        return a.completeness > b.completeness;
-    if (a.rootInBass != b.rootInBass)
-        return a.rootInBass > b.rootInBass;
-    // A finger and a muted string weigh the same: x x 0 2 3 2 and 0 0 0 2 3 2
-    // compare by where the hand is.
-    if (a.fingerCount + a.muted != b.fingerCount + b.muted)
-        return a.fingerCount + a.muted < b.fingerCount + b.muted;
-    if (a.muted != b.muted)
-        return a.muted < b.muted;
+    if (a.cost != b.cost)
+        return a.cost < b.cost;
     if (a.handFret != b.handFret)
         return a.handFret < b.handFret;
     return a.frets < b.frets;
-}
-
-int fingerCountOf(const std::array<std::uint8_t, 6> &fingers) {
-    unsigned used = 0;
-    for (std::uint8_t f : fingers) {
-        if (f != kNoFinger)
-            used |= 1u << f;
-    }
-    return std::popcount(used);
 }
 
 // One search over the frets base..base+3 (and the open strings), keeping the
 // fingerings whose lowest pressed fret is base.
 class WindowSearch {
 public:
-    WindowSearch(const ChordFormula &f, int root, const Tuning &t, int base, std::vector<Candidate> &out)
+    WindowSearch(const ChordFormula &f, int root, const Tuning &t, int base, int highestFret,
+                 std::vector<Candidate> &out)
         : m_formula(f), m_root(root), m_tuning(t), m_base(base), m_out(out) {
-        const int top = std::min(base + kHandSpan - 1, kHighestFret);
+        const int top = std::min(base + kHandSpan - 1, highestFret);
         for (int s = 0; s < kStrings; ++s) {
             Options &o = m_options[static_cast<std::size_t>(s)];
             o.count = 0;
@@ -162,11 +145,9 @@ private:
         c.frets = m_frets;
         if (!assignFingers(c.frets, c.fingers))
             return;
-        c.completeness = std::popcount(st.tones);
-        c.rootInBass = st.lowestTone == 0 ? 1 : 0;
-        c.fingerCount = fingerCountOf(c.fingers);
-        c.muted = static_cast<int>(std::count(c.frets.begin(), c.frets.end(), kMuted));
+        c.cost = playabilityCost(c.frets, c.fingers, m_formula, m_root, m_tuning);
         c.handFret = st.atBase ? m_base : 0;
+        c.withOpenStrings = std::find(c.frets.begin(), c.frets.end(), std::uint8_t{0}) != c.frets.end();
         m_out.push_back(c);
     }
 
@@ -243,23 +224,26 @@ bool assignFingers(const std::array<std::uint8_t, 6> &frets, std::array<std::uin
 
 namespace {
 
-std::vector<Candidate> rankedCandidates(int root, const char *typeName, const Tuning &tuning) {
+std::vector<Candidate> rankedCandidates(int root, const char *typeName, const Tuning &tuning, int highestFret) {
     std::vector<Candidate> found;
     const ChordFormula *formula = formulaOf(typeName);
-    if (formula == nullptr || root < 0 || root > 11)
+    highestFret = std::min(highestFret, kHighestFret);
+    if (formula == nullptr || root < 0 || root > 11 || highestFret < 0)
         return found;
     found.reserve(512);
-    for (int base = 1; base + kHandSpan - 1 <= kHighestFret; ++base)
-        WindowSearch(*formula, root, tuning, base, found).run();
+    // A window starts on every fret a hand can take; near the end of the
+    // neck the last ones are shorter.
+    for (int base = 1; base <= std::max(1, highestFret) && base + kHandSpan - 1 <= kHighestFret; ++base)
+        WindowSearch(*formula, root, tuning, base, highestFret, found).run();
     std::sort(found.begin(), found.end(), better);
     return found;
 }
 
 } // namespace
 
-std::vector<ChordPosition> allVoicings(int root, const char *typeName, const Tuning &tuning) {
+std::vector<ChordPosition> allVoicings(int root, const char *typeName, const Tuning &tuning, int highestFret) {
     std::vector<ChordPosition> out;
-    for (const Candidate &c : rankedCandidates(root, typeName, tuning)) {
+    for (const Candidate &c : rankedCandidates(root, typeName, tuning, highestFret)) {
         ChordPosition p{};
         std::copy(c.frets.begin(), c.frets.end(), p.frets);
         std::copy(c.fingers.begin(), c.fingers.end(), p.fingers);
@@ -269,30 +253,41 @@ std::vector<ChordPosition> allVoicings(int root, const char *typeName, const Tun
     return out;
 }
 
-int findVoicings(int root, const char *typeName, const Tuning &tuning, ChordVoicing *block) {
+int findVoicings(int root, const char *typeName, const Tuning &tuning, ChordVoicing *block, int highestFret) {
     // Cleared as GetChord clears: the moveable flag of an empty record stays.
     for (ChordPosition &p : block->positions) {
         std::memset(p.frets, 0, sizeof p.frets);
         std::memset(p.fingers, 0, sizeof p.fingers);
         p.valid = 0;
     }
-    const std::vector<Candidate> found = rankedCandidates(root, typeName, tuning);
+    const std::vector<Candidate> found = rankedCandidates(root, typeName, tuning, highestFret);
 
-    // The best of each stretch of the neck first; then a second of each
-    // stretch, and so on, while fewer than eight are picked.
+    // Greedy: the candidate whose cost, with what crowds it among those
+    // picked, is lowest.
     std::vector<const Candidate *> picked;
+    std::vector<int> crowding(found.size(), 0);
     std::vector<bool> taken(found.size(), false);
-    for (int perStretch = 1; perStretch <= ZV_POSITIONS && picked.size() < ZV_POSITIONS; ++perStretch) {
-        for (std::size_t i = 0; i < found.size() && picked.size() < ZV_POSITIONS; ++i) {
+    while (picked.size() < ZV_POSITIONS) {
+        std::size_t best = found.size();
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            if (!taken[i] && (best == found.size() || found[i].cost + crowding[i] < found[best].cost + crowding[best]))
+                best = i;
+        }
+        if (best == found.size())
+            break;
+        taken[best] = true;
+        const Candidate &p = found[best];
+        picked.push_back(&p);
+        for (std::size_t i = 0; i < found.size(); ++i) {
             if (taken[i])
                 continue;
-            const auto near = std::count_if(picked.begin(), picked.end(), [&](const Candidate *p) {
-                return std::abs(p->handFret - found[i].handFret) < kHandSpan;
-            });
-            if (near < perStretch) {
-                picked.push_back(&found[i]);
-                taken[i] = true;
-            }
+            if (p.withOpenStrings == found[i].withOpenStrings && std::abs(p.handFret - found[i].handFret) < kHandSpan)
+                crowding[i] += kCrowdedStretchCost;
+            int differ = 0;
+            for (int s = 0; s < kStrings; ++s)
+                differ += p.frets[static_cast<std::size_t>(s)] != found[i].frets[static_cast<std::size_t>(s)] ? 1 : 0;
+            if (differ <= 1)
+                crowding[i] += kVariantCost;
         }
     }
     std::stable_sort(picked.begin(), picked.end(),

@@ -245,8 +245,9 @@ TEST(EngineOnStandardTuning, FindsATablePositionOfEveryTypeAndRoot) {
             }
         }
     }
-    // Most chords share a position with the table among the eight as well.
-    EXPECT_GT(inTheEight, 46 * 12 / 2);
+    // Nearly every chord shares a position with the table among the eight
+    // as well (535 of 552 when the weights were set).
+    EXPECT_GE(inTheEight, 46 * 12 * 9 / 10);
 }
 
 // The lowest pressed fret, 0 when nothing is pressed.
@@ -276,8 +277,8 @@ TEST(Engine, OpenGStrumsOpenG) {
     ChordVoicing block;
     const int count = voicing::findVoicings(7, "Major", *voicing::parseTuning("Open G"), &block);
     ASSERT_GE(count, 4);
-    // The open strings, with the root in the bass, then the barres up the neck.
-    EXPECT_EQ(fretsOnly(block.positions[0]), "5 0 0 0 0 0 ");
+    // The open strings first, then the barres up the neck.
+    EXPECT_EQ(fretsOnly(block.positions[0]), "0 0 0 0 0 0 ");
     int highest = 0;
     for (int i = 0; i < count; ++i)
         highest = std::max(highest, handFret(block.positions[i]));
@@ -288,14 +289,24 @@ TEST(Engine, PositionsAreSpreadAlongTheNeck) {
     ChordVoicing block;
     const int count = voicing::findVoicings(0, "Major", *voicing::parseTuning("DADGAD"), &block);
     ASSERT_GE(count, 4);
-    std::vector<int> hands;
-    for (int i = 0; i < count; ++i)
-        hands.push_back(handFret(block.positions[i]));
-    std::sort(hands.begin(), hands.end());
-    EXPECT_GE(hands.back() - hands.front(), 8) << "from the nut to past the 8th fret";
-    // No four frets hold more than their share while the neck has room.
-    for (std::size_t i = 0; i + 3 < hands.size(); ++i)
-        EXPECT_GE(hands[i + 3] - hands[i], voicing::kHandSpan) << "four positions within four frets";
+    // Open chords and moveable shapes each spread: no four frets hold more
+    // than three of one kind.
+    std::vector<int> hands[2];
+    for (int i = 0; i < count; ++i) {
+        const ChordPosition &p = block.positions[i];
+        hands[p.moveable != 0 ? 1 : 0].push_back(handFret(p));
+    }
+    int lowest = 99, highest = 0;
+    for (std::vector<int> &kind : hands) {
+        std::sort(kind.begin(), kind.end());
+        if (!kind.empty()) {
+            lowest = std::min(lowest, kind.front());
+            highest = std::max(highest, kind.back());
+        }
+        for (std::size_t i = 0; i + 3 < kind.size(); ++i)
+            EXPECT_GE(kind[i + 3] - kind[i], voicing::kHandSpan) << "four positions of one kind within four frets";
+    }
+    EXPECT_GE(highest - lowest, 7) << "from the nut up the neck";
 }
 
 TEST(Engine, RefusesWhatItDoesNotKnow) {
