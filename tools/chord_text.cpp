@@ -63,6 +63,12 @@ std::optional<int> parseRoot(std::string_view text) {
     return std::nullopt;
 }
 
+std::optional<int> parseNoteName(std::string_view text) {
+    if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0])))
+        return std::nullopt;
+    return parseRoot(text);
+}
+
 const char *noteName(int note) {
     return kSharpNames[static_cast<std::size_t>(((note % 12) + 12) % 12)];
 }

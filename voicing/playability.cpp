@@ -30,6 +30,7 @@ constexpr int kFinger = 10;
 constexpr int kBarre = 20;
 constexpr int kPerFretFromTheNut = 3;
 constexpr int kFourFretStretch = 12;
+constexpr int kFiveFretStretch = 40;
 constexpr int kMutedBassString = 6;
 constexpr int kMutedTrebleString = 30;
 constexpr int kMutedInnerString = 80;
@@ -156,8 +157,10 @@ int playabilityCost(const std::array<std::uint8_t, 6> &frets, const std::array<s
     if (sounding == kStrings && (open == kStrings || (barre && onFingerOne == kStrings)))
         cost += kOneFretChord;
     cost += kPerFretFromTheNut * handFret;
-    if (handFret > 0 && highFret - handFret >= 3)
+    if (handFret > 0 && highFret - handFret == 3)
         cost += kFourFretStretch;
+    if (handFret > 0 && highFret - handFret >= 4)
+        cost += kFiveFretStretch;
 
     if (formula.kind == VoicingKind::Power) {
         cost += kPowerChordMutedBassString * lowString;

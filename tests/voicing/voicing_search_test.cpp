@@ -353,4 +353,39 @@ TEST(EngineFingers, FillsFingersInFretOrderWithABarreWhenNeeded) {
     }
 }
 
+// A stretched hand reaches five frets and lays any finger across the
+// strings of one fret where nothing lower lies between them.
+TEST(EngineFingers, AStretchedHandBarresOnAnyFret) {
+    using Frets = std::array<std::uint8_t, 6>;
+    struct Case {
+        const char *what;
+        Frets frets;
+        Frets fingers;
+        bool forTheHand; // the unstretched hand takes it too
+    };
+    const Case cases[] = {
+        {"C9, a barre on the top fret", {X, 3, 2, 3, 3, 3}, {N, 2, 1, 3, 3, 3}, false},
+        {"Cm6, two strings under one finger", {X, 3, 5, 5, 4, 5}, {N, 1, 3, 3, 2, 4}, false},
+        {"Cmaj7 over five frets", {8, 10, 10, 12, 12, 12}, {1, 3, 3, 4, 4, 4}, false},
+        {"C7b9, a barre over a higher fret", {X, 3, 5, 6, 5, 6}, {N, 1, 2, 3, 2, 4}, false},
+        {"what the hand takes stays as it was", {X, 3, 2, 0, 1, 0}, {N, 3, 2, N, 1, N}, true},
+    };
+    for (const Case &c : cases) {
+        Frets fingers{};
+        ASSERT_TRUE(voicing::assignFingers(c.frets, fingers, voicing::Reach::Stretched)) << c.what;
+        EXPECT_EQ(fingers, c.fingers) << c.what;
+        Frets hand{};
+        EXPECT_EQ(voicing::assignFingers(c.frets, hand), c.forTheHand) << c.what;
+    }
+    const Frets refused[] = {
+        {1, 2, 3, 4, X, 2},   // five fingers: the 2s lie apart over a muted string
+        {3, X, X, 4, 5, 9},   // six frets apart
+        {1, 2, 3, 4, 5, X},   // five frets, five fingers
+    };
+    for (const Frets &frets : refused) {
+        Frets fingers{};
+        EXPECT_FALSE(voicing::assignFingers(frets, fingers, voicing::Reach::Stretched));
+    }
+}
+
 } // namespace
