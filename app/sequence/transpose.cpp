@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <utility>
 
 #include "chordpanel/current_chord.h"
 #include "data/chord.h"
@@ -166,18 +169,60 @@ int transposedPosition(const ChordPosition &old, int semitones, ChordVoicing &bl
     return i >= 0 ? i : 0;
 }
 
-bool transposeChord(CChord &chord, int semitones, const voicing::Tuning &tuning, int capo) {
+namespace {
+
+// The new roots' blocks, each computed once: a long sequence in another
+// tuning asks the engine for the same few chords again and again.
+class BlockCache {
+public:
+    BlockCache(const voicing::Tuning &tuning, int capo) : m_tuning(tuning), m_capo(capo) {}
+
+    // The block of root and type, or nullptr for a type outside the
+    // catalogue or a chord without fingerings.
+    const ChordVoicing *find(int root, const QByteArray &typeName) {
+        auto [at, added] = m_blocks.try_emplace({root, typeName});
+        Entry &e = at->second;
+        if (added) {
+            std::memset(&e.block, 0, sizeof e.block);
+            e.known = voicing::fingeringsFor(root, typeName.constData(), m_tuning, m_capo, &e.block) != 0 &&
+                      GetAvailablePositions(&e.block) > 0;
+        }
+        return e.known ? &e.block : nullptr;
+    }
+
+private:
+    struct Entry {
+        ChordVoicing block;
+        bool known = false;
+    };
+    const voicing::Tuning &m_tuning;
+    int m_capo;
+    std::map<std::pair<int, QByteArray>, Entry> m_blocks;
+};
+
+bool transposeWith(CChord &chord, int semitones, const voicing::Tuning &tuning, int capo, BlockCache &blocks) {
     if (semitones == 0 || std::abs(semitones) > kMaxTransposeSemitones)
         return false;
     const int root = rootOfName(chord.rootName);
     if (root < 0)
         return false;
     const int newRoot = ((root + semitones) % 12 + 12) % 12;
-    const QByteArray typeName = chord.typeName.toLatin1();
-    ChordVoicing block = chord.voicing; // keeps the bytes GetChord leaves alone
-    if (voicing::fingeringsFor(newRoot, typeName.constData(), tuning, capo, &block) == 0 ||
-        GetAvailablePositions(&block) == 0)
+    const ChordVoicing *fresh = blocks.find(newRoot, chord.typeName.toLatin1());
+    if (fresh == nullptr)
         return false;
+    // Written over the chord's own as the library writes a block: an empty
+    // record keeps its other bytes.
+    ChordVoicing block = chord.voicing;
+    for (int i = 0; i < ZV_POSITIONS; ++i) {
+        ChordPosition &p = block.positions[i];
+        if (fresh->positions[i].valid != 0) {
+            p = fresh->positions[i];
+        } else {
+            std::memset(p.frets, 0, sizeof p.frets);
+            std::memset(p.fingers, 0, sizeof p.fingers);
+            p.valid = 0;
+        }
+    }
 
     const int oldPosition = std::clamp(static_cast<int>(chord.position), 0, ZV_POSITIONS - 1);
     const ChordPosition &old = chord.voicing.positions[oldPosition];
@@ -190,15 +235,23 @@ bool transposeChord(CChord &chord, int semitones, const voicing::Tuning &tuning,
     return true;
 }
 
+} // namespace
+
+bool transposeChord(CChord &chord, int semitones, const voicing::Tuning &tuning, int capo) {
+    BlockCache blocks(tuning, capo);
+    return transposeWith(chord, semitones, tuning, capo, blocks);
+}
+
 TransposeResult transposeSequence(CQuorDoc &doc, int semitones, bool selectedOnly, const voicing::Tuning &tuning,
                                   int capo) {
     TransposeResult result;
+    BlockCache blocks(tuning, capo);
     const int count = static_cast<int>(doc.chords.size());
     const int selected = doc.selected;
     for (int i = 0; i < count; ++i) {
         if (selectedOnly && i != selected)
             continue;
-        if (transposeChord(*doc.chords[static_cast<std::size_t>(i)], semitones, tuning, capo))
+        if (transposeWith(*doc.chords[static_cast<std::size_t>(i)], semitones, tuning, capo, blocks))
             ++result.transposed;
         else
             ++result.skipped;
