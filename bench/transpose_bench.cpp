@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 #include "data/quor_doc.h"
 #include "sequence/transpose.h"
 #include "settings/app_state.h"
@@ -26,7 +28,7 @@ void BM_TransposeSequence(benchmark::State &state) {
         voicing::fingeringsFor(i % 12, type, tuning, 0, &chord->voicing);
         chord->typeName = QString::fromLatin1(type);
         chord->rootName = QString::fromLatin1(kRoots[i % 12]);
-        chord->position = i % GetAvailablePositions(&chord->voicing);
+        chord->position = i % std::max(1, GetAvailablePositions(&chord->voicing)); // DADGAD has no C 7b9+
         doc.chords.push_back(std::move(chord));
     }
     int semitones = 5;
