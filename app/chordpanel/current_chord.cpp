@@ -154,6 +154,7 @@ ChordDiagramInput CurrentChordModel::diagramInput() {
     input.showBarre = settings.showBarre;
     input.markRootNote = settings.chordMarkRootNote;
     input.mirrored = m_state.ui.leftHanded != 0;
+    input.capo = m_state.strings.capo;
     if (!m_state.strings.tuning.isStandard()) {
         for (std::size_t s = 0; s < 6; ++s)
             input.stringNames[s] = rootEntries().at(m_state.strings.tuning.open[s] % 12).section(QLatin1Char('\\'), 0, 0);

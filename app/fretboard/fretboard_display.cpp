@@ -41,6 +41,17 @@ void drawInlayDot(QPainter &p, const HorizontalMirror &mirror, int x, int y, con
     mirror.fill(p, x - 1, y + 2, 3, 1, colour);
 }
 
+// A fret's number under the neck, centred on its column, in the painter's
+// font and pen.
+void drawFretNumber(QPainter &p, const HorizontalMirror &mirror, int fret) {
+    const QString number = QString::number(fret);
+    const QRectF ink = QFontMetricsF(p.font()).tightBoundingRect(number);
+    // Ink from column a to column b - 1 is centred on column c when a + b - 1 = 2c.
+    const qreal left = mirror.column(fretMarkerColumn(fret)) + 0.5 - (ink.left() + ink.right()) / 2;
+    const qreal baseline = kFretNumberBottom + 1 - ink.bottom();
+    p.drawText(QPointF(std::round(left), std::round(baseline)), number);
+}
+
 // The inlay dots and the fret numbers under the neck. Each number is
 // centred on its fret's column, in the plain and the mirrored view alike,
 // and still reads left to right.
@@ -49,7 +60,6 @@ void drawFretMarkers(QPainter &p, const HorizontalMirror &mirror, const QColor &
     p.setFont(chordDiagramStyle().labelFont);
     p.setPen(colour);
     p.setBackgroundMode(Qt::TransparentMode);
-    const QFontMetricsF metrics(p.font());
     for (int fret : kFretMarkerFrets) {
         const int x = fretMarkerColumn(fret);
         if (isDoubleDotFret(fret)) {
@@ -59,12 +69,7 @@ void drawFretMarkers(QPainter &p, const HorizontalMirror &mirror, const QColor &
         } else {
             drawInlayDot(p, mirror, x, kSingleDotRow, colour);
         }
-        const QString number = QString::number(fret);
-        const QRectF ink = metrics.tightBoundingRect(number);
-        // Ink from column a to column b - 1 is centred on column c when a + b - 1 = 2c.
-        const qreal left = mirror.column(x) + 0.5 - (ink.left() + ink.right()) / 2;
-        const qreal baseline = kFretNumberBottom + 1 - ink.bottom();
-        p.drawText(QPointF(std::round(left), std::round(baseline)), number);
+        drawFretNumber(p, mirror, fret);
     }
     p.restore();
 }
@@ -149,6 +154,14 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
         const int centre = top.left() + top.width() / 2;
         p.setBrush(paletteColour(in.colours.stringNames));
         mirror.rectangle(p, centre - 3, top.top(), centre + 3, bottom.top() + bottom.height());
+        // Its fret's number under the neck, in its colour: the board's frets
+        // count from the nut.
+        p.save();
+        p.setFont(chordDiagramStyle().labelFont);
+        p.setPen(paletteColour(in.colours.stringNames));
+        p.setBackgroundMode(Qt::TransparentMode);
+        drawFretNumber(p, mirror, in.capo);
+        p.restore();
     }
 
     const QColor normal = paletteColour(in.colours.checkedNotes);
