@@ -27,6 +27,7 @@
 #include "data/quor_doc.h"
 #include "sequence/midi_file_export.h"
 #include "settings/app_state.h"
+#include "settings/sequence_defaults_store.h"
 #include "sound/fluid_synth_util.h"
 #include "zv_chord.h"
 
@@ -105,7 +106,7 @@ void fill(CQuorDoc &doc, int chords, int patternLength) {
 
 struct Files {
     Files() {
-        CQuorDoc doc(state.sequenceDefaults);
+        CQuorDoc doc(state.sequenceDefaults().values());
         fill(doc, 100000, 0);
         doc.settings.noteDecay = 4;
         doc.settings.instrument = 25;
@@ -133,7 +134,7 @@ void BM_LoadSequence(benchmark::State &st) {
     double peak = 0;
     long allocations = 0;
     for (auto _ : st) {
-        CQuorDoc doc(f.state.sequenceDefaults);
+        CQuorDoc doc(f.state.sequenceDefaults().values());
         const long rss = resetPeak();
         const long before = g_allocations.load();
         if (!doc.load(f.big))
@@ -150,7 +151,7 @@ BENCHMARK(BM_LoadSequence)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ExportMidi(benchmark::State &st) {
     Files &f = files();
-    CQuorDoc doc(f.state.sequenceDefaults);
+    CQuorDoc doc(f.state.sequenceDefaults().values());
     doc.load(f.big);
     const QString out = f.dir.filePath("100000.mid");
     double peak = 0;
@@ -171,7 +172,7 @@ void BM_ExportWav(benchmark::State &st) {
         return;
     }
     Files &f = files();
-    CQuorDoc doc(f.state.sequenceDefaults);
+    CQuorDoc doc(f.state.sequenceDefaults().values());
     doc.load(f.small);
     const QString out = f.dir.filePath("200.wav");
     double peak = 0;
@@ -191,7 +192,7 @@ BENCHMARK(BM_ExportWav)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 
 void BM_RefuseLongWav(benchmark::State &st) {
     Files &f = files();
-    CQuorDoc doc(f.state.sequenceDefaults);
+    CQuorDoc doc(f.state.sequenceDefaults().values());
     doc.load(f.big);
     const QString out = f.dir.filePath("100000.wav");
     double peak = 0;

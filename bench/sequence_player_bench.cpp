@@ -17,6 +17,7 @@
 #include "data/quor_doc.h"
 #include "sequence/sequence_player.h"
 #include "settings/app_state.h"
+#include "settings/sequence_defaults_store.h"
 #include "sound/midi_out.h"
 #include "sound/recording_backend.h"
 #include "sound/timer_service.h"
@@ -88,7 +89,7 @@ void fill(CQuorDoc &doc, int chords) {
 void BM_SequenceTick(benchmark::State &state) {
     app();
     AppState appState;
-    CQuorDoc doc(appState.sequenceDefaults);
+    CQuorDoc doc(appState.sequenceDefaults().values());
     fill(doc, 16);
     doc.settings.repeat = 1;
     doc.settings.noteDecay = 4;
@@ -117,7 +118,7 @@ BENCHMARK(BM_SequenceTick)->Arg(0)->Arg(1)->ArgNames({"tracking"});
 void BM_PlayBuildsEveryStep(benchmark::State &state) {
     app();
     AppState appState;
-    CQuorDoc doc(appState.sequenceDefaults);
+    CQuorDoc doc(appState.sequenceDefaults().values());
     fill(doc, static_cast<int>(state.range(0)));
     CMidiOut midi;
     TimerService stopped(false);
@@ -137,7 +138,7 @@ BENCHMARK(BM_PlayBuildsEveryStep)->Arg(100)->Arg(10000)->Unit(benchmark::kMicros
 void BM_PlaybackLateness(benchmark::State &state) {
     app();
     AppState appState;
-    CQuorDoc doc(appState.sequenceDefaults);
+    CQuorDoc doc(appState.sequenceDefaults().values());
     fill(doc, 50);
     doc.settings.speed = 1;
     doc.settings.repeat = 0;

@@ -8,8 +8,10 @@
 #include <algorithm>
 
 #include "data/quor_doc.h"
+#include "fingering_source.h"
 #include "sequence/transpose.h"
 #include "settings/app_state.h"
+#include "settings/sequence_defaults_store.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ const char *const kRoots[] = {"C",      "C#\\Db", "D",      "D#\\Eb", "E",      
 void BM_TransposeSequence(benchmark::State &state) {
     const voicing::Tuning tuning = *voicing::parseTuning(state.range(0) == 0 ? "Standard" : "DADGAD");
     AppState appState{QDir::tempPath()};
-    CQuorDoc doc(appState.sequenceDefaults);
+    CQuorDoc doc(appState.sequenceDefaults().values());
     char type[50];
     for (int i = 0; i < kChords; ++i) {
         auto chord = std::make_unique<CChord>();

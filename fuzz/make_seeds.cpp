@@ -10,10 +10,11 @@
 #include "data/archive.h"
 #include "data/quor_doc.h"
 #include "fretboard/fretboard_config_file.h"
-#include "shell/hand_over_message.h"
 #include "settings/app_state.h"
 #include "settings/fretboard_settings_file.h"
+#include "settings/sequence_defaults_store.h"
 #include "settings/startup_settings.h"
+#include "shell/hand_over_message.h"
 #include "sound/strum_pattern_file.h"
 #include "zv_chord.h"
 
@@ -49,7 +50,7 @@ QByteArray stored(const CQuorDoc &doc) {
 
 void sequences(const QString &dir) {
     AppState state(dir);
-    CQuorDoc doc(state.sequenceDefaults);
+    CQuorDoc doc(state.sequenceDefaults().values());
     doc.OnNewDocument();
     seed(dir, "new.cms", stored(doc));
     doc.chords.push_back(chord(0, "C", "Major", 0));

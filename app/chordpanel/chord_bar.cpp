@@ -16,6 +16,8 @@
 #include "res/picture_icons.h"
 #include "res/pictures.h"
 #include "settings/app_state.h"
+#include "settings/current_chord_store.h"
+#include "settings/tuning_store.h"
 #include "sound/midi_out.h"
 
 namespace {
@@ -46,6 +48,7 @@ CChordBar::CChordBar(AppState &state, CommandDispatcher &commands, CMidiOut &mid
     m_pitchBox->addItems(CurrentChordModel::rootEntries());
     m_typeBox->addItems(CurrentChordModel::typeEntries());
     showListSelections();
+    connect(&m_model, &CurrentChordModel::changed, this, &CChordBar::showListSelections);
     connect(m_pitchBox, &QComboBox::activated, this, &CChordBar::onListsChanged);
     connect(m_typeBox, &QComboBox::activated, this, &CChordBar::onListsChanged);
 
@@ -116,9 +119,9 @@ void CChordBar::connectCommands() {
 
     m_commands.setRule(ID_CHORD_INFO, rule(ID_CHORD_INFO));
     m_commands.setHandler(ID_CHORD_INFO, [this] {
-        const CurrentChord &c = m_state.currentChord;
-        CChordInfoDlg dialog(makeChordInfo(c.rootName, c.root, c.typeName, m_model.block(), c.position,
-                                           m_state.strings.tuning, m_state.strings.capo),
+        const CurrentChordStore &c = m_state.chord();
+        CChordInfoDlg dialog(makeChordInfo(c.rootName(), c.root(), c.typeName(), m_model.block(), c.position(),
+                                           m_state.tuning().tuning(), m_state.tuning().capo()),
                              window());
         dialog.exec();
     });
@@ -129,25 +132,25 @@ void CChordBar::connectCommands() {
         dialog.addTuningButton([this] { m_commands.sendCommand(ID_TUNING_AND_CAPO); });
         dialog.exec();
         // Confirmed or cancelled, the diagram follows and the instrument is sent again.
-        m_diagram->repaint();
+        m_model.settingsChanged();
         m_midiOut.ProgramChange(chordChannel, m_state.chordPanel.chordInstrument);
         m_midiOut.Reset();
     });
 
     // The arpeggio follows "+8va" while it plays.
-    m_player.followOctaveShift([this] { return m_state.chordPanel.octaveShift != 0; });
+    m_player.followOctaveShift([this] { return m_state.chord().octaveShift() != 0; });
     m_commands.setRule(ID_CHORD_STRUM, rule(ID_CHORD_STRUM));
     m_commands.setHandler(ID_CHORD_STRUM,
-                          [this] { m_player.strum(currentPitches(), m_state.chordPanel.octaveShift != 0); });
+                          [this] { m_player.strum(currentPitches(), m_state.chord().octaveShift() != 0); });
     m_commands.setRule(ID_CHORD_ARPEGGIO, rule(ID_CHORD_ARPEGGIO));
     m_commands.setHandler(ID_CHORD_ARPEGGIO, [this] {
-        m_player.startArpeggio(currentPitches(), m_state.chordPanel.octaveShift != 0,
+        m_player.startArpeggio(currentPitches(), m_state.chord().octaveShift() != 0,
                                m_state.chordPanel.arpeggioStep);
     });
     m_commands.setRule(ID_CHORD_CONTINUOUS, rule(ID_CHORD_CONTINUOUS));
     m_commands.setHandler(ID_CHORD_CONTINUOUS, [this] {
         m_player.toggleContinuous(currentPitches(), m_state.persisted.strumPatternGrid,
-                                  m_state.chordPanel.octaveShift != 0, m_state.chordPanel.arpeggioStep);
+                                  m_state.chord().octaveShift() != 0, m_state.chordPanel.arpeggioStep);
     });
     connect(&m_player, &ChordPlayer::continuousChanged, this, [this](bool playing) {
         m_commands.action(ID_CHORD_CONTINUOUS)

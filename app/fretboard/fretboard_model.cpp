@@ -6,6 +6,9 @@
 #include "fretboard/sorted_list.h"
 #include "res/ids.h"
 #include "settings/app_state.h"
+#include "settings/current_chord_store.h"
+#include "settings/fretboard_store.h"
+#include "settings/tuning_store.h"
 
 namespace {
 
@@ -194,14 +197,14 @@ QStringList allTracingTexts() {
 
 FretFillInput currentFillInput(const AppState &state, const ScaleMask &scaleMask) {
     FretFillInput in;
-    in.mode = state.fretboard.mode;
-    in.root = state.currentChord.root;
-    in.block = state.currentBlock();
-    in.openNotes = state.strings.tuning.open;
-    in.capo = state.strings.capo;
-    in.position = state.currentChord.position;
-    in.octaveShift = state.chordPanel.octaveShift != 0;
-    in.key = state.fretboard.scaleManagerKey;
+    in.mode = state.fretboard().mode();
+    in.root = state.chord().root();
+    in.block = state.chord().block();
+    in.openNotes = state.tuning().tuning().open;
+    in.capo = state.tuning().capo();
+    in.position = state.chord().position();
+    in.octaveShift = state.chord().octaveShift() != 0;
+    in.key = state.fretboard().scaleManagerKey();
     in.scaleMask = scaleMask;
     return in;
 }

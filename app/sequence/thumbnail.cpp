@@ -18,6 +18,9 @@
 
 namespace {
 
+// Between the position line above a box and the next chord's number.
+constexpr int kPositionLineGap = 12;
+
 // Frets of 32 and more are the muted-string markers.
 constexpr int kFirstMutedFret = 32;
 
@@ -85,12 +88,15 @@ TextCache &textCache() {
     return cache;
 }
 
-// One line of text at the top of box, centred or left-aligned, cut off at
-// the box's edges.
-void drawLine(QPainter &painter, const Bounds &b, const QString &text, bool centred) {
+enum class Align { Left, Centre, Right };
+
+// One line of text at the top of box, cut off at the box's edges.
+void drawLine(QPainter &painter, const Bounds &b, const QString &text, Align align) {
     const QStaticText &laidOut = textCache().get(painter.font(), text);
     const qreal width = laidOut.size().width();
-    const qreal x = centred ? b.left + (b.width() - width) / 2.0 : b.left;
+    const qreal x = align == Align::Centre  ? b.left + (b.width() - width) / 2.0
+                    : align == Align::Right ? b.right - width
+                                            : b.left;
     const bool clip = width > b.width() || laidOut.size().height() > b.height();
     if (clip) {
         painter.save();
@@ -122,6 +128,16 @@ int thumbnailReachBelow(const CChord &chord) {
             reach = std::max(reach, 37 + 6 * (f - lowest) + 3);
     }
     return reach;
+}
+
+PositionLinePlace positionLinePlace(const Bounds &box, const SequenceSettings &settings) {
+    Bounds line = box;
+    const bool above = settings.viewChordThumbnail != 0;
+    line.top = above ? box.top - kThumbnailReachAbove : box.top + 37;
+    // The next chord's number starts where this box ends.
+    if (above)
+        line.right -= kPositionLineGap;
+    return PositionLinePlace{line, above};
 }
 
 void paintThumbnail(QPainter &painter, const ThumbnailInput &in) {
@@ -198,22 +214,25 @@ void paintThumbnail(QPainter &painter, const ThumbnailInput &in) {
     if (s.viewChordPitch != 0) {
         painter.setFont(fonts.medium);
         font = &fonts.medium;
-        drawLine(painter, text, chord.rootName, true);
+        drawLine(painter, text, chord.rootName, Align::Centre);
     }
     text.top = T + 17;
     if (s.viewChordType != 0) {
         painter.setFont(fonts.small);
         font = &fonts.small;
-        drawLine(painter, text, chord.typeName, true);
+        drawLine(painter, text, chord.typeName, Align::Centre);
     }
-    text.top = T + 37;
     painter.setPen(paletteColour(s.normalTextColour));
+    if (s.viewPosition != 0) {
+        const PositionLinePlace place = positionLinePlace(in.box, s);
+        painter.setFont(place.aboveTheBox ? fonts.small : *font);
+        drawLine(painter, place.box, QStringLiteral("position ") + QString::number(chord.position + 1),
+                 place.aboveTheBox ? Align::Right : Align::Centre);
+    }
     painter.setFont(*font);
-    if (s.viewPosition != 0)
-        drawLine(painter, text, QStringLiteral("position ") + QString::number(chord.position + 1), true);
     if (s.viewChordNumber != 0) {
         text.top = T - 12;
-        drawLine(painter, text, QString::number(in.index + 1), false);
+        drawLine(painter, text, QString::number(in.index + 1), Align::Left);
     }
     painter.restore();
 }

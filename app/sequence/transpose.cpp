@@ -10,6 +10,7 @@
 #include "data/chord.h"
 #include "data/quor_doc.h"
 #include "fingering_source.h"
+#include "sequence/sequence_editing.h"
 
 int rootOfName(const QString &rootName) {
     const QStringList &entries = CurrentChordModel::rootEntries();
@@ -247,9 +248,9 @@ TransposeResult transposeSequence(CQuorDoc &doc, int semitones, bool selectedOnl
     TransposeResult result;
     BlockCache blocks(tuning, capo);
     const int count = static_cast<int>(doc.chords.size());
-    const int selected = doc.selected;
+    const ChordRange selection = selectedRange(doc);
     for (int i = 0; i < count; ++i) {
-        if (selectedOnly && i != selected)
+        if (selectedOnly && !selection.contains(i))
             continue;
         if (transposeWith(*doc.chords[static_cast<std::size_t>(i)], semitones, tuning, capo, blocks))
             ++result.transposed;

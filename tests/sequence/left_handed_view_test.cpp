@@ -25,6 +25,7 @@
 #include "res/ids.h"
 #include "sequence/thumbnail.h"
 #include "settings/app_state.h"
+#include "settings/view_flags_store.h"
 #include "sound/midi_out.h"
 #include "sound/recording_backend.h"
 #include "sound/timer_service.h"
@@ -198,7 +199,7 @@ TEST(LeftHandedFretboard, EveryPixelOfACellHitsWhatThePlainBoardHits) {
 // double-click's Check and the context menu's cell.
 TEST(LeftHandedFretboard, ThePanelsPointerNamesTheCellUnderIt) {
     AppState state{QStringLiteral("/tmp")};
-    state.ui.leftHanded = 1;
+    state.view().setLeftHanded(1);
     CommandDispatcher commands;
     CMidiOut midi;
     midi.Open(MidiOpenResult{std::make_unique<RecordingBackend>(), MidiOpenError::None});

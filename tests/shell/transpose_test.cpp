@@ -14,9 +14,10 @@
 #include "data/quor_doc.h"
 #include "scratch_profile.h"
 #include "sequence/transpose.h"
+#include "settings/app_state.h"
+#include "settings/sequence_defaults_store.h"
 #include "shell/batch_commands.h"
 #include "shell/quor_app.h"
-#include "settings/app_state.h"
 
 namespace {
 
@@ -237,7 +238,7 @@ TEST(Transpose, RefusesWhatItCannotMove) {
 
 TEST(Transpose, TheSelectedChordOrTheWholeSequence) {
     AppState state;
-    CQuorDoc doc(state.sequenceDefaults);
+    CQuorDoc doc(state.sequenceDefaults().values());
     for (int root : {0, 5, 7})
         doc.chords.push_back(std::make_unique<CChord>(chordOf(root, "Major", 0)));
     doc.chords.push_back(std::make_unique<CChord>(chordOf(9, "Major", 0)));
@@ -289,7 +290,7 @@ TEST(TransposeCommandLine, WritesTheTransposedSequence) {
     const QString out = dir.filePath(QStringLiteral("out.cms"));
     {
         AppState state;
-        CQuorDoc doc(state.sequenceDefaults);
+        CQuorDoc doc(state.sequenceDefaults().values());
         doc.chords.push_back(std::make_unique<CChord>(chordOf(0, "Major", 0)));
         doc.chords.push_back(std::make_unique<CChord>(chordOf(7, "7th (7)", 1)));
         doc.title = QStringLiteral("Whole tone up");
@@ -297,7 +298,7 @@ TEST(TransposeCommandLine, WritesTheTransposedSequence) {
     }
     EXPECT_EQ(runBatchCommand(parseCommandLine({"Quor", "--transpose", "2", in, out})), 0);
     AppState state;
-    CQuorDoc doc(state.sequenceDefaults);
+    CQuorDoc doc(state.sequenceDefaults().values());
     ASSERT_TRUE(doc.load(out));
     ASSERT_EQ(doc.chords.size(), 2u);
     EXPECT_EQ(doc.title, QStringLiteral("Whole tone up"));
