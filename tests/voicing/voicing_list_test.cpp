@@ -150,6 +150,70 @@ TEST(VoicingList, FiltersByBassAndFrets) {
     }
 }
 
+// Each filter of the browser keeps what it says and leaves something.
+TEST(VoicingList, EveryFilterKeepsWhatItSays) {
+    const Tuning standard = voicing::standardTuning();
+    struct Case {
+        const char *what;
+        int root;
+        const char *type;
+        voicing::VoicingFilter filter;
+        const char *expected; // a voicing the filter keeps
+    };
+    auto filter = [](auto change) {
+        voicing::VoicingFilter f;
+        change(f);
+        return f;
+    };
+    const Case cases[] = {
+        {"the top four strings", 0, "Major", filter([](auto &f) { f.strings = 0x3C; }), "x x 10 9 8 8"},
+        {"top note E", 0, "Major", filter([](auto &f) { f.topNote = 4; }), "x 3 2 0 1 0"},
+        {"four strings", 2, "Major", filter([](auto &f) { f.soundingStrings = 4; }), "x x 0 2 3 2"},
+        {"drop 2", 0, "Major 7th (maj7)", filter([](auto &f) { f.drop2 = true; }), "x x 10 12 12 12"},
+        {"drop 3", 0, "Major 7th (maj7)", filter([](auto &f) { f.drop3 = true; }), "8 x 9 9 8 x"},
+        {"open strings", 0, "Major", filter([](auto &f) { f.openStringsOnly = true; }), "x 3 2 0 1 0"},
+        {"frets 7 to 10", 0, "Major", filter([](auto &f) { f.lowestFret = 7; f.highestFret = 10; }), "8 10 10 9 8 8"},
+        {"C over E", 0, "Major", filter([](auto &f) { f.bass = 4; }), "0 3 2 0 1 0"},
+    };
+    for (const Case &c : cases) {
+        const auto all = voicing::listVoicings(c.root, c.type, standard, 0, c.filter);
+        ASSERT_FALSE(all.empty()) << c.what;
+        std::set<std::string> kept;
+        for (const ChordPosition &p : all) {
+            kept.insert(fretsText(p));
+            EXPECT_TRUE(voicing::passes(p, c.filter, standard, 0)) << c.what;
+            int sounding = 0;
+            bool open = false;
+            for (int s = 0; s < 6; ++s) {
+                if (p.frets[s] > 24)
+                    continue;
+                ++sounding;
+                open = open || p.frets[s] == 0;
+                EXPECT_TRUE(c.filter.strings >> s & 1u) << c.what << ": " << fretsText(p);
+            }
+            if (c.filter.soundingStrings != 0) {
+                EXPECT_EQ(sounding, c.filter.soundingStrings) << c.what << ": " << fretsText(p);
+            }
+            if (c.filter.openStringsOnly) {
+                EXPECT_TRUE(open) << c.what << ": " << fretsText(p);
+            }
+            if (c.filter.topNote) {
+                EXPECT_EQ(voicing::topNoteOf(p, standard, 0), *c.filter.topNote) << c.what << ": " << fretsText(p);
+            }
+        }
+        EXPECT_EQ(kept.count(c.expected), 1u) << c.what << ": " << c.expected;
+        EXPECT_LT(all.size(), voicing::listVoicings(c.root, c.type, standard, 0, {}).size()) << c.what;
+    }
+    // A drop 2 voicing is no drop 3, and a triad is neither.
+    voicing::VoicingFilter drop3;
+    drop3.drop3 = true;
+    for (const ChordPosition &p : voicing::listVoicings(0, "Major 7th (maj7)", standard, 0, drop3))
+        EXPECT_NE(fretsText(p), "x x 10 12 12 12");
+    voicing::VoicingFilter drops;
+    drops.drop2 = drops.drop3 = true;
+    EXPECT_TRUE(voicing::listVoicings(0, "Triad:Major", standard, 0, drops).empty());
+}
+
 // Under a capo the list is the shape's, counted from the capo, and ends
 // with the neck; the bass is what sounds.
 TEST(VoicingList, UnderACapo) {
