@@ -111,15 +111,15 @@ int playabilityCost(const std::array<std::uint8_t, 6> &frets, const std::array<s
         const std::uint8_t fret = frets[static_cast<std::size_t>(s)];
         if (!sounds(fret))
             continue;
+        const int tone = ((tuning.pitch(s, fret) - root) % 12 + 12) % 12;
         if (highString >= 0)
             innerMuted += s - highString - 1;
         if (lowString < 0) {
             lowString = s;
-            bassTone = ((tuning.pitch(s, fret) - root) % 12 + 12) % 12;
+            bassTone = tone;
         }
         highString = s;
         ++sounding;
-        const int tone = ((tuning.pitch(s, fret) - root) % 12 + 12) % 12;
         if (hasTone(static_cast<ToneSet>(tones), tone) && !hasTone(kTriadTones, tone))
             ++doubledColour;
         tones |= 1u << tone;
