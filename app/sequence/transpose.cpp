@@ -1,6 +1,7 @@
 #include "sequence/transpose.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -10,6 +11,7 @@
 #include "data/chord.h"
 #include "data/quor_doc.h"
 #include "fingering_source.h"
+#include "voicing_search.h"
 #include "sequence/sequence_editing.h"
 
 int rootOfName(const QString &rootName) {
@@ -156,14 +158,22 @@ int transposedPosition(const ChordPosition &old, int semitones, ChordVoicing &bl
         if (!fits[k])
             continue;
         // Not among the block's own: it takes the first free record, or
-        // the place of the one whose bass lies nearest its own.
+        // the place of the one whose bass lies nearest its own. A shape
+        // keeps its fingers; an open chord moved up whole takes new ones,
+        // and stays out where no hand can take it.
+        std::array<std::uint8_t, ZV_STRINGS> frets, fingers;
+        std::copy(moved[k], moved[k] + ZV_STRINGS, frets.begin());
+        std::copy(std::begin(old.fingers), std::end(old.fingers), fingers.begin());
+        if (withOpenStrings(old) && !voicing::assignFingers(frets, fingers, voicing::Reach::Stretched))
+            continue;
         int slot = GetAvailablePositions(&block);
         if (slot >= ZV_POSITIONS)
             slot = std::max(nearestByBass(block, target, hand, false, tuning, capo), 0);
         ChordPosition &p = block.positions[slot];
-        p = old;
-        std::copy(moved[k], moved[k] + ZV_STRINGS, p.frets);
+        std::copy(frets.begin(), frets.end(), p.frets);
+        std::copy(fingers.begin(), fingers.end(), p.fingers);
         p.valid = 1;
+        p.moveable = 1; // no open string sounds: the shape slides
         return slot;
     }
     const int i = nearestByBass(block, target, hand, false, tuning, capo);

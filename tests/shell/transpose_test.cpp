@@ -96,6 +96,7 @@ TEST(Transpose, TakesTheNewRootsBlockAndKeepsTheHand) {
         {3, "Minor (m)", "11 13 13 11 11 11 ", 1, 4, "12 14 14 12 12 12 "}, // the shape, though the table has it at the nut
         {5, "Major", "1 3 3 2 1 1 ", -1, 4, "0 2 2 1 0 0 "},           // down onto the nut: the block's open chord
         {0, "Minor 7th (m7)", "x 15 13 12 11 x ", 1, 1, "x 16 14 13 12 x "}, // not in the block: put in
+        {4, "Major", "0 7 6 4 5 4 ", 1, 5, "1 3 3 2 1 1 "},            // no hand spans 1 8 7 5 6 5: nearest bass
         {7, "Major", "3 2 0 0 0 3 ", 5, 0, "x 3 2 0 1 0 "},         // open G to open C, the bass up a fourth
     };
     for (const Case &c : cases) {
@@ -135,11 +136,13 @@ TEST(Transpose, ComesBackToTheSamePosition) {
         int capo;
         double roundTrips; // share of positions that come back
     };
-    // In the engine's tunings a chord has more open voicings of one bass,
-    // and the open twin picked on the way back is not always the one it
-    // came from (99.4 % in standard tuning, 78 % in Drop D, 83 % in Open G
-    // when this was written). Moveable shapes always come back.
-    const Setting settings[] = {{"Standard", 0, 0.99}, {"Standard", 3, 0.99}, {"Drop D", 0, 0.75}, {"Open G", 2, 0.8}};
+    // Open chords do not always come back: the table's E voicings with the
+    // open low E under a shape up the neck (0 7 9 9 8 7) have no twin in
+    // other roots and come back as the open E, and in the engine's tunings
+    // a chord has several open voicings of one bass. When this was written:
+    // 98.6 % in standard tuning, 73 % in Drop D, 80 % in Open G. Moveable
+    // shapes always come back.
+    const Setting settings[] = {{"Standard", 0, 0.985}, {"Standard", 3, 0.985}, {"Drop D", 0, 0.7}, {"Open G", 2, 0.75}};
     // The engine's tunings search every block afresh: every ninth type.
     for (const Setting &setting : settings) {
         const voicing::Tuning tuning = *voicing::parseTuning(setting.tuning);
@@ -155,6 +158,15 @@ TEST(Transpose, ComesBackToTheSamePosition) {
                     for (int semitones = 1; semitones <= 11; ++semitones) {
                         CChord c = chordIn(tuning, setting.capo, root, name, position);
                         ASSERT_TRUE(transposeChord(c, semitones, tuning, setting.capo));
+                        // A finger on every pressed string (the table keeps a
+                        // shape's fingers on its open strings at the nut).
+                        const ChordPosition &there = c.voicing.positions[c.position];
+                        for (int s = 0; s < 6; ++s) {
+                            if (there.frets[s] >= 1 && there.frets[s] <= 24) {
+                                ASSERT_TRUE(there.fingers[s] >= 1 && there.fingers[s] <= 4)
+                                    << name << " root " << root << " +" << semitones << ": " << fretsOf(there);
+                            }
+                        }
                         ASSERT_TRUE(transposeChord(c, -semitones, tuning, setting.capo));
                         ++trips;
                         back += fretsOf(c.voicing.positions[c.position]) == frets ? 1 : 0;
