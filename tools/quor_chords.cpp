@@ -222,10 +222,8 @@ int main(int argc, char **argv) {
         const std::vector<ChordPosition> list = voicing::listVoicings(*root, args[1], tuning, capo, filter);
         if (list.empty()) {
             const int lastFret = std::min(voicing::kHighestFret, 24 - capo);
-            std::string what = std::string(quorchords::noteName(*root)) + " " + catalogueName(args[1]);
-            if (bass)
-                what += " with " + noteAsWritten(bassText) + " in the bass";
-            std::printf("No voicing of %s fits frets 0 to %d\n", what.c_str(), lastFret);
+            const std::string chord = std::string(quorchords::noteName(*root)) + " " + catalogueName(args[1]);
+            std::printf("%s\n", voicing::noVoicingText(chord, bass ? noteAsWritten(bassText) : "", 0, lastFret).c_str());
             return 1;
         }
         std::printf("%zu voicings, the most playable first%s\n", list.size(),

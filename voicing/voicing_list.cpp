@@ -89,4 +89,11 @@ std::vector<ChordPosition> listVoicings(int root, const char *typeName, const Tu
     return all;
 }
 
+std::string noVoicingText(const std::string &chord, const std::string &bass, int lowestFret, int highestFret) {
+    std::string text = "No voicing of " + chord;
+    if (!bass.empty())
+        text += " with " + bass + " in the bass";
+    return text + " fits frets " + std::to_string(lowestFret) + " to " + std::to_string(highestFret);
+}
+
 } // namespace voicing

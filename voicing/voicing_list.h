@@ -46,4 +46,9 @@ int topNoteOf(const ChordPosition &position, const Tuning &tuning, int capo);
 // sounds in the tuning with the capo.
 bool passes(const ChordPosition &position, const VoicingFilter &filter, const Tuning &tuning, int capo);
 
+// The line that says a filter left nothing: "No voicing of C Major with E
+// in the bass fits frets 0 to 4" (without a bass: "No voicing of C Major
+// fits frets 0 to 4").
+std::string noVoicingText(const std::string &chord, const std::string &bass, int lowestFret, int highestFret);
+
 } // namespace voicing

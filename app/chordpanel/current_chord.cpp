@@ -238,6 +238,7 @@ std::optional<CommandState> CurrentChordModel::commandState(int id, bool fretboa
     case ID_CHORD_OCTAVE_SHIFT:
         return octaveShiftState();
     case ID_CHORD_INFO:
+    case ID_CHORD_MORE_VOICINGS:
         return chordInfoState();
     case ID_CHORD_SETTINGS:
         return settingsState();
