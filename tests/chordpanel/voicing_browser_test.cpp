@@ -7,10 +7,13 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "chordpanel/current_chord.h"
 #include "chordpanel/voicing_browser.h"
+#include "data/chord.h"
 #include "fingering_source.h"
 #include "qt_test_app.h"
 #include "settings/app_state.h"
@@ -29,11 +32,11 @@ std::string fretsText(const ChordPosition &p) {
 
 class VoicingBrowserTest : public ::testing::Test {
 protected:
-    VoicingBrowserTest() : state(QStringLiteral("/tmp")) {
-        testApp();
+    VoicingBrowserTest() : state(QStringLiteral("/tmp")), model((testApp(), state)) {
         state.chord().setChord(0, QStringLiteral("C"), QStringLiteral("Major"), 0);
     }
     AppState state;
+    CurrentChordModel model; // the chord panel's, as in the program
     std::vector<std::array<unsigned char, 6>> played;
     VoicingBrowserDialog::Player player() {
         return [this](const std::array<unsigned char, 6> &p) { played.push_back(p); };
@@ -106,6 +109,9 @@ TEST_F(VoicingBrowserTest, AClickPlaysAndUseMakesItTheCurrentPosition) {
             EXPECT_EQ(std::memcmp(&state.chord().block().positions[i], &before.positions[i], sizeof(ChordPosition)), 0);
         }
     }
+    // A chord taken for a sequence keeps it among its block's positions.
+    const std::unique_ptr<CChord> taken = model.takeCurrentChord();
+    EXPECT_EQ(fretsText(taken->voicing.positions[taken->position]), fretsText(picked));
     // Used again, the same record is taken, not a second copy.
     dialog.use(0);
     EXPECT_EQ(state.chord().position(), at);
