@@ -171,7 +171,7 @@ BENCHMARK(BM_ExportMidi)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ExportPdf(benchmark::State &st) {
     Files &f = files();
-    CQuorDoc doc(f.state.sequenceDefaults);
+    CQuorDoc doc(f.state.sequenceDefaults().values());
     doc.load(f.big);
     const QString out = f.dir.filePath("100000.pdf");
     double peak = 0;

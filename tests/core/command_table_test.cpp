@@ -134,6 +134,8 @@ const MenuRow kMenu[] = {
     {"&Velisto", kSep, "", "", ""},
     {"&Velisto", 1020, "&Get chord info...", "Displays informations about the currently selected chord",
      " Chord informations"},
+    // Ours: every playable voicing of the chord.
+    {"&Velisto", 32962, "&More voicings...", "Shows every playable voicing of the current chord", "More voicings"},
     {"&Velisto", kSep, "", "", ""},
     {"&Velisto", 1019, "&Settings...", "Displays the Velisto's settings dialog", "Settings"},
     // Ours: the tuning and the capo.

@@ -427,3 +427,30 @@ TEST_F(FretboardDisplayTest, MarkersAreNumbersUnderTheNeckAndDotsInTheGridColour
         }
     }
 }
+
+// The board is the whole neck: the capo's bar sits on its fret and that
+// fret's number stands under the neck in the bar's colour, with the fret
+// markers on or off.
+TEST_F(FretboardDisplayTest, TheCapoSaysItsFretUnderTheNeck) {
+    for (const bool markers : {false, true}) {
+        SCOPED_TRACE(markers);
+        for (const int capo : {2, 5}) {
+            SCOPED_TRACE(capo);
+            FretboardInput in = normal(cMajor(kModeAllScales));
+            in.colours.stringNames = 4;
+            in.colours.fretboard = 6;
+            in.fretMarkers = markers;
+            FretboardInput none = in;
+            in.capo = capo;
+            const QImage with = paint(in);
+            const QImage without = paint(none);
+            const QColor capoColour = paletteColour(4);
+            const QRect band(fretMarkerColumn(capo) - 9, kFretNumberTop, 19, 97 - kFretNumberTop);
+            EXPECT_FALSE(inkIn(with, band, capoColour).empty()) << "the capo's number";
+            EXPECT_TRUE(inkIn(without, band, capoColour).empty());
+            // Away from the capo the numbers are as they were.
+            const QRect elsewhere(fretMarkerColumn(12) - 9, kFretNumberTop, 19, 97 - kFretNumberTop);
+            EXPECT_EQ(inkIn(with, elsewhere, paletteColour(6)), inkIn(without, elsewhere, paletteColour(6)));
+        }
+    }
+}
