@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include "chordpanel/chord_diagram.h"
+#include "chordpanel/chord_diagram_accessible.h"
 #include "chordpanel/current_chord.h"
 #include "core/messages.h"
 #include "res/ids.h"
@@ -17,6 +18,7 @@ CChordButton::CChordButton(CurrentChordModel &model, QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&m_model, &CurrentChordModel::changed, this, &CChordButton::chordChanged);
+    installChordDiagramAccessible();
 }
 
 void CChordButton::chordChanged() {

@@ -15,6 +15,7 @@
 #include "fretboard/chord_matches_dialog.h"
 #include "fretboard/chord_namer_dialog.h"
 #include "fretboard/fret_button.h"
+#include "fretboard/fretboard_focus.h"
 #include "fretboard/fretboard_config_dialogs.h"
 #include "fretboard/fretboard_settings_sheet.h"
 #include "res/ids.h"
@@ -69,6 +70,7 @@ CFretBar::CFretBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiO
     setFocusPolicy(Qt::ClickFocus);
     installEventFilter(this);
 
+    connectKeyboard();
     connectCommands();
     // The board shows the chord in the tuning in force, in the look of the
     // fretboard settings and the view flags.
@@ -81,6 +83,26 @@ CFretBar::CFretBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiO
 }
 
 CFretBar::~CFretBar() { m_notePlayer.stopAll(); }
+
+void CFretBar::connectKeyboard() {
+    // The board's focus cell stands for the pointer: Space is a click on
+    // it, Enter a double-click, and the tracing box names it.
+    connect(m_board, &CFretButton::cellPressed, this, [this](BoardCell cell) {
+        const FretboardSettings &f = m_state.fretboard().settings();
+        m_notePlayer.click(cellPanelPoint(cell), m_model, f.playOnlyCheckedNotes != 0, f.playStaccatoNotes != 0,
+                           m_state.tuning().tuning().open, m_state.tuning().capo());
+    });
+    connect(m_board, &CFretButton::cellActivated, this, [this](BoardCell cell) {
+        if (!m_model.freeMode())
+            return;
+        m_model.setLastPointer(cellPanelPoint(cell));
+        m_commands.sendCommand(ID_FRET_CHECK);
+    });
+    connect(m_board, &CFretButton::focusCellChanged, this, [this](BoardCell cell) {
+        if (m_state.fretboard().mouseTracing() != 0)
+            m_tracing->setText(tracingText(cellPanelPoint(cell), m_state.tuning().tuning().open));
+    });
+}
 
 void CFretBar::redraw() {
     m_board->refill();
@@ -175,7 +197,7 @@ bool CFretBar::eventFilter(QObject *watched, QEvent *event) {
         }
         case QEvent::ContextMenu: {
             auto *e = static_cast<QContextMenuEvent *>(event);
-            showContextMenu(e->reason() == QContextMenuEvent::Keyboard ? kKeyboardMenuPoint : e->pos());
+            showContextMenu(e->reason() == QContextMenuEvent::Keyboard ? keyboardMenuPoint() : e->pos());
             return true;
         }
         default:
@@ -185,11 +207,16 @@ bool CFretBar::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier)) {
-            showContextMenu(kKeyboardMenuPoint);
+            showContextMenu(keyboardMenuPoint());
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QPoint CFretBar::keyboardMenuPoint() const {
+    // From the board the menu's Check and Mark act on the focus cell.
+    return m_board->hasFocus() ? boardPointAt(cellPanelPoint(m_board->focusCell())) : kKeyboardMenuPoint;
 }
 
 void CFretBar::showContextMenu(QPoint panelPoint) {

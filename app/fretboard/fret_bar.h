@@ -55,6 +55,9 @@ protected:
 
 private:
     void connectCommands();
+    void connectKeyboard();
+    // Where a menu opened by a key points: the focus cell, or off the board.
+    QPoint keyboardMenuPoint() const;
     void showScaleGroup();
     void modeChanged(int index);
     void trace(QPoint panelPoint);

@@ -193,5 +193,12 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
             }
         }
     }
+    if (in.focusCell) {
+        // A dotted ring two pixels outside the cell, in the string names' colour.
+        const QRect r = fretCellRect(in.focusCell->string, in.focusCell->fret).adjusted(-2, -2, 2, 2);
+        p.setPen(QPen(paletteColour(in.colours.stringNames), 0, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        mirror.rectangle(p, r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    }
     p.restore();
 }

@@ -8,6 +8,7 @@
 #include <QSize>
 
 #include <array>
+#include <optional>
 
 #include "fretboard/fretboard_model.h"
 #include "settings/fretboard_settings.h"
@@ -55,6 +56,8 @@ struct FretboardInput {
     // count from it.
     OpenNotes openNotes = kStandardOpenNotes;
     int capo = 0;
+    // The cell the keyboard is on, outlined while the board has the focus.
+    std::optional<BoardCell> focusCell;
 };
 
 // The frets that carry a number and an inlay dot; 12 and 24 carry two dots.
