@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QStatusTipEvent>
 
 #include "chordpanel/chord_button.h"
@@ -69,6 +70,15 @@ CChordBar::CChordBar(AppState &state, CommandDispatcher &commands, CMidiOut &mid
     m_pitchBox->addItems(CurrentChordModel::rootEntries());
     m_typeBox->addItems(CurrentChordModel::typeEntries());
     showListSelections();
+    // The lists and the symbol box from anywhere in the window; the
+    // positions have accelerators of their own.
+    for (const auto &[keys, target] : {std::pair{kRootListKeys, static_cast<QWidget *>(m_pitchBox)},
+                                       std::pair{kTypeListKeys, static_cast<QWidget *>(m_typeBox)},
+                                       std::pair{kChordBoxKeys, static_cast<QWidget *>(m_chordBox)}}) {
+        auto *shortcut = new QShortcut(QKeySequence(QString::fromLatin1(keys), QKeySequence::PortableText), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, target, [target] { target->setFocus(Qt::ShortcutFocusReason); });
+    }
     connect(&m_model, &CurrentChordModel::changed, this, &CChordBar::showListSelections);
     connect(m_pitchBox, &QComboBox::activated, this, &CChordBar::onListsChanged);
     connect(m_typeBox, &QComboBox::activated, this, &CChordBar::onListsChanged);

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "chordpanel/pattern_grid.h"
+#include "chordpanel/pattern_grid_accessible.h"
 #include "core/messages.h"
 #include "res/ids.h"
 #include "sound/strum_pattern_file.h"
@@ -59,6 +60,8 @@ QString askPatternFileName(QWidget *parent, const PatternFileRequest &request) {
 
 PatternGridList::PatternGridList(QWidget *parent) : QListWidget(parent) {
     setObjectName(QString::number(IDC_PATTERN_GRID));
+    setAccessibleName(QStringLiteral("Pattern"));
+    installPatternGridAccessible();
     setItemDelegate(new PatternCellDelegate(this));
     setSelectionMode(QAbstractItemView::MultiSelection);
     setViewMode(QListView::ListMode);

@@ -2,6 +2,8 @@
 
 #include "res/ids.h"
 
+#include <QRegularExpression>
+
 #include <unordered_map>
 
 namespace {
@@ -259,14 +261,14 @@ std::vector<MenuItem> buildMainMenu() {
                 sep(),
                 sub("&Positions...",
                     {
-                        cmd(ID_CHORD_POSITION_1, "&Position 1"),
-                        cmd(ID_CHORD_POSITION_2, "&Position 2"),
-                        cmd(ID_CHORD_POSITION_3, "&Position 3"),
-                        cmd(ID_CHORD_POSITION_4, "&Position 4"),
-                        cmd(ID_CHORD_POSITION_5, "&Position 5"),
-                        cmd(ID_CHORD_POSITION_6, "&Position 6"),
-                        cmd(ID_CHORD_POSITION_7, "&Position 7"),
-                        cmd(ID_CHORD_POSITION_8, "&Position 8"),
+                        cmd(ID_CHORD_POSITION_1, "&Position 1\tAlt+1"),
+                        cmd(ID_CHORD_POSITION_2, "&Position 2\tAlt+2"),
+                        cmd(ID_CHORD_POSITION_3, "&Position 3\tAlt+3"),
+                        cmd(ID_CHORD_POSITION_4, "&Position 4\tAlt+4"),
+                        cmd(ID_CHORD_POSITION_5, "&Position 5\tAlt+5"),
+                        cmd(ID_CHORD_POSITION_6, "&Position 6\tAlt+6"),
+                        cmd(ID_CHORD_POSITION_7, "&Position 7\tAlt+7"),
+                        cmd(ID_CHORD_POSITION_8, "&Position 8\tAlt+8"),
                     }),
                 cmd(ID_CHORD_OCTAVE_SHIFT, "&Octave shift"),
                 sep(),
@@ -387,6 +389,10 @@ const std::vector<Accelerator> &mainAccelerators() {
         {"F6", ID_NEXT_PANE},          {"Shift+F6", ID_PREV_PANE}, {"F1", ID_HELP},
         {"Shift+F1", ID_CONTEXT_HELP}, {"Ctrl+Y", ID_EDIT_REDO},   {"Ctrl+Shift+Z", ID_EDIT_REDO},
         {"Ctrl+F4", ID_FILE_CLOSE},    {"Ctrl+W", ID_FILE_CLOSE},
+        // The chord panel's positions, from anywhere in the window.
+        {"Alt+1", ID_CHORD_POSITION_1}, {"Alt+2", ID_CHORD_POSITION_2}, {"Alt+3", ID_CHORD_POSITION_3},
+        {"Alt+4", ID_CHORD_POSITION_4}, {"Alt+5", ID_CHORD_POSITION_5}, {"Alt+6", ID_CHORD_POSITION_6},
+        {"Alt+7", ID_CHORD_POSITION_7}, {"Alt+8", ID_CHORD_POSITION_8},
     };
     return table;
 }
@@ -455,4 +461,18 @@ QString chordPanelTitle() {
 
 QString fretboardPanelTitle() {
     return QStringLiteral("Fretboard");
+}
+
+QString commandAccessibleName(int id) {
+    const CommandStrings *strings = findCommandStrings(id);
+    if (strings != nullptr && !strings->toolTip.trimmed().isEmpty())
+        return strings->toolTip.trimmed();
+    QString label = menuItemLabel(menuTextOf(id));
+    label.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    label = label.trimmed();
+    while (label.endsWith(QLatin1Char('.')))
+        label.chop(1);
+    if (!label.isEmpty())
+        return label;
+    return strings != nullptr ? strings->prompt : QString();
 }

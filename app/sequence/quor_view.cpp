@@ -27,6 +27,7 @@
 #include "sequence/sequence_menu.h"
 #include "sequence/sequence_painter.h"
 #include "sequence/sequence_printing.h"
+#include "sequence/sequence_view_accessible.h"
 #include "sequence/transpose_dialog.h"
 #include "settings/app_state.h"
 #include "settings/tuning_store.h"
@@ -50,6 +51,7 @@ void SequenceViewHost::editPattern(StrumPattern &pattern, QWidget *parent) {
 CQuorView::CQuorView(CQuorDoc &doc, AppState &state, SequenceViewHost *host, QWidget *parent)
     : QAbstractScrollArea(parent), m_doc(doc), m_state(state), m_host(host), m_undo(doc) {
     setFocusPolicy(Qt::StrongFocus);
+    installSequenceViewAccessible();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -736,6 +738,7 @@ void CQuorView::moveSelection(int index, bool extend) {
         repaintAll();
     else if (moved)
         repaintSelection(change.unselected, change.selected);
+    notifySequenceSelectionMoved(this);
 }
 
 void CQuorView::keyPressEvent(QKeyEvent *event) {

@@ -46,6 +46,7 @@
 #include "shell/seq_toolbars.h"
 #include "shell/tuning_commands.h"
 #include "sound/chord_players.h"
+#include "widgets/panel_builder.h"
 
 CMainFrame::CMainFrame(AppState &state, Profile &profile, CMidiOut &midiOut, TimerService &timers,
                        QWidget *parent)
@@ -225,6 +226,7 @@ void CMainFrame::createToolBars() {
         if (action->icon().isNull())
             action->setIcon(pictureIcon(toolbarButtonPicture(main.id, id)));
         m_mainToolBar->addAction(action);
+        setCommandAccessibility(m_mainToolBar->widgetForAction(action), id);
     }
 
     const auto windowActive = [this] { return sequenceWindowActive(); };
