@@ -12,13 +12,12 @@
 #include "res/pictures.h"
 
 CChordButton::CChordButton(CurrentChordModel &model, QWidget *parent)
-    : QAbstractButton(parent), m_model(model), m_dragCursor(chordDragCursor()) {
+    : QAbstractButton((installChordDiagramAccessible(), parent)), m_model(model), m_dragCursor(chordDragCursor()) {
     setObjectName(QString::number(IDC_CHORD_DIAGRAM));
     setFixedSize(kChordDiagramSize);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&m_model, &CurrentChordModel::changed, this, &CChordButton::chordChanged);
-    installChordDiagramAccessible();
 }
 
 void CChordButton::chordChanged() {

@@ -58,10 +58,10 @@ QString askPatternFileName(QWidget *parent, const PatternFileRequest &request) {
     return askFileName(parent, kind, request.title, QDir::currentPath(), {}, request.filter, request.defaultSuffix);
 }
 
-PatternGridList::PatternGridList(QWidget *parent) : QListWidget(parent) {
+// The factory comes first: an interface made while the list is built stays.
+PatternGridList::PatternGridList(QWidget *parent) : QListWidget((installPatternGridAccessible(), parent)) {
     setObjectName(QString::number(IDC_PATTERN_GRID));
     setAccessibleName(QStringLiteral("Pattern"));
-    installPatternGridAccessible();
     setItemDelegate(new PatternCellDelegate(this));
     setSelectionMode(QAbstractItemView::MultiSelection);
     setViewMode(QListView::ListMode);

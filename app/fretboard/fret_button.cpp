@@ -30,7 +30,7 @@ bool loadFretboardBackground(FretboardSettings &settings, QImage &image, BitmapI
 }
 
 CFretButton::CFretButton(AppState &state, FretboardModel &model, const ScaleManager &scales, QWidget *parent)
-    : QWidget(parent), m_state(state), m_model(model), m_scales(scales) {
+    : QWidget((installFretboardAccessible(), parent)), m_state(state), m_model(model), m_scales(scales) {
     setObjectName(QString::number(IDC_FRET_DISPLAY));
     setFixedSize(kFretButtonSize);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -38,7 +38,6 @@ CFretButton::CFretButton(AppState &state, FretboardModel &model, const ScaleMana
     setToolTip(QStringLiteral("Fretboard display"));
     setStatusTip(QStringLiteral("Shows the current chord (or scale)"));
     setFocusPolicy(Qt::TabFocus);
-    installFretboardAccessible();
     loadBackground();
     refill();
 }

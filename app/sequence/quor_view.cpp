@@ -49,9 +49,8 @@ void SequenceViewHost::editPattern(StrumPattern &pattern, QWidget *parent) {
 }
 
 CQuorView::CQuorView(CQuorDoc &doc, AppState &state, SequenceViewHost *host, QWidget *parent)
-    : QAbstractScrollArea(parent), m_doc(doc), m_state(state), m_host(host), m_undo(doc) {
+    : QAbstractScrollArea((installSequenceViewAccessible(), parent)), m_doc(doc), m_state(state), m_host(host), m_undo(doc) {
     setFocusPolicy(Qt::StrongFocus);
-    installSequenceViewAccessible();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
