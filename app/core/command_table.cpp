@@ -49,6 +49,9 @@ const std::vector<CommandStrings> kStrings = {
     {ID_VIEW_LEFT_HANDED,
      "Draws the chord diagram, the fretboard and the sequences mirrored for left-handed players",
      "Left-handed"},
+    {ID_VIEW_DESKTOP_COLOURS,
+     "Draws the diagrams, the fretboard and the sequences in the desktop's light or dark colours",
+     "Desktop colours"},
     {ID_VIEW_ZOOM_100, "Draws every window at its normal size from the next start", "Zoom 100 %"},
     {ID_VIEW_ZOOM_125, "Draws every window at 125 % from the next start", "Zoom 125 %"},
     {ID_VIEW_ZOOM_150, "Draws every window at 150 % from the next start", "Zoom 150 %"},
@@ -208,6 +211,7 @@ std::vector<MenuItem> buildMainMenu() {
                 cmd(ID_VIEW_ARRANGE_TOOLBARS, "&Arrange toolbars"),
                 sep(),
                 cmd(ID_VIEW_LEFT_HANDED, "&Left-handed"),
+                cmd(ID_VIEW_DESKTOP_COLOURS, "&Desktop colours"),
                 sub("&Zoom",
                     {
                         cmd(ID_VIEW_ZOOM_100, "&100 %"),

@@ -127,6 +127,8 @@ enum ResourceId : int {
     ID_SEQ_TRANSPOSE = 32960,
     ID_TUNING_AND_CAPO = 32961,
     ID_CHORD_MORE_VOICINGS = 32962,
+    // Ours: the diagrams, the fretboard and the sequences in the desktop's colours.
+    ID_VIEW_DESKTOP_COLOURS = 32963,
     ID_FILE_PRINT_PREVIEW = 57609,
     ID_FILE_MRU_FILE1 = 57616,
     ID_FILE_MRU_FILE2 = 57617,

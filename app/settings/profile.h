@@ -29,6 +29,9 @@ inline constexpr int kLeftHandedDefault = 0;
 // 1 = sequences print and export as black lines and texts on white paper.
 inline constexpr char kPrintOnWhite[] = "Settings/PrintOnWhite";
 inline constexpr int kPrintOnWhiteDefault = 0;
+// 1 = the diagrams, the fretboard and the sequences in the desktop's colours.
+inline constexpr char kDesktopColours[] = "Settings/DesktopColours";
+inline constexpr int kDesktopColoursDefault = 0;
 // 1 = fret numbers and inlay dots drawn on the neck.
 inline constexpr char kFretMarkers[] = "Settings/FretMarkers";
 inline constexpr int kFretMarkersDefault = 1;
@@ -85,6 +88,10 @@ public:
     // Printing on white paper: on or off.
     bool printOnWhite() const;
     void setPrintOnWhite(bool on);
+
+    // The desktop's colours: on or off.
+    bool desktopColours() const;
+    void setDesktopColours(bool on);
 
     // The fret markers on the neck: on or off.
     bool fretMarkers() const;

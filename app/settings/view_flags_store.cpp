@@ -30,3 +30,8 @@ void ViewFlagsStore::setWhitePaper(bool on) {
     if (change(m_whitePaper, on))
         emit changed();
 }
+
+void ViewFlagsStore::setDesktopColours(bool on) {
+    if (change(m_desktopColours, on))
+        emit changed();
+}

@@ -487,6 +487,15 @@ void CMainFrame::defineFrameRules() {
         m_state.view().setLeftHanded(!m_state.view().leftHanded());
     });
 
+    // The desktop's colours, kept in the profile.
+    m_state.view().setDesktopColours(m_profile.desktopColours());
+    m_commands.setRule(ID_VIEW_DESKTOP_COLOURS,
+                       [this] { return CommandState{true, m_state.view().desktopColours()}; });
+    m_commands.setHandler(ID_VIEW_DESKTOP_COLOURS, [this] {
+        m_profile.setDesktopColours(!m_state.view().desktopColours());
+        m_state.view().setDesktopColours(!m_state.view().desktopColours());
+    });
+
     // The fret markers, kept in the profile.
     m_state.view().setFretMarkers(m_profile.fretMarkers());
     m_commands.setRule(ID_FRET_MARKERS, [this] { return CommandState{true, m_state.view().fretMarkers()}; });

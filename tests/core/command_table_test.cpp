@@ -67,6 +67,10 @@ const MenuRow kMenu[] = {
     {"&View", kSep, "", "", ""},
     {"&View", 32911, "&Left-handed",
      "Draws the chord diagram, the fretboard and the sequences mirrored for left-handed players", "Left-handed"},
+    // Ours: the desktop's colours in place of the program's black look.
+    {"&View", 32963, "&Desktop colours",
+     "Draws the diagrams, the fretboard and the sequences in the desktop's light or dark colours",
+     "Desktop colours"},
     // Ours: the zoom, taken at the next start.
     {"&View > &Zoom", 32941, "&100 %", "Draws every window at its normal size from the next start", "Zoom 100 %"},
     {"&View > &Zoom", 32942, "12&5 %", "Draws every window at 125 % from the next start", "Zoom 125 %"},
