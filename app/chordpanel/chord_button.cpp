@@ -10,6 +10,8 @@
 #include "core/messages.h"
 #include "res/ids.h"
 #include "res/pictures.h"
+#include "settings/app_state.h"
+#include "settings/view_flags_store.h"
 
 CChordButton::CChordButton(CurrentChordModel &model, QWidget *parent)
     : QAbstractButton((installChordDiagramAccessible(), parent)), m_model(model), m_dragCursor(chordDragCursor()) {
@@ -46,7 +48,9 @@ bool CChordButton::startDrag(bool leftButtonDown) {
 
 void CChordButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    paintChordDiagram(painter, m_model.diagramInput());
+    ChordDiagramInput input = m_model.diagramInput();
+    input.scheme = colourScheme(m_model.state().view().desktopColours(), palette());
+    paintChordDiagram(painter, input);
 }
 
 void CChordButton::reportTonicMissing() {

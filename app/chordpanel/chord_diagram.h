@@ -14,6 +14,7 @@
 
 #include <array>
 
+#include "widgets/palette.h"
 #include "zv_chord.h"
 
 class QPainter;
@@ -39,6 +40,8 @@ struct ChordDiagramInput {
     // The capo's fret: the frets count from it, and "capo N" under the
     // grid says so. 0 for none.
     int capo = 0;
+    // The program's own colours (the style's), or the desktop's.
+    ColourScheme scheme{};
 };
 
 // The drawing objects of the diagram, made once per run.

@@ -103,6 +103,7 @@ FretboardInput CFretButton::paintInput() const {
     in.freeMode = m_model.freeMode();
     in.mirrored = m_state.view().leftHanded() != 0;
     in.fretMarkers = m_state.view().fretMarkers() != 0;
+    in.scheme = colourScheme(m_state.view().desktopColours(), palette());
     in.openNotes = m_state.tuning().tuning().open;
     in.capo = m_state.tuning().capo();
     if (hasFocus())

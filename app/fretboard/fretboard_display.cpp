@@ -111,8 +111,10 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
     const int width = in.size.width();
     const int height = in.size.height();
     const HorizontalMirror mirror(in.mirrored, 0, width);
+    const QColor background = in.scheme.background(in.colours.background);
+    const auto ink = [&](int colour) { return in.scheme.ink(colour, {background}); };
 
-    p.fillRect(0, 0, width, height, paletteColour(in.colours.background));
+    p.fillRect(0, 0, width, height, background);
     if (in.showBackgroundImage && !in.background.isNull()) {
         if (in.mirrored) {
             // Stretched first, then flipped: a flipped stretch would sample
@@ -131,7 +133,7 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
 
     if (in.showStringNames) {
         p.setFont(chordDiagramStyle().labelFont);
-        p.setPen(paletteColour(in.colours.stringNames));
+        p.setPen(ink(in.colours.stringNames));
         p.setBackgroundMode(Qt::TransparentMode);
         for (int s = 0; s < 6; ++s) {
             const QString name = in.openNotes == kStandardOpenNotes
@@ -143,10 +145,10 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
     }
 
     if (in.fretMarkers) {
-        drawFretMarkers(p, mirror, paletteColour(in.colours.fretboard));
+        drawFretMarkers(p, mirror, ink(in.colours.fretboard));
     }
 
-    QPen lines(paletteColour(in.colours.fretboard), 0);
+    QPen lines(ink(in.colours.fretboard), 0);
     p.setPen(lines);
     for (int x = 38; x <= 518; x += 20) {
         mirror.line(p, x, 10, x, 86);
@@ -160,20 +162,20 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
         const QRect top = fretCellRect(5, in.capo);
         const QRect bottom = fretCellRect(0, in.capo);
         const int centre = top.left() + top.width() / 2;
-        p.setBrush(paletteColour(in.colours.stringNames));
+        p.setBrush(ink(in.colours.stringNames));
         mirror.rectangle(p, centre - 3, top.top(), centre + 3, bottom.top() + bottom.height());
         // Its fret's number under the neck, in its colour: the board's frets
         // count from the nut.
         p.save();
         p.setFont(chordDiagramStyle().labelFont);
-        p.setPen(paletteColour(in.colours.stringNames));
+        p.setPen(ink(in.colours.stringNames));
         p.setBackgroundMode(Qt::TransparentMode);
         drawFretNumber(p, mirror, in.capo);
         p.restore();
     }
 
-    const QColor normal = paletteColour(in.colours.checkedNotes);
-    const QColor marked = paletteColour(in.colours.markedNotes);
+    const QColor normal = ink(in.colours.checkedNotes);
+    const QColor marked = ink(in.colours.markedNotes);
     const bool chordOverScale = isScaleMode(in.mode) && in.markChordOverScale;
     for (int s = 0; s < kFretboardStrings; ++s) {
         for (int f = 0; f < kFretboardFrets; ++f) {
@@ -196,7 +198,7 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
     if (in.focusCell) {
         // A dotted ring two pixels outside the cell, in the string names' colour.
         const QRect r = fretCellRect(in.focusCell->string, in.focusCell->fret).adjusted(-2, -2, 2, 2);
-        p.setPen(QPen(paletteColour(in.colours.stringNames), 0, Qt::DotLine));
+        p.setPen(QPen(ink(in.colours.stringNames), 0, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
         mirror.rectangle(p, r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
     }

@@ -12,6 +12,7 @@
 
 #include "fretboard/fretboard_model.h"
 #include "settings/fretboard_settings.h"
+#include "widgets/palette.h"
 
 // Palette indices of the board's colours.
 struct FretboardColours {
@@ -56,8 +57,11 @@ struct FretboardInput {
     // count from it.
     OpenNotes openNotes = kStandardOpenNotes;
     int capo = 0;
+    // The program's own colours (the palette's), or the desktop's: its
+    // base for the background, every ink readable on it.
+    ColourScheme scheme{};
     // The cell the keyboard is on, outlined while the board has the focus.
-    std::optional<BoardCell> focusCell;
+    std::optional<BoardCell> focusCell{};
 };
 
 // The frets that carry a number and an inlay dot; 12 and 24 carry two dots.

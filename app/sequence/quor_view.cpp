@@ -196,9 +196,10 @@ void CQuorView::repaintSelection(int unselected, int selected) {
 
 void CQuorView::paintEvent(QPaintEvent *event) {
     QPainter painter(viewport());
-    const QColor background = paletteColour(m_doc.settings.backgroundColour);
-    const QPoint scroll = scrollPosition();
     SequenceViewInput input;
+    input.scheme = colourScheme(m_state.view().desktopColours(), palette());
+    const QColor background = input.scheme.background(m_doc.settings.backgroundColour);
+    const QPoint scroll = scrollPosition();
     input.doc = &m_doc;
     input.outer = outerRect();
     input.mirrored = m_state.view().leftHanded();

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "sequence/sequence_layout.h"
+#include "widgets/palette.h"
 
 class CQuorDoc;
 class QPainter;
@@ -30,6 +31,8 @@ struct SequenceViewInput {
     const SequenceSettings *settings = nullptr;
     // The selection is the screen's: paper shows none.
     bool showSelection = true;
+    // The sequence's own colours, or the desktop's (the screen's only).
+    ColourScheme scheme{};
 };
 
 // The chord shown selected: the selected index, or the first chord when

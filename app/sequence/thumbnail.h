@@ -7,6 +7,7 @@
 #include <QFont>
 
 #include "sequence/sequence_layout.h"
+#include "widgets/palette.h"
 
 class CChord;
 class QPainter;
@@ -33,6 +34,8 @@ struct ThumbnailInput {
     // inside the box, the low E string on the right. The names, the position
     // line and the number stay where they are.
     bool mirrored = false;
+    // The sequence's own colours, or the desktop's.
+    ColourScheme scheme{};
 };
 
 // The label of the fretboard: the first fret shown for the stored position,
