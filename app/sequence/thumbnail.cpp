@@ -244,7 +244,8 @@ void paintThumbnailLeavingState(QPainter &painter, const ThumbnailInput &in) {
     const ColourScheme &scheme = in.scheme;
     const QColor background = scheme.background(s.backgroundColour);
     const QColor fill = in.selected ? scheme.selection(paletteColour(s.selectionColour)) : background;
-    const QColor separators = scheme.ink(s.separatorsColour, {background});
+    // The separators run along the box, by the selection's fill.
+    const QColor separators = scheme.ink(s.separatorsColour, {background, fill});
     Fills outlines, insides, lines;
     addBox(outlines, insides, in.box);
     outlines.draw(painter, s.separation == 3 ? separators : background);
