@@ -28,6 +28,7 @@
 #include "fretboard/fretboard_config_file.h"
 #include "message_recorder.h"
 #include "player_fixtures.h"
+#include "qstring_printer.h"
 #include "qt_test_app.h"
 #include "sequence/midi_file_export.h"
 #include "sequence/sequence_printing.h"
@@ -36,11 +37,6 @@
 #include "settings/startup_settings.h"
 #include "sound/fluid_synth_util.h"
 #include "sound/strum_pattern_file.h"
-
-// Readable texts in failure messages.
-void PrintTo(const QString &text, std::ostream *out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
