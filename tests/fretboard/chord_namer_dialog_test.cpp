@@ -12,18 +12,15 @@
 #include <QTreeWidget>
 
 #include "core/command_dispatcher.h"
+#include "fret_bar_fixture.h"
 #include "fretboard/fret_bar.h"
 #include "fretboard/fretboard_display.h"
 #include "fretboard/fretboard_model.h"
 #include "fretboard/scale_manager.h"
 #include "message_recorder.h"
 #include "qt_test_app.h"
-#include "qt_test_app.h"
 #include "res/ids.h"
 #include "settings/app_state.h"
-#include "sound/midi_out.h"
-#include "sound/recording_backend.h"
-#include "sound/timer_service.h"
 
 namespace {
 
@@ -238,12 +235,9 @@ TEST_F(ChordNamerDialogTest, TheListReadsAsTheToolPrints) {
 // The fretboard panel opens the namer by its command and keeps it on what
 // the board shows.
 TEST(ChordNamerOnThePanel, TheCommandOpensItAndChecksUpdateIt) {
-    AppState state{QStringLiteral("/tmp")};
-    CommandDispatcher commands;
-    CMidiOut midi;
-    midi.Open(MidiOpenResult{std::make_unique<RecordingBackend>(), MidiOpenError::None});
-    TimerService timers{false};
-    CFretBar bar(state, commands, midi, timers);
+    FretBarFixture f;
+    CFretBar &bar = f.bar();
+    CommandDispatcher &commands = f.commands;
     bar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
 
