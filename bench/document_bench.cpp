@@ -10,6 +10,7 @@
 #include "data/archive.h"
 #include "data/quor_doc.h"
 #include "settings/app_state.h"
+#include "settings/sequence_defaults_store.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void fill(CQuorDoc &doc) {
 }
 
 struct Fixture {
-    Fixture() : doc(state.sequenceDefaults) {
+    Fixture() : doc(state.sequenceDefaults().values()) {
         fill(doc);
         path = QDir(dir.path()).filePath("bench.cms");
         doc.save(path);
@@ -67,7 +68,7 @@ void BM_SaveSequenceFile(benchmark::State &st) {
 void BM_LoadSequenceFile(benchmark::State &st) {
     Fixture &f = fixture();
     for (auto _ : st) {
-        CQuorDoc doc(f.state.sequenceDefaults);
+        CQuorDoc doc(f.state.sequenceDefaults().values());
         if (!doc.load(f.path) || doc.chords.size() != kChords) {
             st.SkipWithError("load failed");
         }
@@ -91,7 +92,7 @@ void BM_ReadSequenceInMemory(benchmark::State &st) {
     f.doc.Serialize(ar);
     const QByteArray bytes = ar.take();
     for (auto _ : st) {
-        CQuorDoc doc(f.state.sequenceDefaults);
+        CQuorDoc doc(f.state.sequenceDefaults().values());
         ArchiveReader in(bytes);
         if (!doc.Serialize(in)) {
             st.SkipWithError("read failed");

@@ -25,6 +25,7 @@
 #include "data/quor_doc.h"
 #include "sequence/midi_file_export.h"
 #include "settings/app_state.h"
+#include "settings/sequence_defaults_store.h"
 #include "sound/fluid_synth_util.h"
 #include "zv_chord.h"
 
@@ -103,7 +104,7 @@ void fill(CQuorDoc &doc, int chords, int patternLength) {
 
 struct Files {
     Files() {
-        CQuorDoc doc(state.sequenceDefaults);
+        CQuorDoc doc(state.sequenceDefaults().values());
         fill(doc, 100000, 0);
         doc.settings.noteDecay = 4;
         doc.settings.instrument = 25;
@@ -131,7 +132,7 @@ void BM_LoadSequence(benchmark::State &st) {
     double peak = 0;
     long allocations = 0;
     for (auto _ : st) {
-        CQuorDoc doc(f.state.sequenceDefaults);
+        CQuorDoc doc(f.state.sequenceDefaults().values());
         const long rss = resetPeak();
         const long before = g_allocations.load();
         if (!doc.load(f.big))
@@ -148,7 +149,7 @@ BENCHMARK(BM_LoadSequence)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ExportMidi(benchmark::State &st) {
     Files &f = files();
-    CQuorDoc doc(f.state.sequenceDefaults);
+    CQuorDoc doc(f.state.sequenceDefaults().values());
     doc.load(f.big);
     const QString out = f.dir.filePath("100000.mid");
     double peak = 0;
@@ -169,7 +170,7 @@ void BM_ExportWav(benchmark::State &st) {
         return;
     }
     Files &f = files();
-    CQuorDoc doc(f.state.sequenceDefaults);
+    CQuorDoc doc(f.state.sequenceDefaults().values());
     doc.load(f.small);
     const QString out = f.dir.filePath("200.wav");
     double peak = 0;
@@ -189,7 +190,7 @@ BENCHMARK(BM_ExportWav)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 
 void BM_RefuseLongWav(benchmark::State &st) {
     Files &f = files();
-    CQuorDoc doc(f.state.sequenceDefaults);
+    CQuorDoc doc(f.state.sequenceDefaults().values());
     doc.load(f.big);
     const QString out = f.dir.filePath("100000.wav");
     double peak = 0;

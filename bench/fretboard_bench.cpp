@@ -12,14 +12,15 @@
 #include "fretboard/chord_namer_dialog.h"
 #include "fretboard/fretboard_display.h"
 #include "fretboard/scale_manager.h"
+#include "settings/current_chord_store.h"
+#include "settings/fretboard_store.h"
 
 namespace {
 
 FretFillInput boardInput(int mode) {
     AppState state(QStringLiteral("/tmp"));
-    state.fretboard.mode = mode;
-    state.currentChord.typeName = QStringLiteral("Major");
-    state.currentChord.position = 0;
+    state.fretboard().setMode(mode);
+    state.chord().setChord(0, QStringLiteral("C"), QStringLiteral("Major"), 0);
     return currentFillInput(state, scaleMaskOf(QStringLiteral("Ionic (Major)")));
 }
 
@@ -28,9 +29,8 @@ FretFillInput boardInput(int mode) {
 void BM_FillAndPaintBoard(benchmark::State &bench) {
     const int mode = static_cast<int>(bench.range(0));
     AppState state(QStringLiteral("/tmp"));
-    state.fretboard.mode = mode;
-    state.currentChord.typeName = QStringLiteral("Major");
-    state.currentChord.position = 0;
+    state.fretboard().setMode(mode);
+    state.chord().setChord(0, QStringLiteral("C"), QStringLiteral("Major"), 0);
     const ScaleMask mask = scaleMaskOf(QStringLiteral("Ionic (Major)"));
     FretboardModel model;
     QImage image(540, 97, QImage::Format_RGB32);

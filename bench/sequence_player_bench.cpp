@@ -16,6 +16,7 @@
 #include "data/quor_doc.h"
 #include "sequence/sequence_player.h"
 #include "settings/app_state.h"
+#include "settings/sequence_defaults_store.h"
 #include "sound/midi_out.h"
 #include "sound/recording_backend.h"
 #include "sound/timer_service.h"
@@ -78,7 +79,7 @@ void fill(CQuorDoc &doc, int chords) {
 
 void BM_SequenceTick(benchmark::State &state) {
     AppState appState;
-    CQuorDoc doc(appState.sequenceDefaults);
+    CQuorDoc doc(appState.sequenceDefaults().values());
     fill(doc, 16);
     doc.settings.repeat = 1;
     doc.settings.noteDecay = 4;
@@ -106,7 +107,7 @@ BENCHMARK(BM_SequenceTick)->Arg(0)->Arg(1)->ArgNames({"tracking"});
 
 void BM_PlayBuildsEveryStep(benchmark::State &state) {
     AppState appState;
-    CQuorDoc doc(appState.sequenceDefaults);
+    CQuorDoc doc(appState.sequenceDefaults().values());
     fill(doc, static_cast<int>(state.range(0)));
     CMidiOut midi;
     TimerService stopped(false);
@@ -125,7 +126,7 @@ BENCHMARK(BM_PlayBuildsEveryStep)->Arg(100)->Arg(10000)->Unit(benchmark::kMicros
 // strikes a note. Lateness of each note-on against start + (k + 1) x 10 ms.
 void BM_PlaybackLateness(benchmark::State &state) {
     AppState appState;
-    CQuorDoc doc(appState.sequenceDefaults);
+    CQuorDoc doc(appState.sequenceDefaults().values());
     fill(doc, 50);
     doc.settings.speed = 1;
     doc.settings.repeat = 0;

@@ -13,6 +13,7 @@
 #include "sequence/quor_view.h"
 #include "sequence/sequence_painter.h"
 #include "settings/app_state.h"
+#include "settings/sequence_defaults_store.h"
 #include "zv_chord.h"
 
 namespace {
@@ -21,7 +22,7 @@ constexpr int kChords = 10000;
 
 struct Sequence {
     AppState state;
-    CQuorDoc doc{state.sequenceDefaults};
+    CQuorDoc doc{state.sequenceDefaults().values()};
 
     Sequence() {
         doc.OnNewDocument();

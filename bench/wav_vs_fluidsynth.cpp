@@ -30,6 +30,7 @@
 #include "data/quor_doc.h"
 #include "sequence/midi_file_export.h"
 #include "settings/app_state.h"
+#include "settings/sequence_defaults_store.h"
 #include "sound/fluid_synth_util.h"
 #include "zv_chord.h"
 
@@ -127,7 +128,7 @@ int main(int argc, char **argv) {
     const QString fluidsynth = QStandardPaths::findExecutable(QStringLiteral("fluidsynth"));
     QTemporaryDir dir;
     AppState state{dir.path()};
-    CQuorDoc doc(state.sequenceDefaults);
+    CQuorDoc doc(state.sequenceDefaults().values());
     fill(doc, chords);
     const QString cms = dir.filePath("seq.cms"), mid = dir.filePath("seq.mid");
     const QString ours = dir.filePath("quor.wav"), theirs = dir.filePath("fluidsynth.wav");

@@ -1,12 +1,15 @@
 // Sequence files: any bytes either load or are refused; what loads writes
-// out the same way twice.
+// out the same way twice. The bytes after the last field are an extension
+// block, no block, or a block refused whole; what is read writes back as read.
 #include <cstddef>
 #include <cstdint>
 
 #include "data/archive.h"
 #include "data/quor_doc.h"
+#include "data/sequence_extension.h"
 #include "fuzz_support.h"
 #include "settings/app_state.h"
+#include "settings/sequence_defaults_store.h"
 
 namespace {
 
@@ -21,7 +24,7 @@ QByteArray stored(const CQuorDoc &doc) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     silenceQt();
     static AppState state{QStringLiteral("/nonexistent")};
-    CQuorDoc doc(state.sequenceDefaults);
+    CQuorDoc doc(state.sequenceDefaults().values());
     doc.OnNewDocument();
     const QByteArray before = stored(doc);
     ArchiveReader in(QByteArrayView(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
@@ -34,8 +37,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(chord->position >= 0 && chord->position <= 7);
         FUZZ_CHECK(chord->patternLength >= 1 && chord->patternLength <= 64);
     }
+    const SequenceExtensionRead extension = readSequenceExtension(
+        QByteArrayView(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)).sliced(in.position()));
+    FUZZ_CHECK(extension.problem.isEmpty() || extension.extension.empty());
+    if (extension.present && extension.problem.isEmpty()) {
+        ArchiveWriter block;
+        writeSequenceExtension(block, extension.extension);
+        const SequenceExtensionRead back = readSequenceExtension(block.data());
+        FUZZ_CHECK(back.problem.isEmpty() && back.extension == extension.extension);
+    }
     const QByteArray once = stored(doc);
-    CQuorDoc again(state.sequenceDefaults);
+    CQuorDoc again(state.sequenceDefaults().values());
     ArchiveReader in2(once);
     FUZZ_CHECK(again.Serialize(in2));
     FUZZ_CHECK(in2.atEnd());

@@ -1,5 +1,6 @@
 // Writes the seed corpus of the fuzz targets with the program's own
-// writers: make_seeds DIR makes DIR/cms, DIR/ptn, DIR/frt, DIR/fst, DIR/bmp, DIR/socket.
+// writers: make_seeds DIR makes DIR/cms, DIR/ptn, DIR/frt, DIR/fst, DIR/bmp, DIR/socket,
+// DIR/symbol (chord symbols as the writer spells them, and a few typed ones).
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -10,11 +11,13 @@
 #include "data/archive.h"
 #include "data/quor_doc.h"
 #include "fretboard/fretboard_config_file.h"
-#include "shell/hand_over_message.h"
 #include "settings/app_state.h"
 #include "settings/fretboard_settings_file.h"
+#include "settings/sequence_defaults_store.h"
 #include "settings/startup_settings.h"
+#include "shell/hand_over_message.h"
 #include "sound/strum_pattern_file.h"
+#include "chord_symbol.h"
 #include "zv_chord.h"
 
 namespace {
@@ -49,7 +52,7 @@ QByteArray stored(const CQuorDoc &doc) {
 
 void sequences(const QString &dir) {
     AppState state(dir);
-    CQuorDoc doc(state.sequenceDefaults);
+    CQuorDoc doc(state.sequenceDefaults().values());
     doc.OnNewDocument();
     seed(dir, "new.cms", stored(doc));
     doc.chords.push_back(chord(0, "C", "Major", 0));
@@ -136,6 +139,17 @@ void handOvers(const QString &dir) {
 
 } // namespace
 
+void symbols(const QString &dir) {
+    int n = 0;
+    for (int t = 0; t < GetKnownChordTypes(); ++t) {
+        char name[50] = {};
+        GetTypeName(t, name);
+        seed(dir, QStringLiteral("type%1").arg(n++), QByteArray::fromStdString(music::chordSymbol(t % 12, name, (t * 5) % 12)));
+    }
+    for (const char *typed : {"C-7", "C\xCE\x94" "7", "B\xE2\x99\xAD" "m(maj7)", "N.C.", "C Minor 7th (m7)/G", "Cmaj7q"})
+        seed(dir, QStringLiteral("typed%1").arg(n++), QByteArray(typed));
+}
+
 int main(int argc, char **argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_seeds DIR\n");
@@ -148,5 +162,6 @@ int main(int argc, char **argv) {
     settings(root.filePath("fst"));
     bitmaps(root.filePath("bmp"));
     handOvers(root.filePath("socket"));
+    symbols(root.filePath("symbol"));
     return g_ok ? 0 : 1;
 }

@@ -2,8 +2,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QStatusTipEvent>
 
 #include "chordpanel/chord_button.h"
 #include "chordpanel/chord_info.h"
@@ -16,6 +20,8 @@
 #include "res/picture_icons.h"
 #include "res/pictures.h"
 #include "settings/app_state.h"
+#include "settings/current_chord_store.h"
+#include "settings/tuning_store.h"
 #include "sound/midi_out.h"
 
 namespace {
@@ -31,7 +37,21 @@ CChordBar::CChordBar(AppState &state, CommandDispatcher &commands, CMidiOut &mid
     : QWidget(parent), m_state(state), m_commands(commands), m_midiOut(midiOut), m_player(player),
       m_model(state, host) {
     m_panel = buildPanel(chordPanelTemplate(), commands, this);
-    setFixedSize(m_panel.widget->size());
+    const QSize panel = m_panel.widget->size();
+    setFixedSize(panel.width(), panel.height() + kChordRowHeight);
+
+    auto *label = new QLabel(QStringLiteral("Chord"), this);
+    label->setFont(m_panel.widget->font());
+    label->setGeometry(5, panel.height() + 2, 36, 20);
+    m_chordBox = new QLineEdit(this);
+    m_chordBox->setObjectName(QStringLiteral("ChordSymbolBox"));
+    m_chordBox->setFont(m_panel.widget->font());
+    m_chordBox->setGeometry(42, panel.height() + 1, panel.width() - 47, 21);
+    m_chordBox->setPlaceholderText(QStringLiteral("F#m7b5, Bb/D ..."));
+    m_chordBox->setToolTip(QStringLiteral("Chord symbol"));
+    m_chordBox->setStatusTip(QStringLiteral("Type a chord symbol and press Enter to show it"));
+    label->setBuddy(m_chordBox);
+    connect(m_chordBox, &QLineEdit::returnPressed, this, &CChordBar::applyChordSymbol);
 
     m_diagram = new CChordButton(m_model, m_panel.widget);
     m_diagram->setGeometry(chordDiagramButtonRect());
@@ -46,6 +66,7 @@ CChordBar::CChordBar(AppState &state, CommandDispatcher &commands, CMidiOut &mid
     m_pitchBox->addItems(CurrentChordModel::rootEntries());
     m_typeBox->addItems(CurrentChordModel::typeEntries());
     showListSelections();
+    connect(&m_model, &CurrentChordModel::changed, this, &CChordBar::showListSelections);
     connect(m_pitchBox, &QComboBox::activated, this, &CChordBar::onListsChanged);
     connect(m_typeBox, &QComboBox::activated, this, &CChordBar::onListsChanged);
 
@@ -79,6 +100,17 @@ void CChordBar::onListsChanged() {
     m_commands.scheduleUpdate();
 }
 
+void CChordBar::applyChordSymbol() {
+    const QString report = m_model.applyChordSymbol(m_chordBox->text());
+    showListSelections();
+    m_commands.scheduleUpdate();
+    if (!report.isEmpty()) {
+        // The main window shows a status tip in its status bar.
+        QStatusTipEvent tip(report);
+        QCoreApplication::sendEvent(m_chordBox, &tip);
+    }
+}
+
 ChordPitches CChordBar::currentPitches() const {
     // The tuning and the capo in force.
     return m_model.currentPitches();
@@ -98,7 +130,8 @@ void CChordBar::hideEvent(QHideEvent *event) {
 
 void CChordBar::connectCommands() {
     // Every chord-panel and player command's rule comes from the model.
-    // (Shut up, which the fretboard shares, is the main frame's.)
+    // (Shut up, which the fretboard shares, the main frame sets: the model's
+    // rule with the fretboard's visibility.)
     const auto rule = [this](int id) {
         return [this, id] { return m_model.commandState(id, false).value_or(CommandState{}); };
     };
@@ -116,9 +149,9 @@ void CChordBar::connectCommands() {
 
     m_commands.setRule(ID_CHORD_INFO, rule(ID_CHORD_INFO));
     m_commands.setHandler(ID_CHORD_INFO, [this] {
-        const CurrentChord &c = m_state.currentChord;
-        CChordInfoDlg dialog(makeChordInfo(c.rootName, c.root, c.typeName, m_model.block(), c.position,
-                                           m_state.strings.tuning, m_state.strings.capo),
+        const CurrentChordStore &c = m_state.chord();
+        CChordInfoDlg dialog(makeChordInfo(c.rootName(), c.root(), c.typeName(), m_model.block(), c.position(),
+                                           m_state.tuning().tuning(), m_state.tuning().capo()),
                              window());
         dialog.exec();
     });
@@ -129,25 +162,25 @@ void CChordBar::connectCommands() {
         dialog.addTuningButton([this] { m_commands.sendCommand(ID_TUNING_AND_CAPO); });
         dialog.exec();
         // Confirmed or cancelled, the diagram follows and the instrument is sent again.
-        m_diagram->repaint();
+        m_model.settingsChanged();
         m_midiOut.ProgramChange(chordChannel, m_state.chordPanel.chordInstrument);
         m_midiOut.Reset();
     });
 
     // The arpeggio follows "+8va" while it plays.
-    m_player.followOctaveShift([this] { return m_state.chordPanel.octaveShift != 0; });
+    m_player.followOctaveShift([this] { return m_state.chord().octaveShift() != 0; });
     m_commands.setRule(ID_CHORD_STRUM, rule(ID_CHORD_STRUM));
     m_commands.setHandler(ID_CHORD_STRUM,
-                          [this] { m_player.strum(currentPitches(), m_state.chordPanel.octaveShift != 0); });
+                          [this] { m_player.strum(currentPitches(), m_state.chord().octaveShift() != 0); });
     m_commands.setRule(ID_CHORD_ARPEGGIO, rule(ID_CHORD_ARPEGGIO));
     m_commands.setHandler(ID_CHORD_ARPEGGIO, [this] {
-        m_player.startArpeggio(currentPitches(), m_state.chordPanel.octaveShift != 0,
+        m_player.startArpeggio(currentPitches(), m_state.chord().octaveShift() != 0,
                                m_state.chordPanel.arpeggioStep);
     });
     m_commands.setRule(ID_CHORD_CONTINUOUS, rule(ID_CHORD_CONTINUOUS));
     m_commands.setHandler(ID_CHORD_CONTINUOUS, [this] {
         m_player.toggleContinuous(currentPitches(), m_state.persisted.strumPatternGrid,
-                                  m_state.chordPanel.octaveShift != 0, m_state.chordPanel.arpeggioStep);
+                                  m_state.chord().octaveShift() != 0, m_state.chordPanel.arpeggioStep);
     });
     connect(&m_player, &ChordPlayer::continuousChanged, this, [this](bool playing) {
         m_commands.action(ID_CHORD_CONTINUOUS)

@@ -16,6 +16,14 @@ CChordButton::CChordButton(CurrentChordModel &model, QWidget *parent)
     setFixedSize(kChordDiagramSize);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(&m_model, &CurrentChordModel::changed, this, &CChordButton::chordChanged);
+}
+
+void CChordButton::chordChanged() {
+    update();
+    // Told once per chord, after the change has been handled.
+    if (m_model.takeTonicMissingReport())
+        QMetaObject::invokeMethod(this, &CChordButton::reportTonicMissing, Qt::QueuedConnection);
 }
 
 QSize CChordButton::sizeHint() const {
@@ -36,13 +44,8 @@ bool CChordButton::startDrag(bool leftButtonDown) {
 }
 
 void CChordButton::paintEvent(QPaintEvent *) {
-    {
-        QPainter painter(this);
-        paintChordDiagram(painter, m_model.diagramInput());
-    }
-    // A message box cannot run inside a paint; it follows once per chord.
-    if (m_model.takeTonicMissingReport())
-        QMetaObject::invokeMethod(this, &CChordButton::reportTonicMissing, Qt::QueuedConnection);
+    QPainter painter(this);
+    paintChordDiagram(painter, m_model.diagramInput());
 }
 
 void CChordButton::reportTonicMissing() {

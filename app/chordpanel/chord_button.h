@@ -34,6 +34,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // Repaints, and says when the root marks could not be found.
+    void chordChanged();
     void reportTonicMissing();
 
     CurrentChordModel &m_model;

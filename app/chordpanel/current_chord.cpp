@@ -2,20 +2,16 @@
 
 #include <QByteArray>
 
+#include "chord_symbol.h"
 #include "data/chord.h"
 #include "fingering_source.h"
 #include "res/ids.h"
 #include "settings/app_state.h"
+#include "settings/current_chord_store.h"
+#include "settings/tuning_store.h"
+#include "settings/view_flags_store.h"
 
 namespace {
-
-int firstStartingWith(const QStringList &entries, const QString &prefix) {
-    for (int i = 0; i < entries.size(); ++i) {
-        if (entries.at(i).startsWith(prefix, Qt::CaseInsensitive))
-            return i;
-    }
-    return -1;
-}
 
 CommandState enabledIf(bool enabled) {
     return CommandState{enabled, std::nullopt};
@@ -31,39 +27,35 @@ int positionIndexOfCommand(int id) {
     return -1;
 }
 
-const QStringList &CurrentChordModel::rootEntries() {
-    static const QStringList names = {
-        QStringLiteral("C"),      QStringLiteral("C#\\Db"), QStringLiteral("D"),
-        QStringLiteral("D#\\Eb"), QStringLiteral("E"),      QStringLiteral("F"),
-        QStringLiteral("F#\\Gb"), QStringLiteral("G"),      QStringLiteral("G#\\Ab"),
-        QStringLiteral("A"),      QStringLiteral("A#\\Bb"), QStringLiteral("B"),
-    };
-    return names;
-}
+const QStringList &CurrentChordModel::rootEntries() { return CurrentChordStore::rootNames(); }
 
-const QStringList &CurrentChordModel::typeEntries() { return CurrentChord::sortedTypeNames(); }
+const QStringList &CurrentChordModel::typeEntries() { return CurrentChordStore::sortedTypeNames(); }
 
 CurrentChordModel::CurrentChordModel(AppState &state, ChordPanelHost *host) : m_state(state), m_host(host) {
     m_rootSelection = 0;
     m_typeSelection = typeEntries().size() > 1 ? 1 : 0;
-    CurrentChord &chord = m_state.currentChord;
-    chord.rootName = rootEntries().at(m_rootSelection);
-    chord.root = m_rootSelection;
-    chord.typeName = typeEntries().value(m_typeSelection);
-    refreshBlock();
+    m_state.chord().setChord(m_rootSelection, rootEntries().at(m_rootSelection), typeEntries().value(m_typeSelection));
+    findRootFlags();
+    connect(&m_state.chord(), &CurrentChordStore::changed, this, &CurrentChordModel::chordChanged);
+    // The chord store follows the tuning first; the mirror is the view's.
+    connect(&m_state.tuning(), &TuningStore::changed, this, &CurrentChordModel::chordChanged);
+    connect(&m_state.view(), &ViewFlagsStore::changed, this, &CurrentChordModel::changed);
 }
 
-void CurrentChordModel::redrawDiagram() {
-    // The block is what the rules and players read: it is up to date
-    // before the diagram paints, whatever the host does.
-    refreshBlock();
-    if (m_host != nullptr)
-        m_host->redrawChordDiagram();
+void CurrentChordModel::chordChanged() {
+    const CurrentChordStore &chord = m_state.chord();
+    // A name no entry starts with leaves that list's selection as it was.
+    if (const int root = CurrentChordStore::firstStartingWith(rootEntries(), chord.rootName()); root >= 0)
+        m_rootSelection = root;
+    if (const int type = CurrentChordStore::firstStartingWith(typeEntries(), chord.typeName()); type >= 0)
+        m_typeSelection = type;
+    findRootFlags();
+    emit changed();
 }
 
-void CurrentChordModel::redrawFretboard() {
-    if (m_host != nullptr)
-        m_host->redrawFretboard();
+void CurrentChordModel::settingsChanged() {
+    findRootFlags();
+    emit changed();
 }
 
 void CurrentChordModel::selectionChanged(int rootIndex, int typeIndex) {
@@ -71,111 +63,119 @@ void CurrentChordModel::selectionChanged(int rootIndex, int typeIndex) {
         m_rootSelection = rootIndex;
     if (typeIndex >= 0 && typeIndex < typeEntries().size())
         m_typeSelection = typeIndex;
-    CurrentChord &chord = m_state.currentChord;
-    chord.rootName = rootEntries().at(m_rootSelection);
-    chord.root = m_rootSelection;
-    chord.typeName = typeEntries().value(m_typeSelection);
-    redrawDiagram();
+    m_state.chord().setChord(m_rootSelection, rootEntries().at(m_rootSelection), typeEntries().value(m_typeSelection));
     if (m_host != nullptr)
         m_host->followRootInScaleManager(ChordPanelHost::ScaleKeyFollow::InScaleModes);
-    redrawFretboard();
 }
 
 void CurrentChordModel::applyCurrentChord() {
-    CurrentChord &chord = m_state.currentChord;
-    // A name no entry starts with leaves that list's selection as it was.
-    if (const int root = firstStartingWith(rootEntries(), chord.rootName); root >= 0)
-        m_rootSelection = root;
-    if (const int type = firstStartingWith(typeEntries(), chord.typeName); type >= 0)
-        m_typeSelection = type;
     if (m_host != nullptr)
-        m_host->showListSelections();
-    chord.root = m_rootSelection;
-    redrawDiagram();
-    if (m_host != nullptr) {
         m_host->followRootInScaleManager(ChordPanelHost::ScaleKeyFollow::AnyMode);
-        m_host->redrawFretboardIfTracking();
+}
+
+QString CurrentChordModel::applyChordSymbol(const QString &text) {
+    const QByteArray utf8 = text.toUtf8();
+    const music::SymbolReading reading =
+        music::readChordSymbol(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    if (!reading.symbol) {
+        QString reason = QString::fromStdString(reading.refusal.reason);
+        reason[0] = reason[0].toUpper();
+        return reason + QStringLiteral(": the panel keeps its chord");
     }
+    const music::ChordSymbol &symbol = *reading.symbol;
+    if (symbol.noChord)
+        return QStringLiteral("N.C. is no chord: the panel keeps its chord");
+    const QString written = QString::fromStdString(music::chordSymbol(symbol));
+    const int type = static_cast<int>(typeEntries().indexOf(QString::fromLatin1(symbol.type)));
+    if (!symbol.inCatalogue || type < 0)
+        return written + QStringLiteral(" is not in the chord panel's list");
+    selectionChanged(symbol.root, type);
+    if (!symbol.hasSlashBass())
+        return {};
+    for (int p = 0; p < ZV_POSITIONS; ++p) {
+        unsigned char pitch[6] = {};
+        if (voicing::soundingPitches(block().positions[static_cast<std::size_t>(p)], m_state.tuning().tuning(),
+                                     m_state.tuning().capo(), pitch) == 0)
+            continue;
+        int lowest = 0;
+        for (unsigned char note : pitch) {
+            if (note != 0 && (lowest == 0 || note < lowest))
+                lowest = note;
+        }
+        if (lowest != 0 && lowest % 12 == symbol.bass) {
+            selectPosition(p);
+            return {};
+        }
+    }
+    return QStringLiteral("No position of %1 has %2 lowest: the position stays")
+        .arg(QString::fromStdString(music::chordSymbol(symbol.root, symbol.type)),
+             written.section(QLatin1Char('/'), -1));
 }
 
 void CurrentChordModel::selectPosition(int index) {
     if (index < 0 || index >= ZV_POSITIONS)
         return;
-    m_state.currentChord.position = index;
-    redrawDiagram();
-    redrawFretboard();
+    m_state.chord().setPosition(index);
 }
 
 void CurrentChordModel::toggleOctaveShift() {
-    m_state.chordPanel.octaveShift = m_state.chordPanel.octaveShift != 0 ? 0 : 1;
-    redrawDiagram();
-    redrawFretboard();
+    m_state.chord().setOctaveShift(m_state.chord().octaveShift() == 0);
 }
 
 bool CurrentChordModel::switchOffOctaveShiftIfDisabled() {
-    if (octaveShiftState().enabled || m_state.chordPanel.octaveShift == 0)
+    if (octaveShiftState().enabled || m_state.chord().octaveShift() == 0)
         return false;
-    m_state.chordPanel.octaveShift = 0;
-    redrawDiagram();
-    redrawFretboard();
+    m_state.chord().setOctaveShift(false);
     return true;
 }
 
 const ChordVoicing &CurrentChordModel::block() const {
-    return m_state.currentBlock();
-}
-
-void CurrentChordModel::refreshBlock() {
-    CurrentChord &chord = m_state.currentChord;
-    if (chord.position < 0 || chord.position >= ZV_POSITIONS ||
-        block().positions[static_cast<std::size_t>(chord.position)].valid == 0)
-        chord.position = 0;
+    return m_state.chord().block();
 }
 
 const ChordPosition &CurrentChordModel::currentFingering() const {
-    const int position = m_state.currentChord.position;
-    return block()
-        .positions[position >= 0 && position < ZV_POSITIONS ? static_cast<std::size_t>(position) : 0];
+    return m_state.chord().fingering();
 }
 
 std::array<unsigned char, 6> CurrentChordModel::currentPitches() const {
     std::array<unsigned char, 6> pitches{};
-    voicing::soundingPitches(currentFingering(), m_state.strings.tuning, m_state.strings.capo, pitches.data());
+    voicing::soundingPitches(currentFingering(), m_state.tuning().tuning(), m_state.tuning().capo(), pitches.data());
     return pitches;
 }
 
-ChordDiagramInput CurrentChordModel::diagramInput() {
-    refreshBlock();
+ChordDiagramInput CurrentChordModel::diagramInput() const {
     const ChordPanelSettings &settings = m_state.chordPanel;
     ChordDiagramInput input;
     input.position = currentFingering();
-    input.octaveShift = settings.octaveShift;
+    input.octaveShift = m_state.chord().octaveShift();
     input.showFingering = settings.showFingering;
     input.showBarre = settings.showBarre;
     input.markRootNote = settings.chordMarkRootNote;
-    input.mirrored = m_state.ui.leftHanded != 0;
-    if (!m_state.strings.tuning.isStandard()) {
+    input.mirrored = m_state.view().leftHanded();
+    if (!m_state.tuning().tuning().isStandard()) {
         for (std::size_t s = 0; s < 6; ++s)
-            input.stringNames[s] = rootEntries().at(m_state.strings.tuning.open[s] % 12).section(QLatin1Char('\\'), 0, 0);
-    }
-    m_tonicMissing = false;
-    if (settings.chordMarkRootNote != 0) {
-        if (!tonicPositions(input.position, m_rootFlags)) {
-            // Flags of an earlier chord would mark strings of this one.
-            m_rootFlags.fill(0);
-            m_tonicMissing = true;
-        }
+            input.stringNames[s] = QString::fromLatin1(music::noteName(
+                m_state.tuning().tuning().open[s], music::keyAccidentals(m_state.tuning().tuning().open[0], false)));
     }
     input.rootFlags = m_rootFlags;
     return input;
 }
 
+void CurrentChordModel::findRootFlags() {
+    m_tonicMissing = false;
+    if (m_state.chordPanel.chordMarkRootNote != 0 && !tonicPositions(currentFingering(), m_rootFlags)) {
+        // Flags of an earlier chord would mark strings of this one.
+        m_rootFlags.fill(0);
+        m_tonicMissing = true;
+    }
+}
+
 bool CurrentChordModel::tonicPositions(const ChordPosition &p, std::array<int, 6> &flags) const {
-    const int root = m_state.currentChord.root;
-    if (m_state.strings.isStandard())
+    const int root = m_state.chord().root();
+    if (m_state.tuning().isStandard())
         return GetTonicPositions(p, flags.data(), root) != 0;
     unsigned char pitch[6] = {};
-    if (root < 0 || root > 11 || voicing::soundingPitches(p, m_state.strings.tuning, m_state.strings.capo, pitch) == 0)
+    if (root < 0 || root > 11 || voicing::soundingPitches(p, m_state.tuning().tuning(), m_state.tuning().capo(), pitch) == 0)
         return false;
     for (std::size_t s = 0; s < 6; ++s)
         flags[s] = pitch[s] != 0 && pitch[s] % 12 == root ? 1 : 0;
@@ -183,13 +183,15 @@ bool CurrentChordModel::tonicPositions(const ChordPosition &p, std::array<int, 6
 }
 
 QString CurrentChordModel::capoShapeText() const {
-    const int capo = m_state.strings.capo;
-    const CurrentChord &chord = m_state.currentChord;
-    if (capo <= 0 || chord.root < 0 || chord.root > 11)
+    const int capo = m_state.tuning().capo();
+    const CurrentChordStore &chord = m_state.chord();
+    if (capo <= 0 || chord.root() < 0 || chord.root() > 11)
         return {};
-    const QString shape = rootEntries().at(voicing::shapeRoot(chord.root, capo)).section(QLatin1Char('\\'), 0, 0);
-    const QString sounding = rootEntries().at(chord.root).section(QLatin1Char('\\'), 0, 0);
-    return QStringLiteral("%1 %2 \u2014 %3 shape, capo %4").arg(sounding, chord.typeName, shape).arg(capo);
+    // Both as the chord's key spells them: "B Major — Bb shape, capo 1".
+    const std::string type = chord.typeName().toStdString();
+    const QString shape = QString::fromStdString(music::spelledRoot(voicing::shapeRoot(chord.root(), capo), type).text());
+    const QString sounding = QString::fromStdString(music::spelledRoot(chord.root(), type).text());
+    return QStringLiteral("%1 %2 \u2014 %3 shape, capo %4").arg(sounding, chord.typeName(), shape).arg(capo);
 }
 
 bool CurrentChordModel::takeTonicMissingReport() {
@@ -197,8 +199,8 @@ bool CurrentChordModel::takeTonicMissingReport() {
         m_reportedChord.clear();
         return false;
     }
-    const CurrentChord &chord = m_state.currentChord;
-    const QString key = QString::number(chord.root) + QLatin1Char('/') + chord.typeName;
+    const CurrentChordStore &chord = m_state.chord();
+    const QString key = QString::number(chord.root()) + QLatin1Char('/') + chord.typeName();
     if (key == m_reportedChord)
         return false;
     m_reportedChord = key;
@@ -210,10 +212,10 @@ std::unique_ptr<CChord> CurrentChordModel::takeCurrentChord() const {
     record->voicing = block();
     record->patternLength = m_state.persisted.strumPatternLength;
     record->pattern = m_state.persisted.strumPatternGrid;
-    record->octaveShift = m_state.chordPanel.octaveShift;
-    record->typeName = m_state.currentChord.typeName;
-    record->rootName = m_state.currentChord.rootName;
-    record->position = m_state.currentChord.position;
+    record->octaveShift = m_state.chord().octaveShift();
+    record->typeName = m_state.chord().typeName();
+    record->rootName = m_state.chord().rootName();
+    record->position = m_state.chord().position();
     return record;
 }
 
@@ -237,14 +239,14 @@ bool CurrentChordModel::panelVisible() const {
 CommandState CurrentChordModel::positionState(int index) const {
     const bool valid =
         index >= 0 && index < ZV_POSITIONS && block().positions[static_cast<std::size_t>(index)].valid != 0;
-    return CommandState{valid, index == m_state.currentChord.position};
+    return CommandState{valid, index == m_state.chord().position()};
 }
 
 CommandState CurrentChordModel::octaveShiftState() const {
     // Only a moveable shape can move up an octave; a fixed voicing is tied
     // to its frets.
     const bool enabled = currentFingering().valid != 0 && currentFingering().moveable != 0 && panelVisible();
-    return CommandState{enabled, enabled && m_state.chordPanel.octaveShift != 0};
+    return CommandState{enabled, enabled && m_state.chord().octaveShift() != 0};
 }
 
 CommandState CurrentChordModel::chordInfoState() const {

@@ -1,10 +1,10 @@
-// The current chord: the root and type the chord panel shows, the position
-// along the neck, the octave shift, and the fingering block they give. The
-// root, names and position live in AppState (other windows read them);
-// this model keeps what goes with them: the list selections, the block and
-// the root flags, and carries out the panel's commands.
+// The chord panel's model of the current chord: the list selections that
+// show the chord store's root and type, the diagram's root marks, and the
+// panel's commands. The chord itself (root, type, position, octave shift
+// and block) is the chord store's, which other windows read and write.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -18,8 +18,10 @@
 class AppState;
 class CChord;
 
-// What the main frame does for the chord panel when the current chord
-// changes. Every function has an empty default.
+// What the chord panel cannot know by itself: the scale manager's key
+// follows a chord picked in the panel only in the scale modes, but a chord
+// applied from elsewhere in every mode. A change of the chord store alone
+// does not say which it was, so the panel tells its host.
 class ChordPanelHost {
 public:
     enum class ScaleKeyFollow {
@@ -28,26 +30,19 @@ public:
     };
 
     virtual ~ChordPanelHost() = default;
-    // Repaints the chord diagram at once.
-    virtual void redrawChordDiagram() {}
-    // Schedules a repaint of the fretboard display.
-    virtual void redrawFretboard() {}
     // The scale manager's key takes the current root unless it is held, and
     // in the scale matches mode the matches are searched again.
     virtual void followRootInScaleManager(ScaleKeyFollow) {}
-    // The root and type lists select rootSelection() and typeSelection().
-    virtual void showListSelections() {}
-    // Repaints the fretboard at once when the playing sequence tracks the
-    // chord on it; called last when a chord is applied from outside.
-    virtual void redrawFretboardIfTracking() {}
 };
 
 inline const QString kTonicMissingMessage = QStringLiteral("Unable to find tonic positions to mark it!");
 
-class CurrentChordModel {
+class CurrentChordModel : public QObject {
+    Q_OBJECT
 public:
     // The lists start with the root "C" and the second type name of the
-    // sorted list selected; the state's names are read back from them.
+    // sorted list selected, which the chord store is set to; from then on
+    // the model follows the chord, tuning and view stores.
     explicit CurrentChordModel(AppState &state, ChordPanelHost *host = nullptr);
 
     void setHost(ChordPanelHost *host) { m_host = host; }
@@ -60,17 +55,25 @@ public:
     int rootSelection() const { return m_rootSelection; }
     int typeSelection() const { return m_typeSelection; }
 
-    // A selection change in either list: the names and the root are read
-    // from the lists' entries, the diagram is redrawn, the scale manager
-    // follows in its modes and the fretboard is redrawn. The position is
-    // kept; it falls back to position 1 when the new chord lacks it.
+    // A selection change in either list: the chord store takes the names
+    // and the root of the lists' entries and the scale manager follows in
+    // its modes. The position is kept; it falls back to position 1 when the
+    // new chord lacks it.
     void selectionChanged(int rootIndex, int typeIndex);
 
-    // Applies the root name, type name and position someone else put into
-    // the state (ID_REFRESH_CHORD_PANEL): the lists select the first entry that
-    // starts with each name, the root is read back from the root list, the
-    // diagram is redrawn and the scale manager follows whatever the mode.
+    // A chord someone else put into the chord store was applied
+    // (ID_REFRESH_CHORD_PANEL): the scale manager follows whatever the mode.
     void applyCurrentChord();
+    // The chord panel's settings were edited: the diagram is drawn again.
+    void settingsChanged();
+
+    // A chord symbol typed in the panel ("F#m7b5", "Bb/D"): the lists select
+    // its root and type as a selection change does. A slash chord then
+    // takes the first position whose lowest sounding note is the bass, if
+    // any. Returns what the status bar says: why a symbol that cannot be
+    // shown changed nothing, or that no position has the bass lowest;
+    // empty when the panel shows the symbol as typed.
+    QString applyChordSymbol(const QString &symbol);
 
     // Position commands, index 0..7 for positions 1..8.
     void selectPosition(int index);
@@ -79,16 +82,12 @@ public:
     // off and redraws both displays; returns whether it did.
     bool switchOffOctaveShiftIfDisabled();
 
-    // Brings the position back to 0 when the current chord's block has no
-    // fingering there. The block itself is the state's, looked up again
-    // whenever the chord, the tuning or the capo has changed.
-    void refreshBlock();
-    // What the diagram paints now: refreshes the block, then the root flags
-    // while root marks are on. When the flags cannot be found (no valid
-    // fingering) they are cleared.
-    ChordDiagramInput diagramInput();
-    // Whether the last diagramInput() could not mark the roots and no
-    // message was shown yet for this chord; a true answer counts as shown.
+    // What the diagram paints now. Reads only: the root flags were found
+    // when the chord, the tuning or the settings last changed.
+    ChordDiagramInput diagramInput() const;
+    // Whether the root marks are on and could not be found for the chord
+    // shown, and no message was shown yet for this chord; a true answer
+    // counts as shown.
     bool takeTonicMissingReport();
 
     const ChordVoicing &block() const;
@@ -132,11 +131,17 @@ public:
     // The rule of any chord-panel or player command by id, else nothing.
     std::optional<CommandState> commandState(int id, bool fretboardVisible) const;
 
+signals:
+    // The diagram, the list selections or the root marks changed.
+    void changed();
+
 private:
-    void redrawDiagram();
+    // Follows the stores: the list selections show the chord store's names
+    // and the root flags are found again.
+    void chordChanged();
+    void findRootFlags();
     // The strings of p that sound the current root, in the tuning in force.
     bool tonicPositions(const ChordPosition &p, std::array<int, 6> &flags) const;
-    void redrawFretboard();
 
     AppState &m_state;
     ChordPanelHost *m_host;

@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "settings/app_state.h"
+#include "settings/tuning_store.h"
 
 class QComboBox;
 class QSpinBox;

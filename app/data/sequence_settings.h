@@ -42,3 +42,20 @@ struct SequenceSettings {
 constexpr std::int32_t kPaletteColours = 8;
 constexpr std::int32_t kMinSequenceSpeed = 1;
 constexpr std::int32_t kMaxSequenceSpeed = 100;
+
+// Every value equal.
+inline bool sameSequenceSettings(const SequenceSettings &a, const SequenceSettings &b) {
+    return a.thumbnailColour == b.thumbnailColour && a.backgroundColour == b.backgroundColour &&
+           a.selectionColour == b.selectionColour && a.separatorsColour == b.separatorsColour &&
+           a.normalTextColour == b.normalTextColour && a.chordNamesColour == b.chordNamesColour &&
+           a.commentsColour == b.commentsColour && a.titleColour == b.titleColour &&
+           a.viewChordType == b.viewChordType && a.viewChordPitch == b.viewChordPitch &&
+           a.viewPosition == b.viewPosition && a.viewChordNumber == b.viewChordNumber &&
+           a.separation == b.separation && a.repeat.load() == b.repeat.load() &&
+           a.trackChordPanel.load() == b.trackChordPanel.load() &&
+           a.trackFretboard.load() == b.trackFretboard.load() &&
+           a.trackCurrentChord.load() == b.trackCurrentChord.load() &&
+           a.autorewind.load() == b.autorewind.load() && a.instrument.load() == b.instrument.load() &&
+           a.noteDecay.load() == b.noteDecay.load() && a.speed.load() == b.speed.load() &&
+           a.viewChordThumbnail == b.viewChordThumbnail;
+}

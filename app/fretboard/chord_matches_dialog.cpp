@@ -13,6 +13,9 @@
 #include "fretboard/scale_manager.h"
 #include "res/ids.h"
 #include "settings/app_state.h"
+#include "settings/current_chord_store.h"
+#include "settings/fretboard_store.h"
+#include "settings/tuning_store.h"
 
 namespace {
 
@@ -80,7 +83,7 @@ CChordMatchesDlg::CChordMatchesDlg(AppState &state, const ScaleManager &scales, 
     layout->addLayout(right);
 
     m_heading->setText(
-        chordMatchesHeading(state.fretboard.scaleManagerKey, state.fretboard.currentScaleName));
+        chordMatchesHeading(state.fretboard().scaleManagerKey(), state.fretboard().currentScaleName()));
     search();
 }
 
@@ -104,8 +107,8 @@ void CChordMatchesDlg::filterClicked(int controlId, bool on) {
 
 void CChordMatchesDlg::search() {
     const QStringList entries =
-        searchChordMatches(m_state.fretboard.scaleManagerKey, m_scales.scaleMask(), m_filters,
-                           m_state.strings.tuning, m_state.strings.capo);
+        searchChordMatches(m_state.fretboard().scaleManagerKey(), m_scales.scaleMask(), m_filters,
+                           m_state.tuning().tuning(), m_state.tuning().capo());
     m_list->setUpdatesEnabled(false);
     m_list->clear();
     m_list->addItems(entries);
@@ -122,10 +125,7 @@ void CChordMatchesDlg::showChord() {
                     MessageIcon::Warning, MessageButtons::Ok);
         return;
     }
-    CurrentChord &chord = m_state.currentChord;
-    chord.rootName = entry->rootName;
-    chord.typeName = entry->typeName;
-    chord.position = entry->position;
+    m_state.chord().setChordByNames(entry->rootName, entry->typeName, entry->position);
     if (m_sendCommand) {
         m_sendCommand(ID_REFRESH_CHORD_PANEL);
     }

@@ -13,6 +13,8 @@
 #include "fretboard/fretboard_model.h"
 #include "res/ids.h"
 #include "settings/app_state.h"
+#include "settings/current_chord_store.h"
+#include "settings/tuning_store.h"
 
 namespace {
 
@@ -94,7 +96,7 @@ void CChordNamerDlg::refresh() {
         return;
     m_read = true;
     m_shape = shape;
-    m_readings = shape ? theChordNamer().name(*shape, m_state.strings.tuning.open) : std::vector<chordnamer::Reading>();
+    m_readings = shape ? theChordNamer().name(*shape, m_state.tuning().tuning().open) : std::vector<chordnamer::Reading>();
 
     const chordnamer::ChordNamer &namer = theChordNamer();
     const std::array<std::string, 12> &names = programNoteNames();
@@ -150,13 +152,10 @@ void CChordNamerDlg::showChord() {
     if (!formula.inCatalogue())
         return;
     ChordVoicing block{};
-    voicing::fingeringsFor(r.root, formula.name.c_str(), m_state.strings.tuning, m_state.strings.capo, &block);
-    CurrentChord &chord = m_state.currentChord;
-    chord.rootName = noteName(r.root);
-    chord.typeName = QString::fromStdString(formula.name);
-    chord.position =
-        chordnamer::closestPosition(block, *m_shape,
-                                    (m_state.chordPanel.octaveShift != 0 ? 12 : 0) + m_state.strings.capo);
+    voicing::fingeringsFor(r.root, formula.name.c_str(), m_state.tuning().tuning(), m_state.tuning().capo(), &block);
+    m_state.chord().setChordByNames(
+        noteName(r.root), QString::fromStdString(formula.name),
+        chordnamer::closestPosition(block, *m_shape, (m_state.chord().octaveShift() != 0 ? 12 : 0) + m_state.tuning().capo()));
     if (m_sendCommand)
         m_sendCommand(ID_REFRESH_CHORD_PANEL);
 }

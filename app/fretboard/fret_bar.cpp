@@ -20,6 +20,10 @@
 #include "res/ids.h"
 #include "res/pictures.h"
 #include "settings/app_state.h"
+#include "settings/current_chord_store.h"
+#include "settings/fretboard_store.h"
+#include "settings/tuning_store.h"
+#include "settings/view_flags_store.h"
 
 CFretBar::CFretBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiOut, TimerService &timers,
                    QWidget *parent)
@@ -49,7 +53,7 @@ CFretBar::CFretBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiO
     m_modeBox = m_panel.control<QComboBox>(IDC_FRET_MODE_BOX);
     m_scaleBox = m_panel.control<QComboBox>(IDC_SCALE_BOX);
     m_modeBox->addItems(sortedFretboardModeEntries());
-    m_modeBox->setCurrentIndex(m_state.fretboard.mode);
+    m_modeBox->setCurrentIndex(m_state.fretboard().mode());
     connect(m_modeBox, &QComboBox::activated, this, &CFretBar::modeChanged);
     connect(m_scaleBox, &QComboBox::activated, this, [this](int index) {
         m_scales.selectScale(index);
@@ -66,11 +70,20 @@ CFretBar::CFretBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiO
     installEventFilter(this);
 
     connectCommands();
+    // The board shows the chord in the tuning in force, in the look of the
+    // fretboard settings and the view flags.
+    connect(&m_state.chord(), &CurrentChordStore::changed, this, &CFretBar::redraw);
+    connect(&m_state.fretboard(), &FretboardStore::changed, this, &CFretBar::redraw);
+    connect(&m_state.view(), &ViewFlagsStore::changed, this, &CFretBar::redraw);
+    // Another tuning gives the chord another fingering, which a scale
+    // manager mode follows.
+    connect(&m_state.tuning(), &TuningStore::changed, this, &CFretBar::chordChanged);
 }
 
 CFretBar::~CFretBar() { m_notePlayer.stopAll(); }
 
 void CFretBar::redraw() {
+    m_board->refill();
     // Deferred: a chord change asks for several redraws, the board paints once.
     m_board->update();
     if (m_namer != nullptr)
@@ -110,12 +123,12 @@ void CFretBar::modeChanged(int index) {
 }
 
 void CFretBar::trace(QPoint panelPoint) {
-    if (m_state.fretboard.mouseTracing != 0)
-        m_tracing->setText(tracingText(boardPointAt(panelPoint), m_state.strings.tuning.open));
+    if (m_state.fretboard().mouseTracing() != 0)
+        m_tracing->setText(tracingText(boardPointAt(panelPoint), m_state.tuning().tuning().open));
 }
 
 QPoint CFretBar::boardPointAt(QPoint panelPoint) const {
-    return boardPoint(panelPoint, m_state.ui.leftHanded != 0);
+    return boardPoint(panelPoint, m_state.view().leftHanded() != 0);
 }
 
 CChordNamerDlg *CFretBar::chordNamer() const {
@@ -144,10 +157,10 @@ bool CFretBar::eventFilter(QObject *watched, QEvent *event) {
         case QEvent::MouseButtonPress: {
             auto *e = static_cast<QMouseEvent *>(event);
             if (e->button() == Qt::LeftButton) {
-                const FretboardSettings &f = m_state.persisted.fretboard;
+                const FretboardSettings &f = m_state.fretboard().settings();
                 m_notePlayer.click(boardPointAt(e->position().toPoint()), m_model,
-                                   f.playOnlyCheckedNotes != 0, f.playStaccatoNotes != 0, m_state.strings.tuning.open,
-                                   m_state.strings.capo);
+                                   f.playOnlyCheckedNotes != 0, f.playStaccatoNotes != 0, m_state.tuning().tuning().open,
+                                   m_state.tuning().capo());
             }
             break;
         }
@@ -221,7 +234,7 @@ void CFretBar::showContextMenu(QPoint panelPoint) {
 void CFretBar::connectCommands() {
     const auto boardRule = [this](int id) {
         return [this, id] {
-            return fretboardCommandState(id, m_model, m_state.fretboard.mouseTracing != 0, boardVisible())
+            return fretboardCommandState(id, m_model, m_state.fretboard().mouseTracing() != 0, boardVisible())
                 .value_or(CommandState{});
         };
     };
@@ -236,8 +249,8 @@ void CFretBar::connectCommands() {
         m_commands.setRule(id, scaleRule(id));
 
     m_commands.setHandler(ID_FRET_MOUSE_TRACING, [this] {
-        m_state.fretboard.mouseTracing = m_state.fretboard.mouseTracing != 0 ? 0 : 1;
-        m_tracing->setEnabled(m_state.fretboard.mouseTracing != 0);
+        m_state.fretboard().setMouseTracing(m_state.fretboard().mouseTracing() == 0);
+        m_tracing->setEnabled(m_state.fretboard().mouseTracing() != 0);
     });
     m_commands.setHandler(ID_FRET_LOCK_CONFIG, [this] {
         m_model.toggleLock(currentFillInput(m_state, m_scales.scaleMask()));

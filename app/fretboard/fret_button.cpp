@@ -6,6 +6,9 @@
 #include "fretboard/scale_manager.h"
 #include "res/ids.h"
 #include "settings/app_state.h"
+#include "settings/fretboard_store.h"
+#include "settings/tuning_store.h"
+#include "settings/view_flags_store.h"
 
 bool loadFretboardBackground(FretboardSettings &settings, QImage &image, BitmapInfo &info) {
     if (settings.showBackgroundImage == 0) {
@@ -32,30 +35,38 @@ CFretButton::CFretButton(AppState &state, FretboardModel &model, const ScaleMana
     setToolTip(QStringLiteral("Fretboard display"));
     setStatusTip(QStringLiteral("Shows the current chord (or scale)"));
     loadBackground();
+    refill();
 }
 
 bool CFretButton::loadBackground() {
-    return loadFretboardBackground(m_state.persisted.fretboard, m_background, m_info);
+    FretboardSettings settings = m_state.fretboard().settings();
+    const bool loaded = loadFretboardBackground(settings, m_background, m_info);
+    m_state.fretboard().setSettings(settings);
+    return loaded;
 }
 
-FretboardInput CFretButton::paintInput() {
+void CFretButton::refill() {
+    if (!m_model.freeMode())
+        m_model.fill(currentFillInput(m_state, m_scales.scaleMask()));
+}
+
+FretboardInput CFretButton::paintInput() const {
     FretboardInput in;
     in.size = size();
-    applyFretboardSettings(in, m_state.persisted.fretboard);
+    applyFretboardSettings(in, m_state.fretboard().settings());
     in.background = m_background;
-    in.mode = m_state.fretboard.mode;
+    in.mode = m_state.fretboard().mode();
     in.freeMode = m_model.freeMode();
-    in.mirrored = m_state.ui.leftHanded != 0;
-    in.fretMarkers = m_state.ui.fretMarkers != 0;
-    in.openNotes = m_state.strings.tuning.open;
-    in.capo = m_state.strings.capo;
+    in.mirrored = m_state.view().leftHanded() != 0;
+    in.fretMarkers = m_state.view().fretMarkers() != 0;
+    in.openNotes = m_state.tuning().tuning().open;
+    in.capo = m_state.tuning().capo();
     if (in.freeMode) {
         in.checked = m_model.config.checked;
         in.marked = m_model.config.marked;
         return in;
     }
     const FretFillInput fill = currentFillInput(m_state, m_scales.scaleMask());
-    m_model.fill(fill);
     in.notes = m_model.notes;
     in.roots = m_model.roots;
     if (fill.position >= 0 && fill.position < ZV_POSITIONS) {

@@ -33,9 +33,12 @@ public:
     const QImage &background() const { return m_background; }
     const BitmapInfo &backgroundInfo() const { return m_info; }
 
-    // What the next paint draws; in the normal state this refills the
-    // model's note and root layers.
-    FretboardInput paintInput();
+    // Fills the model's note and root layers again from the stores and the
+    // scale manager: whoever changes what the board shows calls it before
+    // the repaint, so the paint and the chord namer only read.
+    void refill();
+    // What the next paint draws.
+    FretboardInput paintInput() const;
 
     QSize sizeHint() const override { return kFretButtonSize; }
 

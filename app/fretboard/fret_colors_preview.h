@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QRect>
 
-#include "settings/app_state.h"
+#include "settings/fretboard_settings.h"
 
 // The page's working copy of the five colour indices.
 struct FretColourSet {

@@ -10,7 +10,7 @@
 #include <array>
 
 #include "fretboard/fretboard_model.h"
-#include "settings/app_state.h"
+#include "settings/fretboard_settings.h"
 
 // Palette indices of the board's colours.
 struct FretboardColours {

@@ -3,17 +3,18 @@
 #include <algorithm>
 
 #include "fingering_source.h"
+#include "notes.h"
 #include "fretboard/sorted_list.h"
 #include "res/ids.h"
 #include "settings/app_state.h"
+#include "settings/current_chord_store.h"
+#include "settings/fretboard_store.h"
+#include "settings/tuning_store.h"
 
 namespace {
 
 // Frets below this are played; muted strings carry 199..210.
 constexpr int kFirstMutedFret = 30;
-
-constexpr std::array<const char *, 12> kNoteNames = {"C",      "C#\\Db", "D",      "D#\\Eb", "E",      "F",
-                                                     "F#\\Gb", "G",      "G#\\Ab", "A",      "A#\\Bb", "B"};
 
 constexpr std::array<const char *, kFretboardStrings> kStringLabels = {
     "str: Lo E - fr: ", "str: A - fr: ", "str: D - fr: ",
@@ -155,10 +156,7 @@ int fretMidiNote(int string, int fret, const OpenNotes &open) {
 }
 
 QString noteName(int note) {
-    if (note < 0 || note >= 12) {
-        return {};
-    }
-    return QString::fromLatin1(kNoteNames[note]);
+    return QString::fromLatin1(music::storedNoteName(note));
 }
 
 std::optional<BoardCell> hitTest(QPoint p) {
@@ -176,7 +174,9 @@ QString tracingText(QPoint panelPoint, const OpenNotes &open) {
     const QString label = open == kStandardOpenNotes
                               ? QString::fromLatin1(kStringLabels[cell->string])
                               : QStringLiteral("str: %1 - fr: ")
-                                    .arg(QString::fromStdString(voicing::noteText(open[static_cast<std::size_t>(cell->string)])));
+                                    .arg(QString::fromStdString(music::noteWithOctave(
+                                        open[static_cast<std::size_t>(cell->string)],
+                                        music::keyAccidentals(open[0], false))));
     return label + QString::number(cell->fret) + QStringLiteral(" - note: ") +
            noteName(fretNote(cell->string, cell->fret, open));
 }
@@ -194,14 +194,14 @@ QStringList allTracingTexts() {
 
 FretFillInput currentFillInput(const AppState &state, const ScaleMask &scaleMask) {
     FretFillInput in;
-    in.mode = state.fretboard.mode;
-    in.root = state.currentChord.root;
-    in.block = state.currentBlock();
-    in.openNotes = state.strings.tuning.open;
-    in.capo = state.strings.capo;
-    in.position = state.currentChord.position;
-    in.octaveShift = state.chordPanel.octaveShift != 0;
-    in.key = state.fretboard.scaleManagerKey;
+    in.mode = state.fretboard().mode();
+    in.root = state.chord().root();
+    in.block = state.chord().block();
+    in.openNotes = state.tuning().tuning().open;
+    in.capo = state.tuning().capo();
+    in.position = state.chord().position();
+    in.octaveShift = state.chord().octaveShift() != 0;
+    in.key = state.fretboard().scaleManagerKey();
     in.scaleMask = scaleMask;
     return in;
 }

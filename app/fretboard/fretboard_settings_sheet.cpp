@@ -21,6 +21,7 @@
 #include "res/ids.h"
 #include "settings/app_state.h"
 #include "settings/fretboard_settings_file.h"
+#include "settings/fretboard_store.h"
 #include "sound/midi_out.h"
 #include "widgets/palette.h"
 
@@ -109,7 +110,9 @@ private:
 };
 
 void FretSetPage::confirm() {
-    writeInto(m_state.persisted.fretboard);
+    FretboardSettings settings = m_state.fretboard().settings();
+    writeInto(settings);
+    m_state.fretboard().setSettings(settings);
 }
 
 void FretSetPage::showEvent(QShowEvent *event) {
@@ -150,12 +153,8 @@ FretSetPlayer::FretSetPlayer(AppState &state, CMidiOut *midi, QWidget *parent)
 }
 
 void FretSetPlayer::initialise() {
-    const FretboardSettings &s = m_state.persisted.fretboard;
-    for (int program = 0; program < 128; ++program) {
-        QString name;
-        GetInstrumentName(program, name);
-        m_instrument->addItem(name);
-    }
+    const FretboardSettings &s = m_state.fretboard().settings();
+    m_instrument->addItems(instrumentNameList());
     m_instrument->setCurrentIndex(s.notePlayerInstrument);
     m_onlyChecked->setChecked(s.playOnlyCheckedNotes != 0);
     m_staccato->setChecked(s.playStaccatoNotes != 0);
@@ -238,7 +237,7 @@ QWidget *FretSetColors::preview() const {
 }
 
 void FretSetColors::initialise() {
-    m_working = fretColoursOf(m_state.persisted.fretboard);
+    m_working = fretColoursOf(m_state.fretboard().settings());
     m_selecting = true;
     for (QComboBox *picker : m_pickers) {
         for (int k = 0; k < kPaletteSize; ++k) {
@@ -296,7 +295,7 @@ FretSetView::FretSetView(AppState &state, QWidget *parent)
 }
 
 void FretSetView::initialise() {
-    const FretboardSettings &s = m_state.persisted.fretboard;
+    const FretboardSettings &s = m_state.fretboard().settings();
     m_markRoot->setChecked(s.markRootNote != 0);
     m_stringNames->setChecked(s.showStringNames != 0);
     m_chordOverScale->setChecked(s.markChordOverScale != 0);
@@ -328,22 +327,24 @@ FretSetBack::FretSetBack(AppState &state, const FretFileAsker &ask, QWidget *par
 }
 
 void FretSetBack::initialise() {
-    const FretboardSettings &s = m_state.persisted.fretboard;
+    const FretboardSettings &s = m_state.fretboard().settings();
     m_show->setChecked(s.showBackgroundImage != 0);
     m_path->setText(s.backgroundImagePath);
 }
 
 void FretSetBack::browse() {
-    FretboardSettings &s = m_state.persisted.fretboard;
+    FretboardSettings s = m_state.fretboard().settings();
     const QString chosen =
         m_ask(this, {FretFileRequest::Kind::Open, QStringLiteral("Open background image"),
                      QStringLiteral("Bitmap files (*.bmp)"), QStringLiteral("bmp"), s.backgroundImagePath});
     if (chosen.isEmpty()) {
         // Cancelling the choice hides the image at once; the box stays as it is.
         s.showBackgroundImage = 0;
+        m_state.fretboard().setSettings(s);
         return;
     }
     s.backgroundImagePath = chosen;
+    m_state.fretboard().setSettings(s);
     m_path->setText(chosen);
 }
 
@@ -390,9 +391,12 @@ void FretSetGeneral::loadSettings() {
     if (path.isEmpty()) {
         return;
     }
-    if (const FileResult result = loadFretboardSettingsFile(path, m_state.persisted.fretboard); !result) {
+    FretboardSettings settings = m_state.fretboard().settings();
+    if (const FileResult result = loadFretboardSettingsFile(path, settings); !result) {
         reportFileError(result);
+        return;
     }
+    m_state.fretboard().setSettings(settings);
 }
 
 void FretSetGeneral::saveSettings() {
@@ -403,7 +407,7 @@ void FretSetGeneral::saveSettings() {
     if (path.isEmpty()) {
         return;
     }
-    const FretboardSettings shown = m_shownSettings ? m_shownSettings() : m_state.persisted.fretboard;
+    const FretboardSettings shown = m_shownSettings ? m_shownSettings() : m_state.fretboard().settings();
     if (const FileResult result = saveFretboardSettingsFile(path, shown); !result) {
         reportFileError(result);
     }
@@ -430,7 +434,7 @@ CFretSettingsSheet::CFretSettingsSheet(AppState &state, CMidiOut *midi, QWidget 
 }
 
 FretboardSettings CFretSettingsSheet::shownSettings() const {
-    FretboardSettings shown = m_state.persisted.fretboard;
+    FretboardSettings shown = m_state.fretboard().settings();
     for (const FretSetPage *page : std::initializer_list<const FretSetPage *>{m_player, m_colors, m_view, m_back}) {
         if (page->shown()) {
             page->writeInto(shown);
@@ -450,15 +454,17 @@ void CFretSettingsSheet::accept() {
 }
 
 void finishFretboardSettings(AppState &state, CFretButton *board, CMidiOut *midi) {
-    FretboardSettings &s = state.persisted.fretboard;
     if (board != nullptr) {
         board->loadBackground();
         board->update();
-    } else if (s.showBackgroundImage != 0) {
+    } else if (state.fretboard().settings().showBackgroundImage != 0) {
+        FretboardSettings s = state.fretboard().settings();
         QImage image;
         BitmapInfo info;
         loadFretboardBackground(s, image, info);
+        state.fretboard().setSettings(s);
     }
+    const FretboardSettings &s = state.fretboard().settings();
     if (midi != nullptr) {
         midi->ProgramChange(notePlayerChannel, s.notePlayerInstrument);
         midi->Reset();

@@ -5,6 +5,9 @@
 #include "core/messages.h"
 #include "fretboard/sorted_list.h"
 #include "res/ids.h"
+#include "settings/current_chord_store.h"
+#include "settings/fretboard_store.h"
+#include "settings/tuning_store.h"
 #include "zv_scale.h"
 
 namespace {
@@ -78,11 +81,11 @@ void ScaleManager::setDisabled() {
 }
 
 bool ScaleManager::changeMode(int mode, const ChordPosition &current) {
-    FretboardState &fb = m_state.fretboard;
-    if (mode == fb.mode) {
+    FretboardStore &fb = m_state.fretboard();
+    if (mode == fb.mode()) {
         return false;
     }
-    fb.mode = mode;
+    fb.setMode(mode);
     if (!isScaleMode(mode)) {
         setDisabled();
         return true;
@@ -91,7 +94,7 @@ bool ScaleManager::changeMode(int mode, const ChordPosition &current) {
     if (mode == kModeAllScales) {
         m_entries = knownScaleNames();
         sortListEntries(m_entries);
-        m_selected = findListEntry(m_entries, fb.currentScaleName);
+        m_selected = findListEntry(m_entries, fb.currentScaleName());
         takeSelection();
     } else {
         followRoot();
@@ -108,17 +111,17 @@ void ScaleManager::setUpScaleMode() {
 }
 
 void ScaleManager::followRoot() {
-    FretboardState &fb = m_state.fretboard;
-    if (!fb.holdKey) {
-        fb.scaleManagerKey = m_state.currentChord.root;
+    FretboardStore &fb = m_state.fretboard();
+    if (!fb.holdKey()) {
+        fb.setScaleManagerKey(m_state.chord().root());
     }
-    m_keyText = noteName(fb.scaleManagerKey);
+    m_keyText = noteName(fb.scaleManagerKey());
 }
 
 void ScaleManager::runMatching(const ChordPosition &current) {
-    const FretboardState &fb = m_state.fretboard;
-    m_entries = matchingScales(fb.scaleManagerKey, current, m_state.strings.tuning, m_state.strings.capo);
-    m_selected = findListEntry(m_entries, fb.currentScaleName);
+    const FretboardStore &fb = m_state.fretboard();
+    m_entries = matchingScales(fb.scaleManagerKey(), current, m_state.tuning().tuning(), m_state.tuning().capo());
+    m_selected = findListEntry(m_entries, fb.currentScaleName());
     if (m_selected < 0 && !m_entries.isEmpty()) {
         m_selected = 0;
     }
@@ -132,12 +135,13 @@ void ScaleManager::takeSelection() {
         // shown stays.
         return;
     }
-    m_state.fretboard.currentScaleName = m_entries.at(m_selected);
-    m_mask = scaleMaskOf(m_state.fretboard.currentScaleName);
+    // The mask first: the store's change repaints the board with it.
+    m_mask = scaleMaskOf(m_entries.at(m_selected));
+    m_state.fretboard().setCurrentScaleName(m_entries.at(m_selected));
 }
 
 void ScaleManager::selectScale(int index) {
-    if (!isScaleMode(m_state.fretboard.mode) || index < 0 || index >= m_entries.size()) {
+    if (!isScaleMode(m_state.fretboard().mode()) || index < 0 || index >= m_entries.size()) {
         return;
     }
     m_selected = index;
@@ -145,7 +149,7 @@ void ScaleManager::selectScale(int index) {
 }
 
 void ScaleManager::chordChanged(const ChordPosition &current) {
-    const int mode = m_state.fretboard.mode;
+    const int mode = m_state.fretboard().mode();
     if (!isScaleMode(mode)) {
         return;
     }
@@ -158,13 +162,13 @@ void ScaleManager::chordChanged(const ChordPosition &current) {
 
 void ScaleManager::chordApplied(const ChordPosition &current) {
     followRoot();
-    if (m_state.fretboard.mode == kModeScaleMatches) {
+    if (m_state.fretboard().mode() == kModeScaleMatches) {
         runMatching(current);
     }
 }
 
 void ScaleManager::refreshMatches(const ChordPosition &current) {
-    if (m_state.fretboard.mode != kModeScaleMatches) {
+    if (m_state.fretboard().mode() != kModeScaleMatches) {
         return;
     }
     followRoot();
@@ -172,20 +176,20 @@ void ScaleManager::refreshMatches(const ChordPosition &current) {
 }
 
 void ScaleManager::toggleHoldKey() {
-    if (isScaleMode(m_state.fretboard.mode)) {
-        m_state.fretboard.holdKey = m_state.fretboard.holdKey ? 0 : 1;
+    if (isScaleMode(m_state.fretboard().mode())) {
+        m_state.fretboard().setHoldKey(m_state.fretboard().holdKey() == 0);
     }
 }
 
 QString ScaleManager::commentsText() const {
     char text[500] = {};
-    GetComments(libraryName(m_state.fretboard.currentScaleName).constData(), text);
+    GetComments(libraryName(m_state.fretboard().currentScaleName()).constData(), text);
     return QString::fromLatin1(text);
 }
 
 QString ScaleManager::commentsCaption() const {
-    return noteName(m_state.fretboard.scaleManagerKey) + QLatin1Char(' ') +
-           m_state.fretboard.currentScaleName;
+    return noteName(m_state.fretboard().scaleManagerKey()) + QLatin1Char(' ') +
+           m_state.fretboard().currentScaleName();
 }
 
 void ScaleManager::showComments() const {
@@ -193,10 +197,10 @@ void ScaleManager::showComments() const {
 }
 
 std::optional<CommandState> ScaleManager::commandState(int commandId) const {
-    const int mode = m_state.fretboard.mode;
+    const int mode = m_state.fretboard().mode();
     switch (commandId) {
     case ID_SCALE_HOLD_KEY:
-        return CommandState{isScaleMode(mode), m_state.fretboard.holdKey != 0};
+        return CommandState{isScaleMode(mode), m_state.fretboard().holdKey() != 0};
     case ID_SCALE_CHORD_MATCHES:
     case ID_SCALE_SHOW_COMMENTS:
         return CommandState{isScaleMode(mode), std::nullopt};

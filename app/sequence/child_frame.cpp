@@ -6,6 +6,7 @@
 #include "data/quor_doc.h"
 #include "sequence/quor_view.h"
 #include "settings/app_state.h"
+#include "settings/tuning_store.h"
 #include "widgets/file_dialog.h"
 
 QString askSequenceSaveName(QWidget *parent, const QString &suggested) {
@@ -23,11 +24,14 @@ CChildFrame::CChildFrame(std::unique_ptr<CQuorDoc> doc, AppState &state, Sequenc
     setWidget(m_view);
     m_view->setSaveHandler([this](bool askName) { return save(askName); });
     connect(m_view, &CQuorView::documentChanged, this, &CChildFrame::refreshTitle);
+    // The title says the tuning the sequence sounds in.
+    connect(&m_state.tuning(), &TuningStore::changed, this, &CChildFrame::refreshTitle);
     refreshTitle();
 }
 
 CChildFrame::~CChildFrame() {
     // The view and the companions refer to the document: they go first.
+    m_player = nullptr;
     m_companions.clear();
     delete m_view;
     m_view = nullptr;
@@ -41,10 +45,10 @@ void CChildFrame::refreshTitle() {
     // The sequence sounds in the tuning in force; the title says which when
     // it is not standard tuning without a capo.
     QString tuning;
-    if (!m_state.strings.isStandard()) {
-        tuning = QStringLiteral(" (") + QString::fromStdString(m_state.strings.tuning.displayName());
-        if (m_state.strings.capo > 0)
-            tuning += QStringLiteral(", capo %1").arg(m_state.strings.capo);
+    if (!m_state.tuning().isStandard()) {
+        tuning = QStringLiteral(" (") + QString::fromStdString(m_state.tuning().tuning().displayName());
+        if (m_state.tuning().capo() > 0)
+            tuning += QStringLiteral(", capo %1").arg(m_state.tuning().capo());
         tuning += QLatin1Char(')');
     }
     setWindowTitle(m_doc->documentTitle() + QStringLiteral("[*]") + tuning);

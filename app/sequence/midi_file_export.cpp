@@ -11,6 +11,7 @@
 #include "data/quor_doc.h"
 #include "sequence/sequence_events.h"
 #include "settings/app_state.h"
+#include "settings/sequence_defaults_store.h"
 #include "sound/offline_render.h"
 #include "sound/wav_file.h"
 
@@ -288,7 +289,7 @@ FileResult exportSequenceWav(const CQuorDoc &doc, const QString &path, const QSt
 FileResult exportSequenceFile(SequenceExportKind kind, const QString &input, const QString &output,
                               const ExportProgress &progress, const std::array<int, 6> &openNotes) {
     AppState state;
-    CQuorDoc doc(state.sequenceDefaults);
+    CQuorDoc doc(state.sequenceDefaults().values());
     if (FileResult loaded = doc.load(input); !loaded) {
         return FileResult::failure(QStringLiteral("Can not open %1: %2").arg(input, loaded.message));
     }

@@ -8,8 +8,12 @@
 #include "data/quor_doc.h"
 #include "res/ids.h"
 #include "sequence/quor_view.h"
+#include "sequence/sequence_commands.h"
+#include "sequence/sequence_player_commands.h"
 #include "settings/app_state.h"
 #include "settings/profile.h"
+#include "settings/sequence_defaults_store.h"
+#include "settings/view_flags_store.h"
 
 namespace {
 
@@ -43,11 +47,18 @@ SequenceDocuments::SequenceDocuments(AppState &state, QMdiArea &area, SequenceVi
 
 void SequenceDocuments::setCommands(CommandDispatcher *commands) {
     m_commands = commands;
-    windowActivated(m_area.activeSubWindow());
+    if (m_commands == nullptr)
+        return;
+    registerSequenceViewCommands(*m_commands, [this] { return activeView(); });
+    registerSequencePlayerCommands(*m_commands, m_state, [this]() -> SequencePlayerCommands * {
+        CChildFrame *frame = activeFrame();
+        return frame != nullptr ? frame->player() : nullptr;
+    });
+    m_commands->scheduleUpdate();
 }
 
 CChildFrame *SequenceDocuments::newSequence() {
-    auto doc = std::make_unique<CQuorDoc>(m_state.sequenceDefaults);
+    auto doc = std::make_unique<CQuorDoc>(m_state.sequenceDefaults().values());
     if (!doc->OnNewDocument())
         return nullptr;
     doc->setDocumentTitle(QStringLiteral("Quor") + QString::number(++m_untitled));
@@ -63,7 +74,7 @@ CChildFrame *SequenceDocuments::openSequence(const QString &path) {
             return frame;
         }
     }
-    auto doc = std::make_unique<CQuorDoc>(m_state.sequenceDefaults);
+    auto doc = std::make_unique<CQuorDoc>(m_state.sequenceDefaults().values());
     if (!doc->OnOpenDocument(path))
         return nullptr;
     CChildFrame *frame = addFrame(std::move(doc));
@@ -89,11 +100,6 @@ CChildFrame *SequenceDocuments::addFrame(std::unique_ptr<CQuorDoc> doc) {
     auto *frame = new CChildFrame(std::move(doc), m_state, m_host);
     frame->setSaveNameAsker(m_askSaveName);
     connect(frame, &CChildFrame::savedAs, this, &SequenceDocuments::remember);
-    CommandTarget *target = frame->view();
-    connect(frame, &QObject::destroyed, this, [this, target] {
-        if (m_commands != nullptr && m_commands->firstTarget() == target)
-            m_commands->setFirstTarget(nullptr);
-    });
     if (m_setup)
         m_setup(*frame);
     m_area.addSubWindow(frame);
@@ -144,5 +150,5 @@ void SequenceDocuments::windowActivated(QMdiSubWindow *window) {
     else if (m_area.subWindowList().isEmpty())
         m_state.ui.activeSequenceHasChords = 0;
     if (m_commands != nullptr)
-        m_commands->setFirstTarget(frame != nullptr ? frame->view() : nullptr);
+        m_commands->scheduleUpdate();
 }

@@ -8,6 +8,8 @@
 
 #include "data/quor_doc.h"
 #include "settings/app_state.h"
+#include "settings/sequence_defaults_store.h"
+#include "settings/tuning_store.h"
 #include "sound/midi_out.h"
 
 CSequencePlayer::CSequencePlayer(CQuorDoc &doc, AppState &state, CMidiOut &midi, TimerService &timers,
@@ -46,12 +48,12 @@ void CSequencePlayer::play() {
     m_endRequest = false;
 
     m_doc.playing = 1;
-    SequenceSteps built = buildSequenceSteps(m_doc.chords, m_doc.selected, m_state.strings.openNotes());
+    SequenceSteps built = buildSequenceSteps(m_doc.chords, m_doc.selected, m_state.tuning().openNotes());
     if (m_host != nullptr)
         m_host->prepareForPlayback();
     m_midi.ProgramChange(sequenceChannel, m_doc.settings.instrument);
     // The main frame redraws the fretboard from it when the panel applies a chord.
-    m_state.sequenceDefaults.trackFretboard = m_doc.settings.trackFretboard.load();
+    m_state.sequenceDefaults().setTrackFretboard(m_doc.settings.trackFretboard != 0);
     const int start = sequenceStartStep(built, m_doc.settings.autorewind != 0);
     m_steps = std::move(built.steps);
     m_stepCount = static_cast<int>(m_steps.size());

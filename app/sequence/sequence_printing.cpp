@@ -14,6 +14,7 @@
 #include "sequence/sequence_layout.h"
 #include "sequence/sequence_painter.h"
 #include "settings/app_state.h"
+#include "settings/sequence_defaults_store.h"
 #include "widgets/palette.h"
 #include "widgets/pixel_shapes.h"
 
@@ -83,6 +84,7 @@ void paintPrintedPage(QPainter &painter, const CQuorDoc &doc, const PrintedPage 
     input.firstRow = page.firstRow;
     input.rowLimit = page.rowCount;
     input.settings = &settings;
+    input.showSelection = false;
     paintSequenceView(painter, input);
     painter.restore();
 }
@@ -165,7 +167,7 @@ FileResult exportSequencePdf(const CQuorDoc &doc, const QString &outPath, const 
 
 FileResult exportSequencePdfFile(const QString &inPath, const QString &outPath, const PrintOptions &options) {
     AppState state;
-    CQuorDoc doc(state.sequenceDefaults);
+    CQuorDoc doc(state.sequenceDefaults().values());
     if (const FileResult loaded = doc.load(inPath); !loaded)
         return FileResult::failure(QStringLiteral("Can not read ") + inPath + QStringLiteral(": ") +
                                    loaded.message);

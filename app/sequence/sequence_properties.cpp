@@ -5,11 +5,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "data/archive.h"
 #include "data/quor_doc.h"
 #include "res/ids.h"
 #include "settings/app_state.h"
+#include "settings/sequence_defaults_store.h"
 #include "widgets/dialog_buttons.h"
-#include "data/archive.h"
 
 CSequenceSheet::CSequenceSheet(SequenceSettings &working, SequenceTexts &texts, CMidiOut &midi,
                                SequenceTestMelody &melody, QWidget *owner)
@@ -72,22 +73,6 @@ void CSequenceSheet::accept() {
     QDialog::accept();
 }
 
-bool sameSequenceSettings(const SequenceSettings &a, const SequenceSettings &b) {
-    return a.thumbnailColour == b.thumbnailColour && a.backgroundColour == b.backgroundColour &&
-           a.selectionColour == b.selectionColour && a.separatorsColour == b.separatorsColour &&
-           a.normalTextColour == b.normalTextColour && a.chordNamesColour == b.chordNamesColour &&
-           a.commentsColour == b.commentsColour && a.titleColour == b.titleColour &&
-           a.viewChordType == b.viewChordType && a.viewChordPitch == b.viewChordPitch &&
-           a.viewPosition == b.viewPosition && a.viewChordNumber == b.viewChordNumber &&
-           a.separation == b.separation && a.repeat.load() == b.repeat.load() &&
-           a.trackChordPanel.load() == b.trackChordPanel.load() &&
-           a.trackFretboard.load() == b.trackFretboard.load() &&
-           a.trackCurrentChord.load() == b.trackCurrentChord.load() &&
-           a.autorewind.load() == b.autorewind.load() && a.instrument.load() == b.instrument.load() &&
-           a.noteDecay.load() == b.noteDecay.load() && a.speed.load() == b.speed.load() &&
-           a.viewChordThumbnail == b.viewChordThumbnail;
-}
-
 void loadSequenceWorkingCopy(const CQuorDoc &doc, SequenceSettings &working, SequenceTexts &texts) {
     texts = {doc.title, doc.subtitle, doc.author, doc.comments};
     working = doc.settings;
@@ -114,15 +99,19 @@ bool storeSequenceWorkingCopy(CQuorDoc &doc, const SequenceSettings &working, co
 
 bool runSequenceProperties(CQuorDoc &doc, AppState &state, CMidiOut &midi, SequenceTestMelody &melody,
                            QWidget *owner, const std::function<void(CSequenceSheet &)> &run) {
+    // The sheet edits the sequence defaults as its working copy, so the next
+    // new sequence starts with what was chosen here.
     SequenceTexts texts;
-    loadSequenceWorkingCopy(doc, state.sequenceDefaults, texts);
+    SequenceSettings working;
+    loadSequenceWorkingCopy(doc, working, texts);
     {
-        CSequenceSheet sheet(state.sequenceDefaults, texts, midi, melody, owner);
+        CSequenceSheet sheet(working, texts, midi, melody, owner);
         if (run)
             run(sheet);
         else
             sheet.exec();
     }
+    state.sequenceDefaults().setValues(working);
     // Whatever closed the sheet: Cancel left the working copy as loaded.
-    return storeSequenceWorkingCopy(doc, state.sequenceDefaults, texts);
+    return storeSequenceWorkingCopy(doc, working, texts);
 }

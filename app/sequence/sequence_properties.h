@@ -58,8 +58,6 @@ void loadSequenceWorkingCopy(const CQuorDoc &doc, SequenceSettings &working, Seq
 // and the document is then marked modified.
 bool storeSequenceWorkingCopy(CQuorDoc &doc, const SequenceSettings &working, const SequenceTexts &texts);
 
-// Whether two records hold the same settings.
-bool sameSequenceSettings(const SequenceSettings &a, const SequenceSettings &b);
 
 // The Properties command (ID_SEQ_PROPERTIES): loads the working copy (the state's
 // defaults of new sequences) from the document, runs the sheet modally

@@ -1,10 +1,21 @@
 #include "settings/app_state.h"
 
-#include "fingering_source.h"
+#include <algorithm>
 
-#include <QStringList>
+#include "settings/current_chord_store.h"
+#include "settings/fretboard_settings.h"
+#include "settings/fretboard_store.h"
+#include "settings/sequence_defaults_store.h"
+#include "settings/tuning_store.h"
+#include "settings/view_flags_store.h"
 
-#include "zv_chord.h"
+AppState::AppState(QString startDir)
+    : startDirectory(std::move(startDir)), m_tuning(std::make_unique<TuningStore>()),
+      // The chord store follows the tuning store, so it is made after it.
+      m_chord(std::make_unique<CurrentChordStore>(*m_tuning)), m_fretboard(std::make_unique<FretboardStore>()),
+      m_view(std::make_unique<ViewFlagsStore>()), m_sequenceDefaults(std::make_unique<SequenceDefaultsStore>()) {}
+
+AppState::~AppState() = default;
 
 FretboardSettings FretboardSettings::zeroed() {
     FretboardSettings s;
@@ -22,36 +33,4 @@ FretboardSettings FretboardSettings::zeroed() {
     s.stringNamesColour = 0;
     s.backgroundImagePath.clear();
     return s;
-}
-
-const QStringList &CurrentChord::sortedTypeNames() {
-    static const QStringList names = [] {
-        QStringList list;
-        const int count = GetKnownChordTypes();
-        for (int i = 0; i < count; ++i) {
-            char name[50] = {};
-            GetTypeName(i, name);
-            list.append(QString::fromLatin1(name));
-        }
-        list.sort(Qt::CaseInsensitive);
-        return list;
-    }();
-    return names;
-}
-
-QString CurrentChord::startTypeName() {
-    const QStringList &names = sortedTypeNames();
-    return names.size() > 1 ? names.at(1) : QString();
-}
-
-const ChordVoicing &CurrentChord::block(const voicing::Tuning &tuning, int capo) const {
-    BlockCache &c = m_blockCache;
-    if (c.root != root || c.typeName != typeName || !(c.tuning == tuning) || c.capo != capo) {
-        voicing::fingeringsFor(root, typeName.toLatin1().constData(), tuning, capo, &c.block);
-        c.root = root;
-        c.typeName = typeName;
-        c.tuning = tuning;
-        c.capo = capo;
-    }
-    return m_blockCache.block;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "data/archive.h"
+#include "data/sequence_settings.h"
 
 namespace {
 
@@ -13,6 +14,15 @@ std::int32_t colour(std::int32_t value) {
 }
 
 } // namespace
+
+FretboardSettings FretboardSettings::inRange() const {
+    FretboardSettings s = *this;
+    s.notePlayerInstrument = std::min<std::uint8_t>(s.notePlayerInstrument, 127);
+    for (std::int32_t *c : {&s.fretboardColour, &s.fretboardBackgroundColour, &s.checkedNotesColour,
+                            &s.markedNotesColour, &s.stringNamesColour})
+        *c = colour(*c);
+    return s;
+}
 
 void writeFretboardSettingsBlock(ArchiveWriter &ar, const FretboardSettings &s) {
     ar.writeUInt8(s.notePlayerInstrument);
@@ -31,23 +41,23 @@ void writeFretboardSettingsBlock(ArchiveWriter &ar, const FretboardSettings &s) 
 FretboardSettings readFretboardSettingsBlock(ArchiveReader &ar) {
     // A read past the end yields zero, so the fields after a short end stay zero.
     FretboardSettings s = FretboardSettings::zeroed();
-    s.notePlayerInstrument = std::min<std::uint8_t>(ar.readUInt8(), 127);
+    s.notePlayerInstrument = ar.readUInt8();
     s.playOnlyCheckedNotes = ar.readInt32();
     s.playStaccatoNotes = ar.readInt32();
     s.markRootNote = ar.readInt32();
     s.markChordOverScale = ar.readInt32();
     s.showStringNames = ar.readInt32();
     s.showBackgroundImage = ar.readInt32();
-    s.fretboardColour = colour(ar.readInt32());
-    s.fretboardBackgroundColour = colour(ar.readInt32());
-    s.checkedNotesColour = colour(ar.readInt32());
-    s.markedNotesColour = colour(ar.readInt32());
-    s.stringNamesColour = colour(ar.readInt32());
+    s.fretboardColour = ar.readInt32();
+    s.fretboardBackgroundColour = ar.readInt32();
+    s.checkedNotesColour = ar.readInt32();
+    s.markedNotesColour = ar.readInt32();
+    s.stringNamesColour = ar.readInt32();
     const std::int32_t length = ar.readInt32();
     if (ar.has(length)) {
         s.backgroundImagePath = ar.readText(length);
     }
-    return s;
+    return s.inRange();
 }
 
 FileResult readFretboardSettingsFileBytes(QByteArrayView data, FretboardSettings &settings,

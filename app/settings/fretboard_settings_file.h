@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "core/file_io.h"
-#include "settings/app_state.h"
+#include "settings/fretboard_settings.h"
 
 class ArchiveReader;
 class ArchiveWriter;

@@ -1,6 +1,7 @@
 // The user profile, QSettings("ZVZ", "Quor"): the recent-file list, the
-// print preview page count and the tip of the day's values. This class is
-// the one place that names each key and its default.
+// print preview page count, the tip of the day's values, the left-handed
+// view, printing on white paper, the fret markers, the zoom, the tuning and
+// the capo. This class is the one place that names each key and its default.
 #pragma once
 
 #include <QSettings>

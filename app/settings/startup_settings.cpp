@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "data/archive.h"
 #include "settings/fretboard_settings_file.h"
+#include "settings/fretboard_store.h"
 
 QString startupSettingsPath(const QString &startDirectory) {
     return QDir(startDirectory).filePath(QString::fromLatin1(kStartupSettingsFileName));
@@ -38,18 +39,29 @@ PersistedSettings readStartupSettings(QByteArrayView data) {
     return s;
 }
 
+PersistedSettings persistedSettings(const AppState &state) {
+    PersistedSettings settings;
+    static_cast<LiveStrumPattern &>(settings) = state.persisted;
+    settings.fretboard = state.fretboard().settings();
+    return settings;
+}
+
+void applyPersistedSettings(AppState &state, const PersistedSettings &settings) {
+    state.persisted = settings;
+    state.fretboard().setSettings(settings.fretboard);
+}
+
 void LoadStartupSettings(AppState &state) {
     QByteArray bytes;
-    if (!readFileBytes(startupSettingsPath(state.startDirectory), bytes, kMaxStartupSettingsFileBytes)) {
-        state.persisted = PersistedSettings{};
-        return;
-    }
-    state.persisted = readStartupSettings(bytes);
+    PersistedSettings read;
+    if (readFileBytes(startupSettingsPath(state.startDirectory), bytes, kMaxStartupSettingsFileBytes))
+        read = readStartupSettings(bytes);
+    applyPersistedSettings(state, read);
 }
 
 bool SaveStartupSettings(const AppState &state) {
     const QString path = startupSettingsPath(state.startDirectory);
-    const FileResult result = writeFileBytes(path, writeStartupSettings(state.persisted));
+    const FileResult result = writeFileBytes(path, writeStartupSettings(persistedSettings(state)));
     if (!result) {
         showMessage(result.message, QStringLiteral("Quor"), MessageIcon::Warning);
     }

@@ -8,11 +8,21 @@
 #include <QString>
 
 #include "settings/app_state.h"
+#include "settings/fretboard_settings.h"
 
 inline constexpr char kStartupSettingsFileName[] = "ZV_lst.ptn";
 // 1589 bytes of fixed fields and a background image path with room to
 // spare; a larger file is not read.
 constexpr qint64 kMaxStartupSettingsFileBytes = 1589 + 65536;
+
+// What the file holds: the live strum pattern and the fretboard settings.
+struct PersistedSettings : LiveStrumPattern {
+    FretboardSettings fretboard;
+};
+
+// What the file keeps of the state, and the state taking it.
+PersistedSettings persistedSettings(const AppState &state);
+void applyPersistedSettings(AppState &state, const PersistedSettings &settings);
 
 QString startupSettingsPath(const QString &startDirectory);
 
@@ -22,11 +32,12 @@ QByteArray writeStartupSettings(const PersistedSettings &settings);
 // stays zero, the path empty. The pattern length is brought into 1..64.
 PersistedSettings readStartupSettings(QByteArrayView data);
 
-// Reads "ZV_lst.ptn" from the start directory into the persisted settings,
-// or gives them their start values when the file cannot be opened.
+// Reads "ZV_lst.ptn" from the start directory into the live strum pattern
+// and the fretboard store, or gives them their start values when the file
+// cannot be opened.
 void LoadStartupSettings(AppState &state);
 
-// Writes the persisted settings to "ZV_lst.ptn" in the start directory,
+// Writes the live strum pattern and the fretboard settings to "ZV_lst.ptn" in the start directory,
 // whatever the current directory is now. On failure shows the system's
 // file message, keeps the old file and returns false.
 bool SaveStartupSettings(const AppState &state);

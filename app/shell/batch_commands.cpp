@@ -13,6 +13,8 @@
 #include "sequence/transpose.h"
 #include "settings/app_state.h"
 #include "settings/profile.h"
+#include "settings/sequence_defaults_store.h"
+#include "settings/tuning_store.h"
 #include "shell/tuning_commands.h"
 
 namespace {
@@ -30,16 +32,16 @@ TuningSettings profileTuning() {
     AppState state;
     const Profile profile;
     loadTuning(state, profile);
-    if (const QString text = tuningStatusText(state.strings); !text.isEmpty())
+    if (const QString text = tuningStatusText(state.tuning().value()); !text.isEmpty())
         std::fprintf(stderr, "Quor: %s (from the profile)\n", qPrintable(text));
-    return state.strings;
+    return state.tuning().value();
 }
 
 // Reads IN, moves every chord and writes OUT; a chord it cannot move (an
 // unknown root or type) fails the whole run rather than pass unnoticed.
 int transposeFile(const CommandLine &commandLine) {
     AppState state;
-    CQuorDoc doc(state.sequenceDefaults);
+    CQuorDoc doc(state.sequenceDefaults().values());
     const QString input = commandLine.files.value(0);
     if (FileResult loaded = doc.load(input); !loaded)
         return report(FileResult::failure(QStringLiteral("Can not open %1: %2").arg(input, loaded.message)));

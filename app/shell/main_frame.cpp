@@ -35,10 +35,15 @@
 #include "sequence/sequence_player.h"
 #include "sequence/sequence_player_commands.h"
 #include "sequence/test_melody.h"
+#include "settings/app_state.h"
+#include "settings/current_chord_store.h"
+#include "settings/fretboard_store.h"
+#include "settings/profile.h"
+#include "settings/sequence_defaults_store.h"
+#include "settings/tuning_store.h"
+#include "settings/view_flags_store.h"
 #include "shell/lock_keys.h"
 #include "shell/seq_toolbars.h"
-#include "settings/app_state.h"
-#include "settings/profile.h"
 #include "shell/tuning_commands.h"
 #include "sound/chord_players.h"
 
@@ -70,8 +75,17 @@ CMainFrame::CMainFrame(AppState &state, Profile &profile, CMidiOut &midiOut, Tim
     defineFrameRules();
     defineFileCommands();
     defineWindowCommands();
-    m_tuningCommands = new TuningCommands(m_state, m_profile, m_commands, statusBar(), [this] { tuningChanged(); }, this);
-    m_tuningCommands->refreshStatus(m_chordBar != nullptr ? &m_chordBar->model() : nullptr);
+    m_tuningCommands = new TuningCommands(m_state, m_profile, m_commands, statusBar(),
+                                          m_chordBar != nullptr ? &m_chordBar->model() : nullptr, this);
+    // Every store can change what a rule answers.
+    const auto rulesFollow = [this](auto *store) {
+        connect(store, &std::remove_pointer_t<decltype(store)>::changed, &m_commands, &CommandDispatcher::scheduleUpdate);
+    };
+    rulesFollow(&m_state.tuning());
+    rulesFollow(&m_state.chord());
+    rulesFollow(&m_state.fretboard());
+    rulesFollow(&m_state.view());
+    rulesFollow(&m_state.sequenceDefaults());
     ArrangeBars();
 
     // The sequence toolbars run their own rules at every update, as the
@@ -90,7 +104,6 @@ CMainFrame::~CMainFrame() {
                             static_cast<QObject *>(m_mdi)})
         source->disconnect(this);
     m_mdi->disconnect(m_documents.get());
-    m_commands.setFirstTarget(nullptr);
     qDeleteAll(m_mdi->subWindowList());
     delete m_chordBar;
     delete m_fretBar;
@@ -291,7 +304,7 @@ void CMainFrame::createPanels() {
     setFretboardPanel(m_fretBar);
     m_commands.setHandler(ID_REFRESH_CHORD_PANEL, [this] { m_chordBar->model().applyCurrentChord(); });
 
-    m_commands.setRule(ID_SHUT_UP, [this] { return CommandState{isChordPanelVisible() || fretboardVisible(), {}}; });
+    m_commands.setRule(ID_SHUT_UP, [this] { return m_chordBar->model().shutUpState(fretboardVisible()); });
     m_commands.setHandler(ID_SHUT_UP, [this] { m_player->shutUp(); });
 }
 
@@ -328,7 +341,7 @@ void CMainFrame::defineFileCommands() {
         m_commands.setHandler(e.id, [this, kind = e.kind] {
             if (CChildFrame *frame = m_documents->activeFrame())
                 exportSequenceWithDialog(kind, frame->document(), this, askExportName, frame,
-                                         m_state.strings.openNotes());
+                                         m_state.tuning().openNotes());
         });
     }
 }
@@ -353,7 +366,7 @@ void CMainFrame::showStatus(const QString &text) {
 }
 
 PrintOptions CMainFrame::printOptions() const {
-    return PrintOptions{m_profile.printOnWhite()};
+    return PrintOptions{m_state.view().whitePaper()};
 }
 
 QPrinter *CMainFrame::printer() {
@@ -376,34 +389,6 @@ void CMainFrame::dropEvent(QDropEvent *event) {
     event->acceptProposedAction();
 }
 
-void CMainFrame::redrawChordDiagram() {
-    if (m_chordBar != nullptr)
-        m_chordBar->diagram()->update();
-    if (m_tuningCommands != nullptr && m_chordBar != nullptr)
-        m_tuningCommands->refreshStatus(&m_chordBar->model());
-}
-
-void CMainFrame::tuningChanged() {
-    // Another tuning or capo: the panel's block, the fretboard's notes and
-    // the sequence windows' titles change with it.
-    if (m_chordBar != nullptr)
-        m_chordBar->model().refreshBlock();
-    redrawChordDiagram();
-    if (m_fretBar != nullptr)
-        m_fretBar->chordChanged();
-    redrawFretboard();
-    for (CChildFrame *frame : m_documents->frames()) {
-        frame->refreshTitle();
-        frame->view()->viewport()->update();
-    }
-    m_commands.scheduleUpdate();
-}
-
-void CMainFrame::redrawFretboard() {
-    if (m_fretBar != nullptr)
-        m_fretBar->redraw();
-}
-
 void CMainFrame::followRootInScaleManager(ScaleKeyFollow follow) {
     if (m_fretBar == nullptr)
         return;
@@ -411,16 +396,6 @@ void CMainFrame::followRootInScaleManager(ScaleKeyFollow follow) {
         m_fretBar->chordApplied();
     else
         m_fretBar->chordChanged();
-}
-
-void CMainFrame::showListSelections() {
-    if (m_chordBar != nullptr)
-        m_chordBar->showListSelections();
-}
-
-void CMainFrame::redrawFretboardIfTracking() {
-    if (m_state.sequenceDefaults.trackFretboard != 0)
-        redrawFretboard();
 }
 
 void CMainFrame::setChordPanel(QWidget *panel) { m_chordDock->setWidget(panel); }
@@ -500,28 +475,25 @@ void CMainFrame::defineFrameRules() {
     m_commands.setHandler(ID_VIEW_ARRANGE_TOOLBARS, [this] { ArrangeBars(); });
 
     // The left-handed view, kept in the profile: every diagram is drawn again.
-    m_state.ui.leftHanded = m_profile.leftHanded() ? 1 : 0;
-    m_commands.setRule(ID_VIEW_LEFT_HANDED, [this] { return CommandState{true, m_state.ui.leftHanded != 0}; });
+    m_state.view().setLeftHanded(m_profile.leftHanded());
+    m_commands.setRule(ID_VIEW_LEFT_HANDED, [this] { return CommandState{true, m_state.view().leftHanded()}; });
     m_commands.setHandler(ID_VIEW_LEFT_HANDED, [this] {
-        m_state.ui.leftHanded = m_state.ui.leftHanded != 0 ? 0 : 1;
-        m_profile.setLeftHanded(m_state.ui.leftHanded != 0);
-        redrawChordDiagram();
-        redrawFretboard();
-        for (CChildFrame *frame : m_documents->frames())
-            frame->view()->viewport()->update();
+        m_profile.setLeftHanded(!m_state.view().leftHanded());
+        m_state.view().setLeftHanded(!m_state.view().leftHanded());
     });
 
     // The fret markers, kept in the profile.
-    m_state.ui.fretMarkers = m_profile.fretMarkers() ? 1 : 0;
-    m_commands.setRule(ID_FRET_MARKERS, [this] { return CommandState{true, m_state.ui.fretMarkers != 0}; });
+    m_state.view().setFretMarkers(m_profile.fretMarkers());
+    m_commands.setRule(ID_FRET_MARKERS, [this] { return CommandState{true, m_state.view().fretMarkers()}; });
     m_commands.setHandler(ID_FRET_MARKERS, [this] {
-        m_state.ui.fretMarkers = m_state.ui.fretMarkers != 0 ? 0 : 1;
-        m_profile.setFretMarkers(m_state.ui.fretMarkers != 0);
-        redrawFretboard();
+        m_profile.setFretMarkers(!m_state.view().fretMarkers());
+        m_state.view().setFretMarkers(!m_state.view().fretMarkers());
     });
 
     // The zoom is taken when the program starts: the choice is kept for the
-    // next start, and the menu's last item, never enabled, says so.
+    // next start, and the menu's last item, never enabled, says so. The
+    // store holds the zoom in force.
+    m_state.view().setZoomPercent(m_profile.zoomPercent());
     const std::pair<int, int> zooms[] = {{ID_VIEW_ZOOM_100, 100}, {ID_VIEW_ZOOM_125, 125},
                                          {ID_VIEW_ZOOM_150, 150}, {ID_VIEW_ZOOM_200, 200}};
     for (const auto &[id, percent] : zooms) {
@@ -532,9 +504,6 @@ void CMainFrame::defineFrameRules() {
     }
     m_commands.setRule(ID_VIEW_ZOOM_NEXT_START, [] { return CommandState{false, std::nullopt}; });
 
-    // The menu keeps "Properties..." enabled with no sequence window; it then
-    // does nothing. A sequence view handles it when one is active.
-    m_commands.setHandler(ID_SEQ_PROPERTIES, [] {});
     m_commands.setHandler(ID_APP_EXIT, [this] { close(); });
     m_commands.setHandler(ID_NEXT_PANE, [this] { m_mdi->activateNextSubWindow(); });
     m_commands.setHandler(ID_PREV_PANE, [this] { m_mdi->activatePreviousSubWindow(); });
@@ -564,12 +533,12 @@ void CMainFrame::defineWindowCommands() {
             m_mdi->setActiveSubWindow(window);
         });
     }
-    // Undo and Redo need a sequence; its view handles them when one is active.
-    for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO})
-        m_commands.setRule(id, [] { return CommandState{false, std::nullopt}; });
-
-    m_commands.setRule(ID_FILE_PRINT_WHITE, [this] { return CommandState{true, m_profile.printOnWhite()}; });
-    m_commands.setHandler(ID_FILE_PRINT_WHITE, [this] { m_profile.setPrintOnWhite(!m_profile.printOnWhite()); });
+    m_state.view().setWhitePaper(m_profile.printOnWhite());
+    m_commands.setRule(ID_FILE_PRINT_WHITE, [this] { return CommandState{true, m_state.view().whitePaper()}; });
+    m_commands.setHandler(ID_FILE_PRINT_WHITE, [this] {
+        m_profile.setPrintOnWhite(!m_state.view().whitePaper());
+        m_state.view().setWhitePaper(!m_state.view().whitePaper());
+    });
 }
 
 QMdiSubWindow *CMainFrame::windowOfListEntry(int entry) const {

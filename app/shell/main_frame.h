@@ -83,13 +83,7 @@ public:
     ChordPlayer &chordPlayer() { return *m_player; }
 
     // What the chord panel asks of the frame.
-    void redrawChordDiagram() override;
-    // Another tuning or capo was chosen.
-    void tuningChanged();
-    void redrawFretboard() override;
     void followRootInScaleManager(ScaleKeyFollow follow) override;
-    void showListSelections() override;
-    void redrawFretboardIfTracking() override;
 
     // What the sequence views ask of the frame.
     CommandDispatcher *commands() override { return &m_commands; }

@@ -4,8 +4,6 @@
 
 #include <QObject>
 
-#include <functional>
-
 class AppState;
 class CommandDispatcher;
 class CurrentChordModel;
@@ -21,19 +19,19 @@ void loadTuning(AppState &state, const Profile &profile);
 class TuningCommands : public QObject {
     Q_OBJECT
 public:
-    // changed runs after the user chose another tuning or capo: everything
-    // that shows or plays notes is drawn again.
+    // The chosen tuning goes into the tuning store, whose followers draw
+    // again what shows or plays notes. chord may be null (no chord panel).
     TuningCommands(AppState &state, Profile &profile, CommandDispatcher &commands, QStatusBar *statusBar,
-                   std::function<void()> changed, QWidget *dialogParent);
+                   const CurrentChordModel *chord, QWidget *dialogParent);
 
     // The status text follows the tuning, the capo and, with a capo, the
     // current chord's shape.
-    void refreshStatus(const CurrentChordModel *chord);
+    void refreshStatus();
 
 private:
     AppState &m_state;
     Profile &m_profile;
     QLabel *m_label;
-    std::function<void()> m_changed;
+    const CurrentChordModel *m_chord;
     QWidget *m_dialogParent;
 };

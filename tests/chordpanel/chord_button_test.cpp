@@ -11,6 +11,7 @@
 #include "message_recorder.h"
 #include "qt_test_app.h"
 #include "settings/app_state.h"
+#include "settings/current_chord_store.h"
 #include <QApplication>
 
 namespace {
@@ -36,13 +37,13 @@ TEST_F(ChordButtonTest, PaintsTheModelsDiagram) {
     EXPECT_EQ(shown, expected);
 }
 
-TEST_F(ChordButtonTest, MissingRootMarksAreToldOnceAfterThePaint) {
+TEST_F(ChordButtonTest, MissingRootMarksAreToldOnceWhenTheChordIsShown) {
     MessageRecorder recorder;
     state.chordPanel.chordMarkRootNote = 1;
-    state.currentChord.typeName = QStringLiteral("Nonexistent");
     CChordButton button(model);
+    state.chord().setChord(0, QStringLiteral("C"), QStringLiteral("Nonexistent"));
     button.grab();
-    EXPECT_TRUE(recorder.messages.empty()); // not from inside the paint
+    EXPECT_TRUE(recorder.messages.empty()); // after the change has been handled
     QApplication::processEvents();
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].text, QStringLiteral("Unable to find tonic positions to mark it!"));

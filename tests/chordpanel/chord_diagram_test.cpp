@@ -307,6 +307,7 @@ TEST(ChordDiagram, RootBoxesOfCMajorPosition2AreTheTwoCs) {
     model.selectionChanged(0, CurrentChordModel::typeEntries().indexOf(QStringLiteral("Major")));
     model.selectPosition(1);
     state.chordPanel.chordMarkRootNote = 1;
+    model.settingsChanged();
     const QImage image = paint(model.diagramInput());
     EXPECT_EQ(cells(image), (std::vector<std::string>{"x.....", ".R...o", "......", "..oRo.", "......",
                                                       "......", "......"}));

@@ -18,6 +18,7 @@
 #include "chordpanel/current_chord.h"
 #include "chordpanel/pattern_dialog.h"
 #include "settings/app_state.h"
+#include "settings/current_chord_store.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ int writeDiagrams(const QString &dir) {
         model.selectionChanged(shot.root,
                                CurrentChordModel::typeEntries().indexOf(QString::fromLatin1(shot.type)));
         model.selectPosition(shot.position);
-        state.chordPanel.octaveShift = shot.octaveShift;
+        state.chord().setOctaveShift(shot.octaveShift);
         state.chordPanel.showBarre = shot.showBarre;
         state.chordPanel.chordMarkRootNote = shot.markRoot;
         QImage image(kChordDiagramSize, QImage::Format_RGB32);
@@ -88,9 +89,9 @@ int main(int argc, char **argv) {
         return QApplication::exec();
     }
     if (what == QStringLiteral("info")) {
-        CChordInfoDlg dialog(makeChordInfo(state.currentChord.rootName, state.currentChord.root,
-                                           state.currentChord.typeName, model.block(),
-                                           state.currentChord.position));
+        CChordInfoDlg dialog(makeChordInfo(state.chord().rootName(), state.chord().root(),
+                                           state.chord().typeName(), model.block(),
+                                           state.chord().position()));
         dialog.show();
         return QApplication::exec();
     }

@@ -8,20 +8,18 @@
 #include "data/chord.h"
 #include "res/ids.h"
 #include "settings/app_state.h"
+#include "settings/current_chord_store.h"
 
 namespace {
 
-// Records what the model asks of the main frame, in order.
+// Records what the model asks of the main frame and when it says the
+// diagram changed, in order.
 class RecordingHost : public ChordPanelHost {
 public:
     std::vector<std::string> calls;
-    void redrawChordDiagram() override { calls.emplace_back("diagram"); }
-    void redrawFretboard() override { calls.emplace_back("fretboard"); }
     void followRootInScaleManager(ScaleKeyFollow when) override {
         calls.emplace_back(when == ScaleKeyFollow::AnyMode ? "key:any" : "key:scale-modes");
     }
-    void showListSelections() override { calls.emplace_back("lists"); }
-    void redrawFretboardIfTracking() override { calls.emplace_back("tracking"); }
 };
 
 int typeIndex(const char *name) {
@@ -32,6 +30,7 @@ class CurrentChordTest : public ::testing::Test {
 protected:
     CurrentChordTest() : state(QStringLiteral("/tmp")), model(state, &host) {
         state.ui.chordPanelVisible = 1;
+        QObject::connect(&model, &CurrentChordModel::changed, [this] { host.calls.emplace_back("changed"); });
     }
 
     void choose(int root, const char *type) {
@@ -53,11 +52,12 @@ protected:
 
 TEST(CurrentChordStart, TheSecondPositionIsKeptWhenTheStartChordHasIt) {
     AppState state(QStringLiteral("/tmp"));
-    ASSERT_EQ(state.currentChord.position, 1);
+    // The store falls back at once when the start chord lacks the second.
+    const int positions = GetAvailablePositions(&state.chord().block());
+    EXPECT_EQ(state.chord().position(), positions >= 2 ? 1 : 0);
     CurrentChordModel model(state);
-    const int positions = GetAvailablePositions(&model.block());
-    EXPECT_EQ(state.currentChord.position, positions >= 2 ? 1 : 0);
-    EXPECT_EQ(model.takeCurrentChord()->position, state.currentChord.position);
+    EXPECT_EQ(state.chord().position(), positions >= 2 ? 1 : 0);
+    EXPECT_EQ(model.takeCurrentChord()->position, state.chord().position());
 }
 
 TEST_F(CurrentChordTest, ListsHoldTheNotesInOrderAndTheTypesSortedWithoutRegardToCase) {
@@ -73,25 +73,25 @@ TEST_F(CurrentChordTest, ListsHoldTheNotesInOrderAndTheTypesSortedWithoutRegardT
     // back into the state.
     EXPECT_EQ(model.rootSelection(), 0);
     EXPECT_EQ(model.typeSelection(), 1);
-    EXPECT_EQ(state.currentChord.typeName, types.at(1));
-    EXPECT_EQ(state.currentChord.typeName, CurrentChord::startTypeName());
-    EXPECT_EQ(state.currentChord.rootName, QStringLiteral("C"));
+    EXPECT_EQ(state.chord().typeName(), types.at(1));
+    EXPECT_EQ(state.chord().typeName(), CurrentChordStore::startTypeName());
+    EXPECT_EQ(state.chord().rootName(), QStringLiteral("C"));
 }
 
 TEST_F(CurrentChordTest, PositionFallsBackToTheFirstWhenTheNewChordLacksIt) {
     choose(2, "Minor (m)");
     model.selectPosition(4);
-    EXPECT_EQ(state.currentChord.position, 4);
+    EXPECT_EQ(state.chord().position(), 4);
     EXPECT_EQ(model.currentFingering().frets[0], model.block().positions[4].frets[0]);
 
     choose(2, "13th #9th (13#9)");
-    EXPECT_EQ(state.currentChord.position, 0);
+    EXPECT_EQ(state.chord().position(), 0);
     EXPECT_EQ(enabledPositions(), (std::vector<bool>{true, false, false, false, false, false, false, false}));
     EXPECT_EQ(model.positionState(0).checked, std::optional<bool>(true));
 
     // The fallback sticks: back on D minor the first position shows.
     choose(2, "Minor (m)");
-    EXPECT_EQ(state.currentChord.position, 0);
+    EXPECT_EQ(state.chord().position(), 0);
 }
 
 TEST_F(CurrentChordTest, PositionBoxesFollowTheChordsFingerings) {
@@ -108,17 +108,16 @@ TEST_F(CurrentChordTest, PositionBoxesFollowTheChordsFingerings) {
 TEST_F(CurrentChordTest, AnInvalidPositionThatSlipsThroughShowsTheFirst) {
     choose(0, "Major");
     model.selectPosition(6); // C major has five
-    EXPECT_EQ(state.currentChord.position, 0);
+    EXPECT_EQ(state.chord().position(), 0);
     EXPECT_EQ(model.diagramInput().position.frets[0], model.block().positions[0].frets[0]);
-    state.currentChord.position = 42; // from outside, out of range
-    model.refreshBlock();
-    EXPECT_EQ(state.currentChord.position, 0);
+    state.chord().setPosition(42); // from outside, out of range
+    EXPECT_EQ(state.chord().position(), 0);
 }
 
 TEST_F(CurrentChordTest, OctaveShiftSwitchesOffOnAFixedVoicing) {
     choose(4, "Major");
     model.toggleOctaveShift();
-    EXPECT_EQ(state.chordPanel.octaveShift, 1);
+    EXPECT_EQ(state.chord().octaveShift(), 1);
     EXPECT_EQ(model.octaveShiftState().checked, std::optional<bool>(true));
     EXPECT_FALSE(model.switchOffOctaveShiftIfDisabled());
 
@@ -127,9 +126,9 @@ TEST_F(CurrentChordTest, OctaveShiftSwitchesOffOnAFixedVoicing) {
     host.calls.clear();
     EXPECT_FALSE(model.octaveShiftState().enabled);
     EXPECT_TRUE(model.switchOffOctaveShiftIfDisabled());
-    EXPECT_EQ(state.chordPanel.octaveShift, 0);
+    EXPECT_EQ(state.chord().octaveShift(), 0);
     EXPECT_EQ(model.octaveShiftState().checked, std::optional<bool>(false));
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"diagram", "fretboard"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"changed"}));
     // Off already: nothing more to do.
     EXPECT_FALSE(model.switchOffOctaveShiftIfDisabled());
 }
@@ -164,8 +163,7 @@ TEST_F(CurrentChordTest, HidingThePanelDisablesItsDialogsAndPlayersButNotThePosi
 }
 
 TEST_F(CurrentChordTest, AnUnknownTypeDisablesEverythingThatNeedsAFingering) {
-    state.currentChord.typeName = QStringLiteral("Nonexistent");
-    model.refreshBlock();
+    state.chord().setChord(0, QStringLiteral("C"), QStringLiteral("Nonexistent"));
     EXPECT_EQ(enabledPositions(), std::vector<bool>(8, false));
     EXPECT_FALSE(model.chordInfoState().enabled);
     EXPECT_FALSE(model.octaveShiftState().enabled);
@@ -179,36 +177,36 @@ TEST_F(CurrentChordTest, AnUnknownTypeDisablesEverythingThatNeedsAFingering) {
 TEST_F(CurrentChordTest, MissingRootMarksAreReportedOncePerChord) {
     choose(0, "Major");
     state.chordPanel.chordMarkRootNote = 1;
+    model.settingsChanged();
     const ChordDiagramInput marked = model.diagramInput();
     // C major position 1, 8 10 10 9 8 8: C G C E G C.
     EXPECT_EQ(marked.rootFlags, (std::array<int, 6>{1, 0, 1, 0, 0, 1}));
     EXPECT_FALSE(model.takeTonicMissingReport());
 
-    state.currentChord.typeName = QStringLiteral("Nonexistent");
+    state.chord().setChord(0, QStringLiteral("C"), QStringLiteral("Nonexistent"));
     const ChordDiagramInput unknown = model.diagramInput();
     // The old chord's flags do not mark the empty one.
     EXPECT_EQ(unknown.rootFlags, (std::array<int, 6>{}));
     EXPECT_TRUE(model.takeTonicMissingReport());
-    model.diagramInput();
-    EXPECT_FALSE(model.takeTonicMissingReport()); // the next paint of the same chord
+    model.settingsChanged();
+    EXPECT_FALSE(model.takeTonicMissingReport()); // the same chord shown again
 
-    state.currentChord.root = 3;
-    model.diagramInput();
+    state.chord().setChord(3, QStringLiteral("D#\\Eb"), QStringLiteral("Nonexistent"));
     EXPECT_TRUE(model.takeTonicMissingReport()); // another chord
 }
 
-TEST_F(CurrentChordTest, SelectionChangeRedrawsTheDiagramBeforeTheScaleManagerAndTheFretboard) {
+TEST_F(CurrentChordTest, SelectionChangeUpdatesTheDiagramBeforeTheScaleManagerFollows) {
     host.calls.clear();
     choose(9, "Minor 7th (m7)");
-    EXPECT_EQ(state.currentChord.root, 9);
-    EXPECT_EQ(state.currentChord.rootName, QStringLiteral("A"));
-    EXPECT_EQ(state.currentChord.typeName, QStringLiteral("Minor 7th (m7)"));
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"diagram", "key:scale-modes", "fretboard"}));
+    EXPECT_EQ(state.chord().root(), 9);
+    EXPECT_EQ(state.chord().rootName(), QStringLiteral("A"));
+    EXPECT_EQ(state.chord().typeName(), QStringLiteral("Minor 7th (m7)"));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"changed", "key:scale-modes"}));
     EXPECT_TRUE(model.currentFingeringValid());
 
     host.calls.clear();
     model.selectPosition(1);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"diagram", "fretboard"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"changed"}));
 }
 
 TEST_F(CurrentChordTest, ApplyingAChordFromOutsideSelectsTheListEntriesByPrefix) {
@@ -225,25 +223,20 @@ TEST_F(CurrentChordTest, ApplyingAChordFromOutsideSelectsTheListEntriesByPrefix)
         {"Xyz", "Unknown type", 6, "Minor (m)"}, // no match: the lists keep their selection
     };
     for (const Case &c : cases) {
-        state.currentChord.rootName = QString::fromLatin1(c.rootName);
-        state.currentChord.typeName = QString::fromLatin1(c.typeName);
-        state.currentChord.position = 0;
         host.calls.clear();
+        state.chord().setChordByNames(QString::fromLatin1(c.rootName), QString::fromLatin1(c.typeName), 0);
         model.applyCurrentChord();
         EXPECT_EQ(model.rootSelection(), c.root) << c.rootName;
-        EXPECT_EQ(state.currentChord.root, c.root) << c.rootName;
+        EXPECT_EQ(state.chord().root(), c.root) << c.rootName;
         EXPECT_EQ(CurrentChordModel::typeEntries().at(model.typeSelection()),
                   QString::fromLatin1(c.typeEntry))
             << c.typeName;
-        EXPECT_EQ(host.calls, (std::vector<std::string>{"lists", "diagram", "key:any", "tracking"}))
-            << c.rootName;
+        EXPECT_EQ(host.calls, (std::vector<std::string>{"changed", "key:any"})) << c.rootName;
     }
     // The sender's position is kept when the chord has it.
-    state.currentChord.rootName = QStringLiteral("E");
-    state.currentChord.typeName = QStringLiteral("Major");
-    state.currentChord.position = 6;
+    state.chord().setChordByNames(QStringLiteral("E"), QStringLiteral("Major"), 6);
     model.applyCurrentChord();
-    EXPECT_EQ(state.currentChord.position, 6);
+    EXPECT_EQ(state.chord().position(), 6);
     EXPECT_EQ(model.currentFingering().frets[1], 7);
 }
 
@@ -251,8 +244,7 @@ TEST_F(CurrentChordTest, PlayersGetTheSoundingPitchesOfTheCurrentFingering) {
     choose(0, "Major");
     model.selectPosition(1); // x 3 5 5 5 3
     EXPECT_EQ(model.currentPitches(), (std::array<unsigned char, 6>{0, 48, 55, 60, 64, 67}));
-    state.currentChord.typeName = QStringLiteral("Nonexistent");
-    model.refreshBlock();
+    state.chord().setChord(0, QStringLiteral("C"), QStringLiteral("Nonexistent"));
     EXPECT_EQ(model.currentPitches(), (std::array<unsigned char, 6>{}));
 }
 
@@ -296,6 +288,79 @@ TEST(PositionCommands, IdsMapToTheirPositions) {
     EXPECT_EQ(positionIndexOfCommand(ID_CHORD_POSITION_2), 1);
     EXPECT_EQ(positionIndexOfCommand(ID_CHORD_POSITION_8), 7);
     EXPECT_EQ(positionIndexOfCommand(ID_CHORD_INFO), -1);
+}
+
+} // namespace
+
+namespace {
+
+int lowestSoundingNote(const CurrentChordModel &model) {
+    int lowest = 0;
+    for (unsigned char note : model.currentPitches()) {
+        if (note != 0 && (lowest == 0 || note < lowest))
+            lowest = note;
+    }
+    return lowest;
+}
+
+TEST_F(CurrentChordTest, ATypedSymbolSelectsItsRootAndType) {
+    host.calls.clear();
+    EXPECT_EQ(model.applyChordSymbol(QStringLiteral("F#m7b5")), QString());
+    EXPECT_EQ(state.chord().root(), 6);
+    EXPECT_EQ(state.chord().rootName(), QStringLiteral("F#\\Gb"));
+    EXPECT_EQ(state.chord().typeName(), QStringLiteral("Minor 7th b5th (m7b5)"));
+    EXPECT_EQ(model.rootSelection(), 6);
+    EXPECT_EQ(CurrentChordModel::typeEntries().at(model.typeSelection()), QStringLiteral("Minor 7th b5th (m7b5)"));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"changed", "key:scale-modes"}));
+}
+
+TEST_F(CurrentChordTest, ASlashChordTakesTheFirstPositionWithItsBassLowest) {
+    // A major's fingerings with the open low E string sound E lowest.
+    choose(9, "Major");
+    const int last = GetAvailablePositions(&model.block()) - 1;
+    model.selectPosition(last);
+    ASSERT_NE(lowestSoundingNote(model) % 12, 4);
+    EXPECT_EQ(model.applyChordSymbol(QStringLiteral("A/E")), QString());
+    EXPECT_EQ(state.chord().typeName(), QStringLiteral("Major"));
+    const int chosen = state.chord().position();
+    EXPECT_EQ(lowestSoundingNote(model) % 12, 4);
+    for (int p = 0; p < chosen; ++p) {
+        model.selectPosition(p);
+        EXPECT_NE(lowestSoundingNote(model) % 12, 4) << p;
+    }
+}
+
+TEST_F(CurrentChordTest, ASlashChordNoPositionHasKeepsThePositionAndSaysSo) {
+    choose(0, "Major");
+    model.selectPosition(1);
+    // C major's fingerings have C, E or G lowest, never F#.
+    EXPECT_EQ(model.applyChordSymbol(QStringLiteral("C/F#")),
+              QStringLiteral("No position of C has F# lowest: the position stays"));
+    EXPECT_EQ(state.chord().position(), 1);
+    EXPECT_EQ(state.chord().typeName(), QStringLiteral("Major"));
+}
+
+TEST_F(CurrentChordTest, WhatThePanelCannotShowChangesNothing) {
+    choose(9, "Minor 7th (m7)");
+    model.selectPosition(1);
+    const struct {
+        const char *symbol;
+        const char *report;
+    } cases[] = {
+        {"Cmaj7q", "Cannot read \"q\" of the chord symbol \"Cmaj7q\": the panel keeps its chord"},
+        {"H7", "A chord symbol starts with its root, A to G, not \"H\": the panel keeps its chord"},
+        {"", "No chord symbol given: the panel keeps its chord"},
+        {"Cmaj9", "Cmaj9 is not in the chord panel's list"},
+        {"N.C.", "N.C. is no chord: the panel keeps its chord"},
+    };
+    for (const auto &c : cases) {
+        host.calls.clear();
+        EXPECT_EQ(model.applyChordSymbol(QString::fromUtf8(c.symbol)), QString::fromUtf8(c.report)) << c.symbol;
+        EXPECT_TRUE(host.calls.empty()) << c.symbol;
+        EXPECT_EQ(state.chord().root(), 9);
+        EXPECT_EQ(state.chord().typeName(), QStringLiteral("Minor 7th (m7)"));
+        EXPECT_EQ(state.chord().position(), 1);
+    }
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "message_recorder.h"
 #include "qt_test_app.h"
 #include "res/ids.h"
+#include "settings/current_chord_store.h"
+#include "settings/fretboard_store.h"
 
 namespace {
 
@@ -86,7 +88,7 @@ TEST_F(ChordMatchesDialogTest, ShowThisChordWithoutASelectionSaysSo) {
     EXPECT_EQ(recorder.messages[0].caption, QStringLiteral("!!!"));
     EXPECT_EQ(recorder.messages[0].buttons, MessageButtons::Ok);
     EXPECT_TRUE(sent.empty());
-    EXPECT_EQ(state.currentChord.typeName, CurrentChord::startTypeName());
+    EXPECT_EQ(state.chord().typeName(), CurrentChordStore::startTypeName());
 }
 
 TEST_F(ChordMatchesDialogTest, DoubleClickSendsTheEntryToTheChordPanel) {
@@ -100,16 +102,16 @@ TEST_F(ChordMatchesDialogTest, DoubleClickSendsTheEntryToTheChordPanel) {
     const QPoint at = dialog.list()->visualItemRect(items[0]).center();
     QTest::mouseClick(dialog.list()->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(dialog.list()->viewport(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(state.currentChord.rootName, QStringLiteral("C"));
-    EXPECT_EQ(state.currentChord.typeName, QStringLiteral("Major"));
-    EXPECT_EQ(state.currentChord.position, 2);
+    EXPECT_EQ(state.chord().rootName(), QStringLiteral("C"));
+    EXPECT_EQ(state.chord().typeName(), QStringLiteral("Major"));
+    EXPECT_EQ(state.chord().position(), 2);
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), ID_REFRESH_CHORD_PANEL);
     EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST_F(ChordMatchesDialogTest, ShowThisChordSendsASharpRootWhole) {
-    state.fretboard.scaleManagerKey = 2; // D major has F# minor chords
+    state.fretboard().setScaleManagerKey(2); // D major has F# minor chords
     CChordMatchesDlg dialog(state, scales, sender);
     const QList<QListWidgetItem *> items =
         dialog.list()->findItems(QStringLiteral("F#\\Gb "), Qt::MatchStartsWith);
@@ -117,15 +119,15 @@ TEST_F(ChordMatchesDialogTest, ShowThisChordSendsASharpRootWhole) {
     dialog.list()->setCurrentItem(items[0]);
     dialog.showChord();
     const ChordMatchEntry entry = *parseChordMatchEntry(items[0]->text());
-    EXPECT_EQ(state.currentChord.rootName, QStringLiteral("F#\\Gb"));
-    EXPECT_EQ(state.currentChord.typeName, entry.typeName);
-    EXPECT_EQ(state.currentChord.position, entry.position);
+    EXPECT_EQ(state.chord().rootName(), QStringLiteral("F#\\Gb"));
+    EXPECT_EQ(state.chord().typeName(), entry.typeName);
+    EXPECT_EQ(state.chord().position(), entry.position);
     EXPECT_EQ(sent, std::vector<int>{ID_REFRESH_CHORD_PANEL});
 }
 
 TEST_F(ChordMatchesDialogTest, ALaterSearchUsesTheKeyAsItIsThen) {
     CChordMatchesDlg dialog(state, scales, sender);
-    state.fretboard.scaleManagerKey = 7; // moved by a chord sent to the panel
+    state.fretboard().setScaleManagerKey(7); // moved by a chord sent to the panel
     dialog.filterBox(IDC_MATCHES_HIDE_OTHER_KEYS)->click();
     ASSERT_GT(dialog.list()->count(), 0);
     for (int i = 0; i < dialog.list()->count(); ++i) {

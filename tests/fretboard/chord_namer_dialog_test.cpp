@@ -21,6 +21,7 @@
 #include "qt_test_app.h"
 #include "res/ids.h"
 #include "settings/app_state.h"
+#include "settings/current_chord_store.h"
 
 namespace {
 
@@ -100,17 +101,17 @@ TEST_F(ChordNamerDialogTest, ShowThisChordSetsThePanelAtTheClosestPosition) {
     ASSERT_EQ(show->text(), "Show this chord");
     show->click();
     EXPECT_EQ(sent, std::vector<int>{ID_REFRESH_CHORD_PANEL});
-    EXPECT_EQ(state.currentChord.rootName, "C");
-    EXPECT_EQ(state.currentChord.typeName, "Major");
-    EXPECT_EQ(state.currentChord.position, 4); // x 3 2 0 1 0 is C major's fifth position
+    EXPECT_EQ(state.chord().rootName(), "C");
+    EXPECT_EQ(state.chord().typeName(), "Major");
+    EXPECT_EQ(state.chord().position(), 4); // x 3 2 0 1 0 is C major's fifth position
 
     // With the octave shift on, the position whose frets lie 12 lower.
     check(model, "x,15,14,12,13,12");
     dialog.refresh();
-    state.chordPanel.octaveShift = 1;
+    state.chord().setOctaveShift(1);
     dialog.showChord();
-    EXPECT_EQ(state.currentChord.position, 4);
-    state.chordPanel.octaveShift = 0;
+    EXPECT_EQ(state.chord().position(), 4);
+    state.chord().setOctaveShift(0);
 
     // A double click sends that reading: G 6th over E is the E minor 7th.
     check(model, "022030");
@@ -122,8 +123,8 @@ TEST_F(ChordNamerDialogTest, ShowThisChordSetsThePanelAtTheClosestPosition) {
     ASSERT_NE(g6, nullptr);
     dialog.readingsList()->setCurrentItem(g6);
     emit dialog.readingsList()->itemDoubleClicked(g6, 0);
-    EXPECT_EQ(state.currentChord.rootName, "G");
-    EXPECT_EQ(state.currentChord.typeName, "6th (6)");
+    EXPECT_EQ(state.chord().rootName(), "G");
+    EXPECT_EQ(state.chord().typeName(), "6th (6)");
     EXPECT_EQ(sent.size(), 3u);
 }
 
@@ -132,13 +133,13 @@ TEST_F(ChordNamerDialogTest, WithoutASelectionItSaysSoAndSendsNothing) {
     CChordNamerDlg dialog(state, model, sender);
     dialog.readingsList()->clearSelection();
     MessageRecorder messages;
-    const CurrentChord before = state.currentChord;
+    const QString before = state.chord().typeName();
     dialog.showChord();
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, "You have to select a chord!");
     EXPECT_EQ(messages.messages[0].caption, "!!!");
     EXPECT_TRUE(sent.empty());
-    EXPECT_EQ(state.currentChord.typeName, before.typeName);
+    EXPECT_EQ(state.chord().typeName(), before);
 }
 
 TEST_F(ChordNamerDialogTest, RefreshRebuildsOnlyWhenTheShapeChanged) {
@@ -197,7 +198,7 @@ TEST_F(ChordNamerDialogTest, ChordsOutsideThePanelsListSayItAndCannotBeShown) {
     EXPECT_TRUE(dialog.showButton()->isEnabled());
     dialog.showButton()->click();
     EXPECT_EQ(sent, std::vector<int>{ID_REFRESH_CHORD_PANEL});
-    EXPECT_EQ(state.currentChord.typeName, "Minor 7th (m7)");
+    EXPECT_EQ(state.chord().typeName(), "Minor 7th (m7)");
 
     // With no selection the button stays on to say what is wanted.
     list->clearSelection();

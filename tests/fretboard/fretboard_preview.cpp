@@ -20,6 +20,9 @@
 #include "fretboard/fretboard_settings_sheet.h"
 #include "fretboard/scale_manager.h"
 #include "settings/app_state.h"
+#include "settings/current_chord_store.h"
+#include "settings/fretboard_store.h"
+#include "settings/view_flags_store.h"
 
 namespace {
 
@@ -42,9 +45,8 @@ int main(int argc, char **argv) {
     QDir().mkpath(out);
 
     AppState state(out);
-    state.currentChord.typeName = QStringLiteral("Major");
-    state.currentChord.position = 0;
-    state.persisted.fretboard.showStringNames = 1;
+    state.chord().setChord(0, QStringLiteral("C"), QStringLiteral("Major"), 0);
+    state.fretboard().editSettings([&](FretboardSettings &f) { f.showStringNames = 1; });
     FretboardModel model;
     ScaleManager scales(state);
 
@@ -56,9 +58,9 @@ int main(int argc, char **argv) {
         scales.changeMode(mode, currentFingering(state));
         p.drawImage(0, 194 * mode, board(state, model, scales));
     }
-    state.chordPanel.octaveShift = 1;
+    state.chord().setOctaveShift(1);
     p.drawImage(0, 194 * 5, board(state, model, scales)); // mode 4 with the octave shift
-    state.chordPanel.octaveShift = 0;
+    state.chord().setOctaveShift(0);
     model.toggleLock(currentFillInput(state, scales.scaleMask()));
     model.moveRight();
     model.setLastPointer({75, 50});
@@ -75,9 +77,9 @@ int main(int argc, char **argv) {
     hands.fill(Qt::gray);
     QPainter h(&hands);
     h.drawImage(0, 0, board(state, model, scales));
-    state.ui.leftHanded = 1;
+    state.view().setLeftHanded(1);
     h.drawImage(0, 194, board(state, model, scales));
-    state.ui.leftHanded = 0;
+    state.view().setLeftHanded(0);
     ChordVoicing cMajor{};
     GetChord(0, "Major", &cMajor);
     for (int i = 0; i < 4; ++i) {

@@ -19,6 +19,7 @@
 #include "qt_test_app.h"
 #include "res/ids.h"
 #include "settings/fretboard_settings_file.h"
+#include "settings/fretboard_store.h"
 #include "sound/midi_event.h"
 #include "sound/recording_backend.h"
 #include "widgets/palette.h"
@@ -84,11 +85,11 @@ TEST_F(FretSettingsSheetTest, FivePagesInOrder) {
 }
 
 TEST_F(FretSettingsSheetTest, PagesShowTheSettings) {
-    state.persisted.fretboard.notePlayerInstrument = 40;
-    state.persisted.fretboard.playStaccatoNotes = 1;
-    state.persisted.fretboard.stringNamesColour = 6;
-    state.persisted.fretboard.showStringNames = 1;
-    state.persisted.fretboard.backgroundImagePath = QStringLiteral("/x/wood.bmp");
+    state.fretboard().editSettings([&](FretboardSettings &f) { f.notePlayerInstrument = 40; });
+    state.fretboard().editSettings([&](FretboardSettings &f) { f.playStaccatoNotes = 1; });
+    state.fretboard().editSettings([&](FretboardSettings &f) { f.stringNamesColour = 6; });
+    state.fretboard().editSettings([&](FretboardSettings &f) { f.showStringNames = 1; });
+    state.fretboard().editSettings([&](FretboardSettings &f) { f.backgroundImagePath = QStringLiteral("/x/wood.bmp"); });
     CFretSettingsSheet sheet(state, &midi);
     visit(sheet, {0, 1, 2, 3});
     QComboBox *instrument = sheet.playerPage()->instrument();
@@ -120,10 +121,10 @@ TEST_F(FretSettingsSheetTest, OkWritesOnlyThePagesShown) {
     sheet.viewPage()->markRoot()->setChecked(false);
     sheet.viewPage()->chordOverScale()->setChecked(false);
     // A page never shown has no controls filled and writes nothing.
-    state.persisted.fretboard.fretboardColour = 6;
-    state.persisted.fretboard.backgroundImagePath = QStringLiteral("kept");
+    state.fretboard().editSettings([&](FretboardSettings &f) { f.fretboardColour = 6; });
+    state.fretboard().editSettings([&](FretboardSettings &f) { f.backgroundImagePath = QStringLiteral("kept"); });
     sheet.accept();
-    const FretboardSettings &s = state.persisted.fretboard;
+    const FretboardSettings &s = state.fretboard().settings();
     EXPECT_EQ(s.notePlayerInstrument, 0);
     EXPECT_EQ(s.playOnlyCheckedNotes, 1);
     EXPECT_EQ(s.markRootNote, 0);
@@ -134,14 +135,14 @@ TEST_F(FretSettingsSheetTest, OkWritesOnlyThePagesShown) {
 }
 
 TEST_F(FretSettingsSheetTest, CancelAtOnceChangesNothingButStillResetsTheNotePlayer) {
-    const FretboardSettings before = state.persisted.fretboard;
+    const FretboardSettings before = state.fretboard().settings();
     {
         CFretSettingsSheet sheet(state, &midi);
         visit(sheet, {0, 1, 2, 3, 4});
         sheet.reject();
     }
     finishFretboardSettings(state, nullptr, &midi);
-    EXPECT_TRUE(sameSettings(state.persisted.fretboard, before));
+    EXPECT_TRUE(sameSettings(state.fretboard().settings(), before));
     const std::vector<RecordedMidi> sent = recorder->messages();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].kind, MidiEventKind::Short);
@@ -150,9 +151,9 @@ TEST_F(FretSettingsSheetTest, CancelAtOnceChangesNothingButStillResetsTheNotePla
 }
 
 TEST_F(FretSettingsSheetTest, RestoreDefaultsThenCancelChangesNoSetting) {
-    state.persisted.fretboard.fretboardColour = 7;
-    state.persisted.fretboard.fretboardBackgroundColour = 1;
-    const FretboardSettings before = state.persisted.fretboard;
+    state.fretboard().editSettings([&](FretboardSettings &f) { f.fretboardColour = 7; });
+    state.fretboard().editSettings([&](FretboardSettings &f) { f.fretboardBackgroundColour = 1; });
+    const FretboardSettings before = state.fretboard().settings();
     CFretSettingsSheet sheet(state, &midi);
     visit(sheet, {1});
     EXPECT_EQ(sheet.colorsPage()->workingCopy().fretboard, 7);
@@ -161,7 +162,7 @@ TEST_F(FretSettingsSheetTest, RestoreDefaultsThenCancelChangesNoSetting) {
     EXPECT_EQ(sheet.colorsPage()->picker(IDC_FRETCOLOR_FRETBOARD)->currentIndex(), 3);
     EXPECT_EQ(sheet.colorsPage()->picker(IDC_FRETCOLOR_BACKGROUND)->currentIndex(), 0);
     sheet.reject();
-    EXPECT_TRUE(sameSettings(state.persisted.fretboard, before));
+    EXPECT_TRUE(sameSettings(state.fretboard().settings(), before));
 }
 
 TEST_F(FretSettingsSheetTest, PickersFeedTheWorkingCopyAndOkStoresThem) {
@@ -175,14 +176,14 @@ TEST_F(FretSettingsSheetTest, PickersFeedTheWorkingCopyAndOkStoresThem) {
     const QImage shown = sheet.colorsPage()->preview()->grab().toImage();
     EXPECT_EQ(shown.pixelColor(1, 1), paletteColour(1));
     sheet.accept();
-    EXPECT_EQ(state.persisted.fretboard.checkedNotesColour, 4);
-    EXPECT_EQ(state.persisted.fretboard.fretboardBackgroundColour, 1);
-    EXPECT_EQ(state.persisted.fretboard.fretboardColour, 3);
+    EXPECT_EQ(state.fretboard().settings().checkedNotesColour, 4);
+    EXPECT_EQ(state.fretboard().settings().fretboardBackgroundColour, 1);
+    EXPECT_EQ(state.fretboard().settings().fretboardColour, 3);
 }
 
 TEST_F(FretSettingsSheetTest, BrowseCancelledSwitchesTheImageOffAtOnce) {
-    state.persisted.fretboard.showBackgroundImage = 1;
-    state.persisted.fretboard.backgroundImagePath = QStringLiteral("/old.bmp");
+    state.fretboard().editSettings([&](FretboardSettings &f) { f.showBackgroundImage = 1; });
+    state.fretboard().editSettings([&](FretboardSettings &f) { f.backgroundImagePath = QStringLiteral("/old.bmp"); });
     CFretSettingsSheet sheet(state, &midi);
     sheet.setFileAsker(answer(QString()));
     visit(sheet, {3});
@@ -192,11 +193,11 @@ TEST_F(FretSettingsSheetTest, BrowseCancelledSwitchesTheImageOffAtOnce) {
     EXPECT_EQ(asked[0].filter, QStringLiteral("Bitmap files (*.bmp)"));
     EXPECT_EQ(asked[0].defaultSuffix, QStringLiteral("bmp"));
     EXPECT_EQ(asked[0].start, QStringLiteral("/old.bmp"));
-    EXPECT_EQ(state.persisted.fretboard.showBackgroundImage, 0);
+    EXPECT_EQ(state.fretboard().settings().showBackgroundImage, 0);
     EXPECT_TRUE(sheet.backPage()->show()->isChecked());
     sheet.reject();
-    EXPECT_EQ(state.persisted.fretboard.showBackgroundImage, 0);
-    EXPECT_EQ(state.persisted.fretboard.backgroundImagePath, QStringLiteral("/old.bmp"));
+    EXPECT_EQ(state.fretboard().settings().showBackgroundImage, 0);
+    EXPECT_EQ(state.fretboard().settings().backgroundImagePath, QStringLiteral("/old.bmp"));
 }
 
 TEST_F(FretSettingsSheetTest, BrowseChosenKeepsThePathEvenAfterCancel) {
@@ -206,14 +207,14 @@ TEST_F(FretSettingsSheetTest, BrowseChosenKeepsThePathEvenAfterCancel) {
     sheet.backPage()->browse();
     EXPECT_EQ(sheet.backPage()->path()->text(), QStringLiteral("/pics/maple.bmp"));
     sheet.reject();
-    EXPECT_EQ(state.persisted.fretboard.backgroundImagePath, QStringLiteral("/pics/maple.bmp"));
-    EXPECT_EQ(state.persisted.fretboard.showBackgroundImage, 0);
+    EXPECT_EQ(state.fretboard().settings().backgroundImagePath, QStringLiteral("/pics/maple.bmp"));
+    EXPECT_EQ(state.fretboard().settings().showBackgroundImage, 0);
 }
 
 TEST_F(FretSettingsSheetTest, SaveSettingsWithAnEmptyPathIs49BytesAndLoadsBack) {
     const QString file = dir.filePath(QStringLiteral("look.fst"));
-    state.persisted.fretboard.backgroundImagePath.clear();
-    state.persisted.fretboard.markedNotesColour = 2;
+    state.fretboard().editSettings([&](FretboardSettings &f) { f.backgroundImagePath.clear(); });
+    state.fretboard().editSettings([&](FretboardSettings &f) { f.markedNotesColour = 2; });
     {
         CFretSettingsSheet sheet(state, &midi);
         sheet.setFileAsker(answer(file));
@@ -227,20 +228,20 @@ TEST_F(FretSettingsSheetTest, SaveSettingsWithAnEmptyPathIs49BytesAndLoadsBack) 
     EXPECT_EQ(asked[0].start, fretboardSettingsFolder(dir.path()));
     EXPECT_EQ(QFile(file).size(), 49);
 
-    state.persisted.fretboard.markedNotesColour = 5;
-    state.persisted.fretboard.backgroundImagePath = QStringLiteral("something");
+    state.fretboard().editSettings([&](FretboardSettings &f) { f.markedNotesColour = 5; });
+    state.fretboard().editSettings([&](FretboardSettings &f) { f.backgroundImagePath = QStringLiteral("something"); });
     CFretSettingsSheet sheet(state, &midi);
     sheet.setFileAsker(answer(file));
     visit(sheet, {4});
     sheet.generalPage()->loadSettings();
     EXPECT_EQ(asked.back().title, QStringLiteral("Open fretboard settings"));
-    EXPECT_EQ(state.persisted.fretboard.markedNotesColour, 2);
-    EXPECT_TRUE(state.persisted.fretboard.backgroundImagePath.isEmpty());
+    EXPECT_EQ(state.fretboard().settings().markedNotesColour, 2);
+    EXPECT_TRUE(state.fretboard().settings().backgroundImagePath.isEmpty());
 }
 
 TEST_F(FretSettingsSheetTest, SaveSettingsSavesWhatTheSheetShowsWithoutApplyingIt) {
     const QString file = dir.filePath(QStringLiteral("shown.fst"));
-    const FretboardSettings before = state.persisted.fretboard;
+    const FretboardSettings before = state.fretboard().settings();
     CFretSettingsSheet sheet(state, &midi);
     sheet.setFileAsker(answer(file));
     visit(sheet, {0, 1, 2, 3, 4});
@@ -253,7 +254,7 @@ TEST_F(FretSettingsSheetTest, SaveSettingsSavesWhatTheSheetShowsWithoutApplyingI
     sheet.findChild<QPushButton *>(QString::number(IDC_FRETGENERAL_SAVE))->click();
 
     // The settings themselves wait for OK.
-    EXPECT_TRUE(sameSettings(state.persisted.fretboard, before));
+    EXPECT_TRUE(sameSettings(state.fretboard().settings(), before));
     FretboardSettings saved;
     ASSERT_TRUE(loadFretboardSettingsFile(file, saved));
     EXPECT_EQ(saved.notePlayerInstrument, 40);
@@ -266,11 +267,11 @@ TEST_F(FretSettingsSheetTest, SaveSettingsSavesWhatTheSheetShowsWithoutApplyingI
 
     // Cancel keeps its meaning.
     sheet.reject();
-    EXPECT_TRUE(sameSettings(state.persisted.fretboard, before));
+    EXPECT_TRUE(sameSettings(state.fretboard().settings(), before));
 }
 
 TEST_F(FretSettingsSheetTest, LoadedSettingsSurviveUnlessAVisitedPageWritesItsOwn) {
-    FretboardSettings saved = state.persisted.fretboard;
+    FretboardSettings saved = state.fretboard().settings();
     saved.fretboardColour = 7;
     saved.markRootNote = 0;
     const QString file = dir.filePath(QStringLiteral("saved.fst"));
@@ -282,14 +283,14 @@ TEST_F(FretSettingsSheetTest, LoadedSettingsSurviveUnlessAVisitedPageWritesItsOw
         sheet.setFileAsker(answer(file));
         visit(sheet, {1, 4});
         sheet.generalPage()->loadSettings();
-        EXPECT_EQ(state.persisted.fretboard.fretboardColour, 7);
+        EXPECT_EQ(state.fretboard().settings().fretboardColour, 7);
         sheet.accept();
     }
-    EXPECT_EQ(state.persisted.fretboard.fretboardColour, 3);
-    EXPECT_EQ(state.persisted.fretboard.markRootNote, 0); // the View page was never shown
+    EXPECT_EQ(state.fretboard().settings().fretboardColour, 3);
+    EXPECT_EQ(state.fretboard().settings().markRootNote, 0); // the View page was never shown
 
     // Not visited: the loaded colours stay.
-    state.persisted.fretboard = FretboardSettings{};
+    state.fretboard().setSettings(FretboardSettings{});
     {
         CFretSettingsSheet sheet(state, &midi);
         sheet.setFileAsker(answer(file));
@@ -300,10 +301,10 @@ TEST_F(FretSettingsSheetTest, LoadedSettingsSurviveUnlessAVisitedPageWritesItsOw
         EXPECT_FALSE(sheet.viewPage()->markRoot()->isChecked());
         sheet.accept();
     }
-    EXPECT_EQ(state.persisted.fretboard.fretboardColour, 7);
+    EXPECT_EQ(state.fretboard().settings().fretboardColour, 7);
 
     // Cancel does not undo a load.
-    state.persisted.fretboard = FretboardSettings{};
+    state.fretboard().setSettings(FretboardSettings{});
     {
         CFretSettingsSheet sheet(state, &midi);
         sheet.setFileAsker(answer(file));
@@ -311,23 +312,23 @@ TEST_F(FretSettingsSheetTest, LoadedSettingsSurviveUnlessAVisitedPageWritesItsOw
         sheet.generalPage()->loadSettings();
         sheet.reject();
     }
-    EXPECT_EQ(state.persisted.fretboard.fretboardColour, 7);
+    EXPECT_EQ(state.fretboard().settings().fretboardColour, 7);
 }
 
 TEST_F(FretSettingsSheetTest, LoadingAMissingFileSaysSoAndChangesNothing) {
-    const FretboardSettings before = state.persisted.fretboard;
+    const FretboardSettings before = state.fretboard().settings();
     CFretSettingsSheet sheet(state, &midi);
     sheet.setFileAsker(answer(dir.filePath(QStringLiteral("none.fst"))));
     visit(sheet, {4});
     MessageRecorder recorder;
     sheet.generalPage()->loadSettings();
     EXPECT_EQ(recorder.messages.size(), 1u);
-    EXPECT_TRUE(sameSettings(state.persisted.fretboard, before));
+    EXPECT_TRUE(sameSettings(state.fretboard().settings(), before));
 }
 
 TEST_F(FretSettingsSheetTest, LoadingAFileThatIsNotWholeIsRefusedByNameAndChangesNothing) {
-    state.persisted.fretboard.fretboardColour = 6;
-    const FretboardSettings before = state.persisted.fretboard;
+    state.fretboard().editSettings([&](FretboardSettings &f) { f.fretboardColour = 6; });
+    const FretboardSettings before = state.fretboard().settings();
     QByteArray negativePath(49, '\0');
     negativePath.replace(45, 4, QByteArray("\xff\xff\xff\xff", 4));
     for (const QByteArray &bytes : {QByteArray(), QByteArray(10, '\x05'), negativePath}) {
@@ -344,7 +345,7 @@ TEST_F(FretSettingsSheetTest, LoadingAFileThatIsNotWholeIsRefusedByNameAndChange
         sheet.generalPage()->loadSettings();
         ASSERT_EQ(recorder.messages.size(), 1u);
         EXPECT_TRUE(recorder.messages[0].text.contains(file));
-        EXPECT_TRUE(sameSettings(state.persisted.fretboard, before));
+        EXPECT_TRUE(sameSettings(state.fretboard().settings(), before));
         EXPECT_EQ(sheet.colorsPage()->picker(IDC_FRETCOLOR_FRETBOARD)->currentIndex(), 6);
     }
 }
@@ -359,7 +360,7 @@ TEST_F(FretSettingsSheetTest, TestPlaysANoteWithTheChosenInstrument) {
     EXPECT_EQ(sent[0].word, packShortMessage(0xCE, 73, 0));
     EXPECT_EQ(shortStatus(sent[1].word), 0x9E);
     // The setting itself changes only on OK.
-    EXPECT_EQ(state.persisted.fretboard.notePlayerInstrument, 27);
+    EXPECT_EQ(state.fretboard().settings().notePlayerInstrument, 27);
     ASSERT_TRUE(QTest::qWaitFor([&] { return recorder->size() == 3; }, 3000));
     sent = recorder->messages();
     EXPECT_EQ(shortStatus(sent[2].word), 0x8E);
@@ -369,8 +370,8 @@ TEST_F(FretSettingsSheetTest, TestPlaysANoteWithTheChosenInstrument) {
 TEST_F(FretSettingsSheetTest, AfterTheSheetAnImageThatFailsToLoadIsSwitchedOff) {
     FretboardModel model;
     ScaleManager scales(state);
-    state.persisted.fretboard.showBackgroundImage = 1;
-    state.persisted.fretboard.backgroundImagePath = dir.filePath(QStringLiteral("missing.bmp"));
+    state.fretboard().editSettings([&](FretboardSettings &f) { f.showBackgroundImage = 1; });
+    state.fretboard().editSettings([&](FretboardSettings &f) { f.backgroundImagePath = dir.filePath(QStringLiteral("missing.bmp")); });
     MessageRecorder recorder;
     CFretButton board(state, model, scales);
     // Already at construction the load fails, is reported and switches the
@@ -379,23 +380,23 @@ TEST_F(FretSettingsSheetTest, AfterTheSheetAnImageThatFailsToLoadIsSwitchedOff) 
     EXPECT_EQ(recorder.messages[0].text, QStringLiteral("Unable to open bitmap file"));
     EXPECT_EQ(recorder.messages[0].caption, QStringLiteral("ZVIMG32 Error"));
     EXPECT_TRUE(recorder.messages[1].text.contains(dir.filePath(QStringLiteral("missing.bmp"))));
-    EXPECT_EQ(state.persisted.fretboard.showBackgroundImage, 0);
+    EXPECT_EQ(state.fretboard().settings().showBackgroundImage, 0);
 
     // A good image after the sheet loads into the board.
     QImage picture(8, 4, QImage::Format_RGB888);
     picture.fill(QColor(10, 20, 30));
     const QString bmp = dir.filePath(QStringLiteral("wood.bmp"));
     ASSERT_TRUE(picture.save(bmp, "BMP"));
-    state.persisted.fretboard.showBackgroundImage = 1;
-    state.persisted.fretboard.backgroundImagePath = bmp;
+    state.fretboard().editSettings([&](FretboardSettings &f) { f.showBackgroundImage = 1; });
+    state.fretboard().editSettings([&](FretboardSettings &f) { f.backgroundImagePath = bmp; });
     finishFretboardSettings(state, &board, &midi);
-    EXPECT_EQ(state.persisted.fretboard.showBackgroundImage, 1);
+    EXPECT_EQ(state.fretboard().settings().showBackgroundImage, 1);
     EXPECT_EQ(board.background().size(), QSize(8, 4));
     EXPECT_EQ(board.grab().toImage().pixelColor(1, 1), QColor(10, 20, 30));
 
-    state.persisted.fretboard.backgroundImagePath = dir.filePath(QStringLiteral("gone.bmp"));
+    state.fretboard().editSettings([&](FretboardSettings &f) { f.backgroundImagePath = dir.filePath(QStringLiteral("gone.bmp")); });
     finishFretboardSettings(state, &board, &midi);
-    EXPECT_EQ(state.persisted.fretboard.showBackgroundImage, 0);
+    EXPECT_EQ(state.fretboard().settings().showBackgroundImage, 0);
     ASSERT_EQ(recorder.messages.size(), 4u);
     EXPECT_EQ(recorder.messages[2].text, QStringLiteral("Unable to open bitmap file"));
     EXPECT_TRUE(recorder.messages[3].text.contains(dir.filePath(QStringLiteral("gone.bmp"))));

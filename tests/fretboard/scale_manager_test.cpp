@@ -4,6 +4,8 @@
 
 #include "message_recorder.h"
 #include "res/ids.h"
+#include "settings/current_chord_store.h"
+#include "settings/fretboard_store.h"
 #include "zv_scale.h"
 
 namespace {
@@ -44,7 +46,7 @@ TEST_F(ScaleManagerTest, MatchesOfCMajorInKeyC) {
                                   "Mixolydian 6b",  "Pentatonic major", "Superlydian"};
     EXPECT_EQ(manager.entries(), expected);
     EXPECT_EQ(manager.entries().at(manager.selected()), QStringLiteral("Ionic (Major)"));
-    EXPECT_EQ(state.fretboard.currentScaleName, QStringLiteral("Ionic (Major)"));
+    EXPECT_EQ(state.fretboard().currentScaleName(), QStringLiteral("Ionic (Major)"));
     EXPECT_TRUE(manager.listEnabled());
     EXPECT_TRUE(manager.keyBoxEnabled());
     EXPECT_EQ(manager.keyText(), QStringLiteral("C"));
@@ -53,7 +55,7 @@ TEST_F(ScaleManagerTest, MatchesOfCMajorInKeyC) {
 }
 
 TEST_F(ScaleManagerTest, AllKnownScalesSortedWithTheCurrentOneSelected) {
-    state.fretboard.currentScaleName = QStringLiteral("doric"); // matched ignoring case
+    state.fretboard().setCurrentScaleName(QStringLiteral("doric")); // matched ignoring case
     ASSERT_TRUE(manager.changeMode(kModeAllScales, kCMajor));
     ASSERT_EQ(manager.entries().size(), GetScalesKnown());
     EXPECT_EQ(manager.entries().mid(0, 3), (QStringList{"Chromatic", "Diminished ('Fuga')", "Doric"}));
@@ -62,7 +64,7 @@ TEST_F(ScaleManagerTest, AllKnownScalesSortedWithTheCurrentOneSelected) {
                   0);
     }
     EXPECT_EQ(manager.entries().at(manager.selected()), QStringLiteral("Doric"));
-    EXPECT_EQ(state.fretboard.currentScaleName, QStringLiteral("Doric"));
+    EXPECT_EQ(state.fretboard().currentScaleName(), QStringLiteral("Doric"));
     EXPECT_FALSE(manager.commandState(ID_SCALE_REFRESH_MATCHES)->enabled);
     EXPECT_TRUE(manager.commandState(ID_SCALE_CHORD_MATCHES)->enabled);
 }
@@ -79,52 +81,52 @@ TEST_F(ScaleManagerTest, HeldKeyStaysWhileTheListFollowsTheChord) {
     EXPECT_EQ(manager.commandState(ID_SCALE_HOLD_KEY)->checked, true);
 
     // Root D, D major: F# is in no C scale except those with a raised fourth.
-    state.currentChord.root = 2;
+    state.chord().setChord(2, CurrentChordStore::rootNames().at(2), state.chord().typeName());
     const ChordPosition dMajor = fingering(2, "Major", 0);
     manager.chordChanged(dMajor);
-    EXPECT_EQ(state.fretboard.scaleManagerKey, 0);
+    EXPECT_EQ(state.fretboard().scaleManagerKey(), 0);
     EXPECT_EQ(manager.keyText(), QStringLiteral("C"));
     EXPECT_EQ(manager.entries(), matchingScales(0, dMajor));
     EXPECT_TRUE(manager.entries().contains(QStringLiteral("Lydian")));
     EXPECT_FALSE(manager.entries().contains(QStringLiteral("Ionic (Major)")));
     // The current scale left the list: the first entry is taken.
     EXPECT_EQ(manager.selected(), 0);
-    EXPECT_EQ(state.fretboard.currentScaleName, manager.entries().at(0));
+    EXPECT_EQ(state.fretboard().currentScaleName(), manager.entries().at(0));
 
     manager.toggleHoldKey();
     manager.refreshMatches(dMajor);
-    EXPECT_EQ(state.fretboard.scaleManagerKey, 2);
+    EXPECT_EQ(state.fretboard().scaleManagerKey(), 2);
     EXPECT_EQ(manager.keyText(), QStringLiteral("D"));
     EXPECT_TRUE(manager.entries().contains(QStringLiteral("Ionic (Major)")));
 }
 
 TEST_F(ScaleManagerTest, ChordChangesOutsideTheScaleModesChangeNothing) {
-    state.currentChord.root = 5;
+    state.chord().setChord(5, CurrentChordStore::rootNames().at(5), state.chord().typeName());
     manager.chordChanged(kCMajor);
-    EXPECT_EQ(state.fretboard.scaleManagerKey, 0);
+    EXPECT_EQ(state.fretboard().scaleManagerKey(), 0);
     EXPECT_FALSE(manager.keyBoxEnabled());
     manager.refreshMatches(kCMajor); // disabled outside mode 4
-    EXPECT_EQ(state.fretboard.scaleManagerKey, 0);
+    EXPECT_EQ(state.fretboard().scaleManagerKey(), 0);
     manager.toggleHoldKey(); // disabled outside the scale modes
-    EXPECT_EQ(state.fretboard.holdKey, 0);
+    EXPECT_EQ(state.fretboard().holdKey(), 0);
     // A chord applied from elsewhere moves the key in any mode.
     manager.chordApplied(kCMajor);
-    EXPECT_EQ(state.fretboard.scaleManagerKey, 5);
+    EXPECT_EQ(state.fretboard().scaleManagerKey(), 5);
 }
 
 TEST_F(ScaleManagerTest, LeavingTheScaleModesKeepsKeyAndScale) {
-    state.currentChord.root = 7;
+    state.chord().setChord(7, CurrentChordStore::rootNames().at(7), state.chord().typeName());
     manager.changeMode(kModeAllScales, kCMajor);
     manager.selectScale(static_cast<int>(manager.entries().indexOf(QStringLiteral("Lydian"))));
-    EXPECT_EQ(state.fretboard.currentScaleName, QStringLiteral("Lydian"));
+    EXPECT_EQ(state.fretboard().currentScaleName(), QStringLiteral("Lydian"));
     const ScaleMask lydian = manager.scaleMask();
 
     manager.changeMode(kModeAllNotes, kCMajor);
     EXPECT_EQ(manager.entries(), QStringList{kScaleManagerDisabled});
     EXPECT_FALSE(manager.listEnabled());
     EXPECT_FALSE(manager.keyBoxEnabled());
-    EXPECT_EQ(state.fretboard.scaleManagerKey, 7);
-    EXPECT_EQ(state.fretboard.currentScaleName, QStringLiteral("Lydian"));
+    EXPECT_EQ(state.fretboard().scaleManagerKey(), 7);
+    EXPECT_EQ(state.fretboard().currentScaleName(), QStringLiteral("Lydian"));
     EXPECT_EQ(manager.scaleMask(), lydian);
     for (int id :
          {ID_SCALE_HOLD_KEY, ID_SCALE_CHORD_MATCHES, ID_SCALE_REFRESH_MATCHES, ID_SCALE_SHOW_COMMENTS}) {
@@ -144,7 +146,7 @@ TEST_F(ScaleManagerTest, ChromaticAloneIsSelectedWhenNothingElseFits) {
     std::copy(std::begin(frets), std::end(frets), cluster.frets);
     manager.changeMode(kModeScaleMatches, cluster);
     EXPECT_EQ(manager.entries(), QStringList{QStringLiteral("Chromatic")});
-    EXPECT_EQ(state.fretboard.currentScaleName, QStringLiteral("Chromatic"));
+    EXPECT_EQ(state.fretboard().currentScaleName(), QStringLiteral("Chromatic"));
 }
 
 TEST_F(ScaleManagerTest, APositionWithoutFingeringMatchesNothing) {
@@ -152,12 +154,12 @@ TEST_F(ScaleManagerTest, APositionWithoutFingeringMatchesNothing) {
     EXPECT_TRUE(matchingScales(0, none).isEmpty());
     manager.changeMode(kModeScaleMatches, none);
     EXPECT_TRUE(manager.entries().isEmpty());
-    EXPECT_EQ(state.fretboard.currentScaleName, QStringLiteral("Ionic (Major)"));
+    EXPECT_EQ(state.fretboard().currentScaleName(), QStringLiteral("Ionic (Major)"));
 }
 
 TEST_F(ScaleManagerTest, CommentsCaptionIsTheKeyAndTheScale) {
-    state.currentChord.root = 6;
-    state.fretboard.currentScaleName = QStringLiteral("Doric");
+    state.chord().setChord(6, CurrentChordStore::rootNames().at(6), state.chord().typeName());
+    state.fretboard().setCurrentScaleName(QStringLiteral("Doric"));
     manager.changeMode(kModeAllScales, kCMajor);
     char expected[500] = {};
     GetComments("Doric", expected);

@@ -25,6 +25,7 @@
 #include "qt_test_app.h"
 #include "res/ids.h"
 #include "sequence/thumbnail.h"
+#include "settings/view_flags_store.h"
 #include "widgets/palette.h"
 #include "zv_scale.h"
 
@@ -195,7 +196,7 @@ TEST(LeftHandedFretboard, EveryPixelOfACellHitsWhatThePlainBoardHits) {
 // double-click's Check and the context menu's cell.
 TEST(LeftHandedFretboard, ThePanelsPointerNamesTheCellUnderIt) {
     FretBarFixture f;
-    f.state.ui.leftHanded = 1;
+    f.state.view().setLeftHanded(1);
     CFretBar &bar = f.bar();
     CommandDispatcher &commands = f.commands;
     bar.show();

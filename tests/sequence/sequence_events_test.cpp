@@ -4,6 +4,7 @@
 
 #include "player_fixtures.h"
 #include "sequence/sequence_events.h"
+#include "settings/sequence_defaults_store.h"
 
 using namespace std::chrono_literals;
 
@@ -27,7 +28,7 @@ std::vector<std::string> speltEvents(const SequencePerformance &p) {
 
 TEST(SequenceSteps, TwoChordsWithPatternLengthsEightAndFourGiveTwelveSteps) {
     AppState state;
-    CQuorDoc doc(state.sequenceDefaults);
+    CQuorDoc doc(state.sequenceDefaults().values());
     doc.OnNewDocument();
     doc.chords = chordList(strumOnce(8), strumOnce(4));
     const SequenceSteps built = buildSequenceSteps(doc.chords, -1);
@@ -156,7 +157,7 @@ TEST(SequenceTick, ReleasesThenStrikesAndEndsOrRepeatsAfterTheLastStep) {
 
 TEST(SequencePerformance, NoteDecayOneReleasesEachNoteOneStepLaterAndSixteenWrapsRound) {
     AppState state;
-    CQuorDoc doc(state.sequenceDefaults);
+    CQuorDoc doc(state.sequenceDefaults().values());
     doc.OnNewDocument();
     // Rows 0..3 on steps 0..3: 64, 59, 56, 52.
     doc.chords.push_back(makeChord(kOpenE, 4, {{0}, {1}, {2}, {3}}));
@@ -201,7 +202,7 @@ std::vector<TimedMidiEvent> tickedPass(const CQuorDoc &doc) {
 
 TEST(SequenceEventStream, HandsOutWhatThePlayersTicksSendForAnyNoteDecayAndLength) {
     AppState state;
-    CQuorDoc doc(state.sequenceDefaults);
+    CQuorDoc doc(state.sequenceDefaults().values());
     doc.OnNewDocument();
     doc.settings.speed = 7;
     // Lengths 1..64 with a changing pattern, an invalid stored position and
@@ -227,7 +228,7 @@ TEST(SequenceEventStream, HandsOutWhatThePlayersTicksSendForAnyNoteDecayAndLengt
     const Case cases[] = {{1, 16}, {1, 255}, {2, 16}, {3, 4},  {400, 0},  {400, 1},
                           {400, 2}, {400, 4}, {400, 8}, {400, 16}, {400, 255}, {0, 4}};
     for (const Case &c : cases) {
-        CQuorDoc part(state.sequenceDefaults);
+        CQuorDoc part(state.sequenceDefaults().values());
         part.settings = doc.settings;
         part.settings.noteDecay = static_cast<std::uint8_t>(c.noteDecay);
         for (int i = 0; i < c.chords; ++i) {

@@ -26,6 +26,7 @@
 #include "sequence/sequence_events.h"
 #include "sequence/sequence_export_dialog.h"
 #include "sequence/sequence_player.h"
+#include "settings/sequence_defaults_store.h"
 #include "sound/fluid_synth_util.h"
 #include "sound/offline_render.h"
 #include "sound/wav_file.h"
@@ -117,7 +118,7 @@ protected:
     }
 
     AppState state;
-    CQuorDoc doc{state.sequenceDefaults};
+    CQuorDoc doc{state.sequenceDefaults().values()};
     QTemporaryDir dir;
 };
 
@@ -195,7 +196,7 @@ TEST_F(SequenceExportTest, LongStepsNeedMultiByteDeltaTimes) {
 }
 
 TEST_F(SequenceExportTest, ExportsFailWithAReasonAndLeaveNoFile) {
-    CQuorDoc empty(state.sequenceDefaults);
+    CQuorDoc empty(state.sequenceDefaults().values());
     empty.OnNewDocument();
     const FileResult none = exportSequenceMidi(empty, path("empty.mid"));
     EXPECT_FALSE(none);
@@ -270,7 +271,7 @@ TEST_F(SequenceExportTest, ASequenceThatSoundsNothingIsRefusedBySayingSo) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        CQuorDoc one(state.sequenceDefaults);
+        CQuorDoc one(state.sequenceDefaults().values());
         one.OnNewDocument();
         one.chords.push_back(silent());
         one.chords.push_back(c.make());
@@ -289,7 +290,7 @@ TEST_F(SequenceExportTest, ASequenceThatSoundsNothingIsRefusedBySayingSo) {
     }
 
     // From a file, as the command line exports: the reason is kept.
-    CQuorDoc saved(state.sequenceDefaults);
+    CQuorDoc saved(state.sequenceDefaults().values());
     saved.OnNewDocument();
     saved.chords.push_back(silent());
     ASSERT_TRUE(saved.save(path("silent.cms")));

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "sequence/sequence_painter.h"
+#include "settings/sequence_defaults_store.h"
 #include "view_fixtures.h"
 #include "widgets/palette.h"
 
@@ -46,7 +47,7 @@ protected:
     }
 
     AppState state;
-    CQuorDoc doc{state.sequenceDefaults};
+    CQuorDoc doc{state.sequenceDefaults().values()};
 };
 
 TEST_F(SequencePainterTest, ThreeTextLinesInTheirBandsAndColours) {

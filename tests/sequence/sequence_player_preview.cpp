@@ -14,6 +14,7 @@
 #include "sequence/sequence_properties.h"
 #include "sequence/test_melody.h"
 #include "settings/app_state.h"
+#include "settings/sequence_defaults_store.h"
 #include "sound/midi_out.h"
 #include "sound/timer_service.h"
 
@@ -22,7 +23,7 @@ int main(int argc, char **argv) {
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
 
     AppState state;
-    CQuorDoc doc(state.sequenceDefaults);
+    CQuorDoc doc(state.sequenceDefaults().values());
     doc.OnNewDocument();
     // E major, then A major, each strummed down and up over eight steps.
     const std::uint8_t shapes[2][6] = {{0, 2, 2, 1, 0, 0}, {200, 0, 2, 2, 2, 0}};

@@ -11,6 +11,7 @@
 
 #include "player_fixtures.h"
 #include "sequence/sequence_player.h"
+#include "settings/sequence_defaults_store.h"
 
 using namespace std::chrono_literals;
 
@@ -52,7 +53,7 @@ protected:
     std::vector<std::string> heard() const { return spelt(out.recorder->messages()); }
 
     AppState state;
-    CQuorDoc doc{state.sequenceDefaults};
+    CQuorDoc doc{state.sequenceDefaults().values()};
     RecordedOutput out;
     TimerService stopped{false};
     SequencePlayerShared shared;
@@ -142,7 +143,7 @@ TEST_F(SequencePlayerTest, PlayWhilePlayingAndStopWhileIdleDoNothing) {
     EXPECT_EQ(heard(), (std::vector<std::string>{"pc 4", "off 69", "on 64"}));
     EXPECT_EQ(player->playStep(), 1);
 
-    CQuorDoc empty(state.sequenceDefaults);
+    CQuorDoc empty(state.sequenceDefaults().values());
     empty.OnNewDocument();
     CSequencePlayer idle(empty, state, out.midi, stopped, shared, &host);
     idle.play();
@@ -152,10 +153,10 @@ TEST_F(SequencePlayerTest, PlayWhilePlayingAndStopWhileIdleDoNothing) {
 
 TEST_F(SequencePlayerTest, PlaySetsTheProgramWideTrackOnTheFretboardFromTheSequence) {
     doc.settings.trackFretboard = 1;
-    state.sequenceDefaults.trackFretboard = 0;
+    state.sequenceDefaults().setTrackFretboard(false);
     auto player = manualPlayer();
     player->play();
-    EXPECT_EQ(state.sequenceDefaults.trackFretboard, 1);
+    EXPECT_EQ(state.sequenceDefaults().values().trackFretboard, 1);
 }
 
 TEST_F(SequencePlayerTest, TrackingTheCurrentChordSelectsItOnTheUserInterfaceThread) {
@@ -267,7 +268,7 @@ TEST_F(LivePlayerTest, ThePlayerTicksOnTheTimerAndTracksThroughTheEventLoop) {
 }
 
 TEST_F(LivePlayerTest, SeveralSequencesPlayAtOnceEachOnItsOwnTimer) {
-    CQuorDoc second(state.sequenceDefaults);
+    CQuorDoc second(state.sequenceDefaults().values());
     second.OnNewDocument();
     second.chords.push_back(highEveryStep(3, {0, 2, 2, 1, 0, 7}));
     second.settings.repeat = 1;

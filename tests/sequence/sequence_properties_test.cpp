@@ -26,6 +26,7 @@
 #include "sequence/sequence_events.h"
 #include "sequence/sequence_properties.h"
 #include "sequence/test_melody.h"
+#include "settings/sequence_defaults_store.h"
 #include "widgets/palette.h"
 
 using namespace std::chrono_literals;
@@ -56,7 +57,7 @@ protected:
     }
 
     AppState state;
-    CQuorDoc doc{state.sequenceDefaults};
+    CQuorDoc doc{state.sequenceDefaults().values()};
     RecordedOutput out;
     TimerService timers;
     SequenceTestMelody melody{out.midi, timers};
@@ -92,7 +93,7 @@ TEST_F(SequencePropertiesTest, CancelKeepsTheSequenceButTheNextNewSequenceTakesI
     EXPECT_EQ(doc.settings.backgroundColour, 2);
     EXPECT_EQ(doc.title, "Blues in E");
 
-    CQuorDoc next(state.sequenceDefaults);
+    CQuorDoc next(state.sequenceDefaults().values());
     next.OnNewDocument();
     EXPECT_EQ(next.settings.backgroundColour, 2);
     EXPECT_EQ(next.settings.speed, 37);

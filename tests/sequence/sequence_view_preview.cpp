@@ -21,6 +21,8 @@
 #include "sequence/sequence_documents.h"
 #include "sequence/sequence_printing.h"
 #include "settings/app_state.h"
+#include "settings/sequence_defaults_store.h"
+#include "settings/view_flags_store.h"
 #include "zv_chord.h"
 
 namespace {
@@ -131,7 +133,7 @@ int main(int argc, char **argv) {
     frame->view()->grab().save(out + QStringLiteral("/sequence_view_styles.png"));
 
     // A long sequence on several pages.
-    CQuorDoc longDoc(state.sequenceDefaults);
+    CQuorDoc longDoc(state.sequenceDefaults().values());
     longDoc.OnNewDocument();
     longDoc.title = QStringLiteral("A long exercise");
     for (int i = 0; i < 130; ++i)

@@ -7,6 +7,7 @@
 #include "data/archive.h"
 #include "message_recorder.h"
 #include "settings/fretboard_settings_file.h"
+#include "settings/fretboard_store.h"
 #include "settings/startup_settings.h"
 
 namespace {
@@ -87,11 +88,11 @@ protected:
 
 TEST_F(StartupSettings, FirstRunStartsWithTheStartValuesAndWrites1609Bytes) {
     AppState state;
-    state.persisted = unusualSettings(); // whatever was there before
+    applyPersistedSettings(state, unusualSettings()); // whatever was there before
     LoadStartupSettings(state);
-    expectSame(state.persisted, PersistedSettings{});
+    expectSame(persistedSettings(state), PersistedSettings{});
     EXPECT_EQ(state.persisted.strumPatternLength, 32);
-    EXPECT_EQ(state.persisted.fretboard.backgroundImagePath, "No image file loaded");
+    EXPECT_EQ(state.fretboard().settings().backgroundImagePath, "No image file loaded");
 
     ASSERT_TRUE(SaveStartupSettings(state));
     const QByteArray bytes = fileBytes(file());
@@ -111,13 +112,13 @@ TEST_F(StartupSettings, FirstRunStartsWithTheStartValuesAndWrites1609Bytes) {
 TEST_F(StartupSettings, EveryFieldComesBackAtTheNextStartAnEmptyPathIncluded) {
     {
         AppState state;
-        state.persisted = unusualSettings();
+        applyPersistedSettings(state, unusualSettings());
         ASSERT_TRUE(SaveStartupSettings(state));
     }
     EXPECT_EQ(fileBytes(file()).size(), 1589);
     AppState next;
     LoadStartupSettings(next);
-    expectSame(next.persisted, unusualSettings());
+    expectSame(persistedSettings(next), unusualSettings());
 
     ASSERT_TRUE(SaveStartupSettings(next));
     EXPECT_EQ(fileBytes(file()), writeStartupSettings(unusualSettings()));
@@ -156,7 +157,7 @@ TEST_F(StartupSettings, AShortFileIsReadAsFarAsItsFieldsAreComplete) {
         writeBytes(file(), full.first(c.size));
         AppState state;
         LoadStartupSettings(state);
-        const PersistedSettings &s = state.persisted;
+        const PersistedSettings s = persistedSettings(state);
         EXPECT_EQ(s.strumPatternLength, c.length);
         EXPECT_EQ(s.strumPatternGrid[5][63], c.lastCell);
         EXPECT_EQ(s.fretboard.notePlayerInstrument, c.instrument);
@@ -183,9 +184,9 @@ TEST_F(StartupSettings, APathLengthThatDoesNotFitLeavesThePathEmpty) {
         writeBytes(file(), bytes);
         AppState state;
         LoadStartupSettings(state);
-        EXPECT_TRUE(state.persisted.fretboard.backgroundImagePath.isEmpty());
-        EXPECT_EQ(state.persisted.fretboard.stringNamesColour, 5);
-        EXPECT_EQ(state.persisted.fretboard.fretboardColour, 7);
+        EXPECT_TRUE(state.fretboard().settings().backgroundImagePath.isEmpty());
+        EXPECT_EQ(state.fretboard().settings().stringNamesColour, 5);
+        EXPECT_EQ(state.fretboard().settings().fretboardColour, 7);
     }
 }
 
@@ -199,9 +200,9 @@ TEST_F(StartupSettings, ValuesThatIndexTablesAreBroughtIntoRange) {
     AppState state;
     LoadStartupSettings(state);
     EXPECT_EQ(state.persisted.strumPatternLength, 64);
-    EXPECT_EQ(state.persisted.fretboard.notePlayerInstrument, 127);
-    EXPECT_EQ(state.persisted.fretboard.fretboardColour, 7);
-    EXPECT_EQ(state.persisted.fretboard.markedNotesColour, 0);
+    EXPECT_EQ(state.fretboard().settings().notePlayerInstrument, 127);
+    EXPECT_EQ(state.fretboard().settings().fretboardColour, 7);
+    EXPECT_EQ(state.fretboard().settings().markedNotesColour, 0);
 }
 
 TEST_F(StartupSettings, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept) {

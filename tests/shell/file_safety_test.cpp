@@ -34,6 +34,7 @@
 #include "sequence/sequence_printing.h"
 #include "settings/app_state.h"
 #include "settings/fretboard_settings_file.h"
+#include "settings/sequence_defaults_store.h"
 #include "settings/startup_settings.h"
 #include "sound/fluid_synth_util.h"
 #include "sound/strum_pattern_file.h"
@@ -80,7 +81,7 @@ class FileSafetyTest : public ::testing::Test {
 protected:
     FileSafetyTest() {
         AppState state(dir.path());
-        CQuorDoc doc(state.sequenceDefaults);
+        CQuorDoc doc(state.sequenceDefaults().values());
         doc.OnNewDocument();
         doc.title = QStringLiteral("Five chords");
         for (int i = 0; i < 5; ++i)
@@ -111,7 +112,7 @@ std::vector<Writer> everyWriter() {
         {"song.cms",
          [](const QString &target, const QString &input) {
              AppState state(QFileInfo(target).path());
-             CQuorDoc doc(state.sequenceDefaults);
+             CQuorDoc doc(state.sequenceDefaults().values());
              if (FileResult loaded = doc.load(input); !loaded)
                  return loaded;
              return doc.save(target);
@@ -281,7 +282,7 @@ TEST_F(FileSafetyTest, ADeviceOrAFifoIsRefusedWithoutBlocking) {
         // Opening it as a sequence window says so.
         messages.messages.clear();
         AppState state(dir.path());
-        CQuorDoc doc(state.sequenceDefaults);
+        CQuorDoc doc(state.sequenceDefaults().values());
         const FileResult opened = readWithoutHanging(
             [&] { return doc.OnOpenDocument(name) ? FileResult::success() : FileResult::failure({}); }, fifo,
             &hung);
@@ -317,7 +318,7 @@ TEST_F(FileSafetyTest, AFileLargerThanAnyOfItsKindIsRefused) {
         {"huge.cms", kMaxSequenceFileBytes + 1,
          [](const QString &p) {
              AppState state(QFileInfo(p).path());
-             CQuorDoc doc(state.sequenceDefaults);
+             CQuorDoc doc(state.sequenceDefaults().values());
              return doc.load(p);
          }},
     };

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -55,12 +56,17 @@
 #include "sequence/child_frame.h"
 #include "sequence/quor_view.h"
 #include "sequence/sequence_documents.h"
+#include "settings/app_state.h"
+#include "settings/current_chord_store.h"
+#include "settings/fretboard_store.h"
+#include "settings/profile.h"
+#include "settings/sequence_defaults_store.h"
+#include "settings/startup_settings.h"
+#include "settings/tuning_store.h"
+#include "settings/view_flags_store.h"
 #include "shell/main_frame.h"
 #include "shell/quor_app.h"
 #include "shell/seq_toolbars.h"
-#include "settings/app_state.h"
-#include "settings/profile.h"
-#include "settings/startup_settings.h"
 #include "shell/single_instance.h"
 #include "sound/midi_event.h"
 #include "sound/midi_out.h"
@@ -178,6 +184,36 @@ protected:
     CMainFrame frame{state, profile, midi.out, timers};
 };
 
+// A paint only reads: drawing the frame with a chord on the panel and the
+// fretboard and a sequence window twice says no store changed, shows no
+// message, writes nothing into the sequence and gives the same pixels.
+TEST_F(FrameTest, PaintingTwiceChangesNothing) {
+    showFrame();
+    selectChord(QStringLiteral("A"), QStringLiteral("Minor 7th (m7)"));
+    state.chordPanel.chordMarkRootNote = 1;
+    CChildFrame *window = sequenceWith(3);
+    settle();
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    spies.push_back(std::make_unique<QSignalSpy>(&state.tuning(), &TuningStore::changed));
+    spies.push_back(std::make_unique<QSignalSpy>(&state.chord(), &CurrentChordStore::changed));
+    spies.push_back(std::make_unique<QSignalSpy>(&state.fretboard(), &FretboardStore::changed));
+    spies.push_back(std::make_unique<QSignalSpy>(&state.view(), &ViewFlagsStore::changed));
+    spies.push_back(std::make_unique<QSignalSpy>(&state.sequenceDefaults(), &SequenceDefaultsStore::changed));
+    const int selected = window->view()->document().selected;
+    const std::size_t told = messages.messages.size();
+    const FretboardLayer notes = frame.fretBar()->model().notes;
+
+    const QImage first = frame.grab().toImage();
+    const QImage second = frame.grab().toImage();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first, second);
+    for (const auto &spy : spies)
+        EXPECT_EQ(spy->count(), 0);
+    EXPECT_EQ(messages.messages.size(), told);
+    EXPECT_EQ(window->view()->document().selected, selected);
+    EXPECT_EQ(frame.fretBar()->model().notes, notes);
+}
+
 TEST_F(FrameTest, PitchBoxStartsOnCTypeBoxOnItsSecondSortedNameModeBoxSorted) {
     QComboBox *pitch = frame.chordBar()->pitchBox();
     QComboBox *type = frame.chordBar()->typeBox();
@@ -201,8 +237,8 @@ TEST_F(FrameTest, PitchBoxStartsOnCTypeBoxOnItsSecondSortedNameModeBoxSorted) {
     EXPECT_EQ(type->currentText(), "13th #9th (13#9)");
 
     // The state holds what the lists show.
-    EXPECT_EQ(state.currentChord.rootName, "C");
-    EXPECT_EQ(state.currentChord.typeName, "13th #9th (13#9)");
+    EXPECT_EQ(state.chord().rootName(), "C");
+    EXPECT_EQ(state.chord().typeName(), "13th #9th (13#9)");
 
     QComboBox *mode = findModeBox();
     ASSERT_NE(mode, nullptr);
@@ -252,7 +288,7 @@ TEST_F(FrameTest, TheModeBoxPositionIsTheFretboardMode) {
         ASSERT_GE(index, 0) << c.text;
         mode->setCurrentIndex(index);
         emit mode->activated(index);
-        EXPECT_EQ(state.fretboard.mode, c.mode) << c.text;
+        EXPECT_EQ(state.fretboard().mode(), c.mode) << c.text;
     }
 }
 
@@ -273,6 +309,26 @@ TEST_F(FrameTest, TheScaleGroupStartsDisabledAndMouseTracingOn) {
     EXPECT_TRUE(action(ID_FRET_MOUSE_TRACING)->isChecked());
 }
 
+// The chord panel's "Chord" box: Enter shows the symbol's chord in the
+// lists; what it cannot show it says in the status bar and the lists stay.
+TEST_F(FrameTest, TheChordBoxShowsATypedSymbolOrSaysWhyNot) {
+    showFrame();
+    QLineEdit *box = frame.chordBar()->chordBox();
+    ASSERT_NE(box, nullptr);
+    box->setText(QStringLiteral("F#m7b5"));
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(frame.chordBar()->pitchBox()->currentText(), QStringLiteral("F#\\Gb"));
+    EXPECT_EQ(frame.chordBar()->typeBox()->currentText(), QStringLiteral("Minor 7th b5th (m7b5)"));
+
+    box->setText(QStringLiteral("F#m7q"));
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(frame.statusBar()->currentMessage(),
+              QStringLiteral("Cannot read \"q\" of the chord symbol \"F#m7q\": the panel keeps its chord"));
+    EXPECT_EQ(frame.chordBar()->typeBox()->currentText(), QStringLiteral("Minor 7th b5th (m7b5)"));
+}
+
 TEST_F(FrameTest, EveryPanelControlAtItsPlaceWithItsPromptToolTipAndPicture) {
     const struct {
         QWidget *bar;
@@ -288,7 +344,9 @@ TEST_F(FrameTest, EveryPanelControlAtItsPlaceWithItsPromptToolTipAndPicture) {
     };
     for (const auto &p : panels) {
         SCOPED_TRACE(p.panel.id);
-        EXPECT_EQ(p.bar->size(), panelSizeInPixels(p.panel));
+        // The chord panel's "Chord" row lies under its template.
+        const int extra = p.bar == frame.chordBar() ? CChordBar::kChordRowHeight : 0;
+        EXPECT_EQ(p.bar->size(), panelSizeInPixels(p.panel) + QSize(0, extra));
         ASSERT_NE(p.display, nullptr);
         EXPECT_EQ(p.display->geometry(), p.displayPlace);
         EXPECT_EQ(p.display->toolTip(), findCommandStrings(p.displayId)->toolTip);
@@ -528,6 +586,40 @@ TEST_F(FrameTest, AcceleratorsReachTheirCommandsAndUnhandledOnesStayDisabled) {
     EXPECT_EQ(frame.mdiArea()->activeSubWindow(), active);
 }
 
+TEST_F(FrameTest, CtrlCXAndVCopyCutAndPasteAfterTheSelection) {
+    showFrame();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    CChildFrame *window = sequenceWith(3);
+    CQuorDoc &doc = window->document();
+    for (int i = 0; i < 3; ++i)
+        doc.chords[static_cast<std::size_t>(i)]->rootName = QString::number(i);
+    window->view()->setFocus();
+    doc.selected = 0;
+    settle();
+    const auto tags = [&] {
+        QStringList t;
+        for (const auto &chord : doc.chords)
+            t << chord->rootName;
+        return t;
+    };
+    QTest::keyClick(window->view(), Qt::Key_C, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(enabled(ID_EDIT_PASTE));
+    doc.selected = 1;
+    QTest::keyClick(window->view(), Qt::Key_V, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(tags(), QStringList({"0", "1", "0", "2"}));
+    EXPECT_EQ(doc.selected, 2);
+    QTest::keyClick(window->view(), Qt::Key_X, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(tags(), QStringList({"0", "1", "2"}));
+    EXPECT_EQ(action(ID_EDIT_UNDO)->text(), "&Undo Delete chord");
+    MessageRecorder boxes(MessageAnswer::Discard);
+    frame.closeAllWithoutAsking();
+    settle();
+}
+
 TEST_F(FrameTest, StatusBarShowsPromptsThenItsIdleTextBesideCapNumScrl) {
     showFrame();
     int right = 0;
@@ -691,7 +783,7 @@ TEST_F(FrameTest, PositionsFollowTheValidFingeringsOfTheChord) {
         int count = 0;
         for (int i = 0; i < 8; ++i) {
             count += enabled(positions[i]) ? 1 : 0;
-            EXPECT_EQ(action(positions[i])->isChecked(), i == state.currentChord.position)
+            EXPECT_EQ(action(positions[i])->isChecked(), i == state.chord().position())
                 << "position " << i + 1;
         }
         EXPECT_EQ(count, c.valid);
@@ -699,7 +791,7 @@ TEST_F(FrameTest, PositionsFollowTheValidFingeringsOfTheChord) {
     // Choosing a position checks it alone.
     ASSERT_TRUE(commands().sendCommand(ID_CHORD_POSITION_1));
     settle();
-    EXPECT_EQ(state.currentChord.position, 0);
+    EXPECT_EQ(state.chord().position(), 0);
     EXPECT_TRUE(action(ID_CHORD_POSITION_1)->isChecked());
     EXPECT_FALSE(action(ID_CHORD_POSITION_2)->isChecked());
 }
@@ -740,7 +832,7 @@ TEST_F(FrameTest, FretboardRulesOverVisibilityModeAndFreeConfiguration) {
         mode->setCurrentIndex(m);
         emit mode->activated(m);
         settle();
-        ASSERT_EQ(state.fretboard.mode, m);
+        ASSERT_EQ(state.fretboard().mode(), m);
         const bool scaleMode = m == 3 || m == 4;
         EXPECT_EQ(enabled(ID_SCALE_HOLD_KEY), scaleMode);
         EXPECT_EQ(enabled(ID_SCALE_CHORD_MATCHES), scaleMode);
@@ -1090,32 +1182,32 @@ TEST_F(QuorAppTest, StartUpGivesEveryPerRunSettingItsStartValue) {
         {"chord instrument", c.chordInstrument, 26},
         {"arpeggio step", c.arpeggioStep, 50},
         {"staccato", c.staccato, 0},
-        {"octave shift", c.octaveShift, 0},
+        {"octave shift", s.chord().octaveShift(), 0},
         {"show barre", c.showBarre, 0},
         {"show fingering", c.showFingering, 1},
         {"chord mark root note", c.chordMarkRootNote, 0},
     });
     // Position 1 (the second) unless the start chord lacks it; then the
-    // diagram's first paint falls back to the first.
+    // chord store falls back to the first.
     ChordVoicing start{};
     GetChord(0, "13th #9th (13#9)", &start);
     expectStartValues({
-        {"current root", s.currentChord.root, 0},
-        {"current position", s.currentChord.position, start.positions[1].valid != 0 ? 1 : 0},
+        {"current root", s.chord().root(), 0},
+        {"current position", s.chord().position(), start.positions[1].valid != 0 ? 1 : 0},
     });
-    EXPECT_EQ(s.currentChord.rootName, "C");
-    EXPECT_EQ(s.currentChord.typeName, "13th #9th (13#9)");
+    EXPECT_EQ(s.chord().rootName(), "C");
+    EXPECT_EQ(s.chord().typeName(), "13th #9th (13#9)");
 
-    const FretboardState &f = s.fretboard;
+    const FretboardStore &f = s.fretboard();
     expectStartValues({
-        {"fretboard mode", f.mode, 0},
-        {"mouse tracing", f.mouseTracing, 1},
-        {"hold key", f.holdKey, 0},
-        {"scale manager key", f.scaleManagerKey, 0},
+        {"fretboard mode", f.mode(), 0},
+        {"mouse tracing", f.mouseTracing(), 1},
+        {"hold key", f.holdKey(), 0},
+        {"scale manager key", f.scaleManagerKey(), 0},
     });
-    EXPECT_EQ(f.currentScaleName, "Ionic (Major)");
+    EXPECT_EQ(f.currentScaleName(), "Ionic (Major)");
 
-    const SequenceSettings &d = s.sequenceDefaults;
+    const SequenceSettings &d = s.sequenceDefaults().values();
     expectStartValues({
         {"sequence background colour", d.backgroundColour, 0},
         {"sequence selection colour", d.selectionColour, 3},
@@ -1224,7 +1316,7 @@ TEST_F(QuorAppTest, ASecondStartHandsItsFileToTheRunningProgramAndEnds) {
     const QString song = QDir(startDir.path()).filePath("handed over.cms");
     {
         AppState scratchState(startDir.path());
-        CQuorDoc doc(scratchState.sequenceDefaults);
+        CQuorDoc doc(scratchState.sequenceDefaults().values());
         doc.OnNewDocument();
         doc.title = QStringLiteral("Handed over");
         ASSERT_TRUE(doc.save(song).ok);
@@ -1383,7 +1475,7 @@ TEST_F(QuorAppTest, FilesHandedOverWhileTheSoundErrorShowsOpenOnceTheWindowIsThe
     const QString song = QDir(startDir.path()).filePath("during the box.cms");
     {
         AppState scratchState(startDir.path());
-        CQuorDoc doc(scratchState.sequenceDefaults);
+        CQuorDoc doc(scratchState.sequenceDefaults().values());
         doc.OnNewDocument();
         ASSERT_TRUE(doc.save(song).ok);
     }
@@ -1555,7 +1647,7 @@ TEST(CascadePosition, NewWindowsStepDownAndStartAgainBeforeLeavingTheArea) {
 
 TEST_F(QuorAppTest, APrintThatCannotStartSaysSoEndsWithAFailureAndKeepsTheSettings) {
     AppState state;
-    CQuorDoc doc(state.sequenceDefaults);
+    CQuorDoc doc(state.sequenceDefaults().values());
     doc.OnNewDocument();
     const QString file = QDir(startDir.path()).filePath("song.cms");
     ASSERT_TRUE(doc.save(file));

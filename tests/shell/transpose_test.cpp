@@ -12,9 +12,10 @@
 #include "data/quor_doc.h"
 #include "scratch_profile.h"
 #include "sequence/transpose.h"
+#include "settings/app_state.h"
+#include "settings/sequence_defaults_store.h"
 #include "shell/batch_commands.h"
 #include "shell/quor_app.h"
-#include "settings/app_state.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ TEST(Transpose, RefusesWhatItCannotMove) {
 
 TEST(Transpose, TheSelectedChordOrTheWholeSequence) {
     AppState state;
-    CQuorDoc doc(state.sequenceDefaults);
+    CQuorDoc doc(state.sequenceDefaults().values());
     for (int root : {0, 5, 7})
         doc.chords.push_back(std::make_unique<CChord>(chordOf(root, "Major", 0)));
     doc.chords.push_back(std::make_unique<CChord>(chordOf(9, "Major", 0)));
@@ -209,7 +210,7 @@ TEST(TransposeCommandLine, WritesTheTransposedSequence) {
     const QString out = dir.filePath(QStringLiteral("out.cms"));
     {
         AppState state;
-        CQuorDoc doc(state.sequenceDefaults);
+        CQuorDoc doc(state.sequenceDefaults().values());
         doc.chords.push_back(std::make_unique<CChord>(chordOf(0, "Major", 0)));
         doc.chords.push_back(std::make_unique<CChord>(chordOf(7, "7th (7)", 1)));
         doc.title = QStringLiteral("Whole tone up");
@@ -217,7 +218,7 @@ TEST(TransposeCommandLine, WritesTheTransposedSequence) {
     }
     EXPECT_EQ(runBatchCommand(parseCommandLine({"Quor", "--transpose", "2", in, out})), 0);
     AppState state;
-    CQuorDoc doc(state.sequenceDefaults);
+    CQuorDoc doc(state.sequenceDefaults().values());
     ASSERT_TRUE(doc.load(out));
     ASSERT_EQ(doc.chords.size(), 2u);
     EXPECT_EQ(doc.title, QStringLiteral("Whole tone up"));

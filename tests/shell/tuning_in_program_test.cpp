@@ -25,7 +25,9 @@
 #include "sequence/sequence_events.h"
 #include "sequence/transpose_dialog.h"
 #include "settings/app_state.h"
+#include "settings/current_chord_store.h"
 #include "settings/profile.h"
+#include "settings/tuning_store.h"
 #include "shell/tuning_commands.h"
 #include "voicing_search.h"
 
@@ -39,11 +41,8 @@ voicing::Tuning tuningOf(const char *text) {
 
 // Puts the state on root and type, and the panel's model on them.
 void showChord(AppState &state, CurrentChordModel &model, int root, const char *type, int position) {
-    state.currentChord.root = root;
-    state.currentChord.rootName = CurrentChordModel::rootEntries().at(root);
-    state.currentChord.typeName = QString::fromLatin1(type);
-    state.currentChord.position = position;
-    model.refreshBlock();
+    static_cast<void>(model);
+    state.chord().setChord(root, CurrentChordModel::rootEntries().at(root), QString::fromLatin1(type), position);
 }
 
 TEST(TuningProfile, ReadsTheTuningAndCapoOrFallsBackToStandard) {
@@ -51,12 +50,12 @@ TEST(TuningProfile, ReadsTheTuningAndCapoOrFallsBackToStandard) {
     Profile profile;
     AppState state;
     loadTuning(state, profile);
-    EXPECT_TRUE(state.strings.isStandard()) << "an empty profile";
+    EXPECT_TRUE(state.tuning().isStandard()) << "an empty profile";
 
     profile.setTuning(QStringLiteral("D2 A2 D3 G3 B3 E4"), 3);
     loadTuning(state, profile);
-    EXPECT_EQ(state.strings.tuning.name, "Drop D");
-    EXPECT_EQ(state.strings.capo, 3);
+    EXPECT_EQ(state.tuning().tuning().name, "Drop D");
+    EXPECT_EQ(state.tuning().capo(), 3);
 
     struct Case {
         const char *notes;
@@ -66,11 +65,11 @@ TEST(TuningProfile, ReadsTheTuningAndCapoOrFallsBackToStandard) {
                             Case{"D2 A2 D3 G3 B3 E4", -1}}) {
         profile.setTuning(QString::fromLatin1(bad.notes), bad.capo);
         loadTuning(state, profile);
-        EXPECT_EQ(state.strings.capo, 0) << bad.notes << " capo " << bad.capo;
+        EXPECT_EQ(state.tuning().capo(), 0) << bad.notes << " capo " << bad.capo;
     }
     profile.setTuning(QStringLiteral("Z9 A2 D3 G3 B3 E4"), 0);
     loadTuning(state, profile);
-    EXPECT_TRUE(state.strings.tuning.isStandard());
+    EXPECT_TRUE(state.tuning().tuning().isStandard());
 
     // Back to standard tuning: the keys leave the profile.
     profile.setTuning(QStringLiteral("E2 A2 D3 G3 B3 E4"), 0);
@@ -92,16 +91,17 @@ TEST(TuningStatus, NamesTheTuningAndCapoWhenNotStandard) {
 
 TEST(TuningInChordPanel, DropDGivesTheEnginesFingeringsSoundingTheLowD) {
     AppState state;
-    state.strings.tuning = tuningOf("Drop D");
+    state.tuning().setTuning(tuningOf("Drop D"));
     CurrentChordModel model(state);
     showChord(state, model, 2, "Major", 0);
     ChordVoicing engine;
     std::memset(&engine, 0, sizeof engine);
-    voicing::findVoicings(2, "Major", state.strings.tuning, &engine);
+    voicing::findVoicings(2, "Major", state.tuning().tuning(), &engine);
     for (int i = 0; i < ZV_POSITIONS; ++i)
         EXPECT_EQ(std::memcmp(model.block().positions[i].frets, engine.positions[i].frets, 6), 0);
     EXPECT_EQ(model.currentPitches(), (std::array<unsigned char, 6>{38, 45, 50, 57, 62, 66}));
     state.chordPanel.chordMarkRootNote = 1;
+    model.settingsChanged();
     const ChordDiagramInput input = model.diagramInput();
     EXPECT_EQ(input.rootFlags, (std::array<int, 6>{1, 0, 1, 0, 1, 0}));
     EXPECT_EQ(input.stringNames[0], QStringLiteral("D"));
@@ -111,7 +111,7 @@ TEST(TuningInChordPanel, DropDGivesTheEnginesFingeringsSoundingTheLowD) {
 
 TEST(TuningInChordPanel, ACapoShowsTheShapeAndSoundsTheChord) {
     AppState state;
-    state.strings.capo = 2;
+    state.tuning().setCapo(2);
     CurrentChordModel model(state);
     showChord(state, model, 9, "Major", 0);
     ChordVoicing g;
@@ -120,9 +120,17 @@ TEST(TuningInChordPanel, ACapoShowsTheShapeAndSoundsTheChord) {
     for (int i = 0; i < ZV_POSITIONS; ++i)
         EXPECT_EQ(std::memcmp(model.block().positions[i].frets, g.positions[i].frets, 6), 0);
     EXPECT_EQ(model.capoShapeText(), QStringLiteral("A Major \u2014 G shape, capo 2"));
+    // Both roots as the chord's key spells them.
+    state.tuning().setCapo(1);
+    showChord(state, model, 11, "Major", 0);
+    EXPECT_EQ(model.capoShapeText(), QStringLiteral("B Major \u2014 Bb shape, capo 1"));
+    showChord(state, model, 2, "Minor (m)", 0);
+    EXPECT_EQ(model.capoShapeText(), QStringLiteral("D Minor (m) \u2014 C# shape, capo 1"));
+    state.tuning().setCapo(2);
+    showChord(state, model, 9, "Major", 0);
     // Every position sounds A major: A, C# and E only, A among them.
     for (int i = 0; i < GetAvailablePositions(&model.block()); ++i) {
-        state.currentChord.position = i;
+        state.chord().setPosition(i);
         for (unsigned char pitch : model.currentPitches()) {
             if (pitch != 0) {
                 EXPECT_TRUE(pitch % 12 == 9 || pitch % 12 == 1 || pitch % 12 == 4) << int(pitch);
@@ -147,10 +155,8 @@ TEST(TuningInChordPanel, StandardTuningIsTheLibrarysOwn) {
 
 TEST(TuningOnFretboard, FillNotesAndTracingFollowTheTuningAndCapo) {
     AppState state;
-    state.strings.tuning = tuningOf("Drop D");
-    state.currentChord.root = 2;
-    state.currentChord.typeName = QStringLiteral("Major");
-    state.currentChord.position = 0;
+    state.tuning().setTuning(tuningOf("Drop D"));
+    state.chord().setChord(2, QStringLiteral("D"), QStringLiteral("Major"), 0);
     FretFillInput in = currentFillInput(state, {});
     FretboardLayer notes{}, roots{};
     fillFretboard(in, notes, roots);
@@ -159,23 +165,22 @@ TEST(TuningOnFretboard, FillNotesAndTracingFollowTheTuningAndCapo) {
     EXPECT_EQ(roots[0][0], 1);
     EXPECT_EQ(notes[4][3], 1);
     EXPECT_EQ(roots[4][3], 1);
-    EXPECT_EQ(fretMidiNote(0, 0, state.strings.tuning.open), 38);
-    EXPECT_EQ(fretNote(0, 2, state.strings.tuning.open), 4);
+    EXPECT_EQ(fretMidiNote(0, 0, state.tuning().tuning().open), 38);
+    EXPECT_EQ(fretNote(0, 2, state.tuning().tuning().open), 4);
     // String 0 (bottom row), fret 0.
     const QPoint lowOpen(35, 7 + 5 * 15 + 5);
-    EXPECT_EQ(tracingText(lowOpen, state.strings.tuning.open), QStringLiteral("str: D2 - fr: 0 - note: D"));
+    EXPECT_EQ(tracingText(lowOpen, state.tuning().tuning().open), QStringLiteral("str: D2 - fr: 0 - note: D"));
     EXPECT_EQ(tracingText(lowOpen), QStringLiteral("str: Lo E - fr: 0 - note: E"));
 
     // With the capo on 2, A Major's G shape 3 2 0 0 0 3 lights frets 5 4 2 2 2 5.
     AppState capo;
-    capo.strings.capo = 2;
-    capo.currentChord.root = 9;
-    capo.currentChord.typeName = QStringLiteral("Major");
+    capo.tuning().setCapo(2);
+    capo.chord().setChord(9, QStringLiteral("A"), QStringLiteral("Major"));
     ChordVoicing g;
     GetChord(7, "Major", &g);
     for (int i = 0; i < GetAvailablePositions(&g); ++i) {
         if (std::memcmp(g.positions[i].frets, "\x03\x02\x00\x00\x00\x03", 6) == 0)
-            capo.currentChord.position = i;
+            capo.chord().setPosition(i);
     }
     in = currentFillInput(capo, {});
     fillFretboard(in, notes, roots);
@@ -298,7 +303,7 @@ namespace {
 
 TEST(TuningInNamer, ReadsTheCheckedCellsInTheTuningAndShowsTheEnginesPosition) {
     AppState state{QStringLiteral("/tmp")};
-    state.strings.tuning = tuningOf("Drop D");
+    state.tuning().setTuning(tuningOf("Drop D"));
     FretboardModel model;
     model.toggleLock(FretFillInput{});
     for (auto &string : model.config.checked)
@@ -311,8 +316,8 @@ TEST(TuningInNamer, ReadsTheCheckedCellsInTheTuningAndShowsTheEnginesPosition) {
     ASSERT_GE(dialog.readingsList()->topLevelItemCount(), 1);
     EXPECT_EQ(dialog.readingsList()->topLevelItem(0)->text(0), QStringLiteral("D Major"));
     dialog.showChord();
-    EXPECT_EQ(state.currentChord.typeName, QStringLiteral("Major"));
-    EXPECT_EQ(state.currentChord.position, 0) << "the engine's 0 0 0 2 3 2";
+    EXPECT_EQ(state.chord().typeName(), QStringLiteral("Major"));
+    EXPECT_EQ(state.chord().position(), 0) << "the engine's 0 0 0 2 3 2";
 }
 
 } // namespace

@@ -1,0 +1,32 @@
+#include "settings/view_flags_store.h"
+
+namespace {
+
+template <typename T> bool change(T &field, T value) {
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+} // namespace
+
+void ViewFlagsStore::setLeftHanded(bool on) {
+    if (change(m_leftHanded, on))
+        emit changed();
+}
+
+void ViewFlagsStore::setFretMarkers(bool on) {
+    if (change(m_fretMarkers, on))
+        emit changed();
+}
+
+void ViewFlagsStore::setZoomPercent(int percent) {
+    if ((percent == 100 || percent == 125 || percent == 150 || percent == 200) && change(m_zoomPercent, percent))
+        emit changed();
+}
+
+void ViewFlagsStore::setWhitePaper(bool on) {
+    if (change(m_whitePaper, on))
+        emit changed();
+}

@@ -1,0 +1,36 @@
+// How everything is drawn: the left-handed mirror, the fret markers, the
+// zoom in force and printing on white paper. The profile keeps them; this
+// store is what the views read and follow.
+#pragma once
+
+#include <QObject>
+
+class ViewFlagsStore : public QObject {
+    Q_OBJECT
+public:
+    explicit ViewFlagsStore(QObject *parent = nullptr) : QObject(parent) {}
+
+    // Diagrams, the fretboard and the thumbnails drawn mirrored.
+    bool leftHanded() const { return m_leftHanded; }
+    // Fret numbers and inlay dots on the neck.
+    bool fretMarkers() const { return m_fretMarkers; }
+    // The zoom the windows were laid out with, in percent.
+    int zoomPercent() const { return m_zoomPercent; }
+    // Sequences print and export as black lines and texts on white paper.
+    bool whitePaper() const { return m_whitePaper; }
+
+    void setLeftHanded(bool on);
+    void setFretMarkers(bool on);
+    // One of 100, 125, 150, 200; another value is ignored.
+    void setZoomPercent(int percent);
+    void setWhitePaper(bool on);
+
+signals:
+    void changed();
+
+private:
+    bool m_leftHanded = false;
+    bool m_fretMarkers = true;
+    int m_zoomPercent = 100;
+    bool m_whitePaper = false;
+};
