@@ -105,8 +105,8 @@ SongSheetWindow::SongSheetWindow(AppState &state, SheetChordReader read, SheetCh
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         return a;
     };
-    add(QStringLiteral("Transpose down"), QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { this->transpose(-1); });
-    add(QStringLiteral("Transpose up"), QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { this->transpose(1); });
+    add(QStringLiteral("Transpose down"), QKeySequence(Qt::ALT | Qt::Key_Down), [this] { this->transpose(-1); });
+    add(QStringLiteral("Transpose up"), QKeySequence(Qt::ALT | Qt::Key_Up), [this] { this->transpose(1); });
     add(QStringLiteral("Capo..."), QKeySequence(), [this] {
         bool ok = false;
         const int fret = QInputDialog::getInt(this, QStringLiteral("Capo"), QStringLiteral("Capo on fret (0 for none):"),
