@@ -9,6 +9,7 @@
 #include "chordpanel/tuning_dialog.h"
 #include "data/quor_doc.h"
 #include "sequence/midi_file_export.h"
+#include "sequence/musicxml_export.h"
 #include "sequence/sequence_printing.h"
 #include "sequence/transpose.h"
 #include "settings/app_state.h"
@@ -129,6 +130,15 @@ int runBatchCommand(const CommandLine &commandLine) {
                                          {}, profileTuning().openNotes()));
     case CommandLine::Action::ExportWav:
         return exportWav(commandLine);
+    case CommandLine::Action::ExportMusicXml: {
+        const TuningSettings strings = profileTuning();
+        MusicXmlOptions options;
+        options.measures = commandLine.patternMeasures ? MusicXmlMeasures::PatternLength : MusicXmlMeasures::OnePerChord;
+        options.notes = commandLine.playedNotes ? MusicXmlNotes::Played : MusicXmlNotes::Rests;
+        options.tuning = strings.tuning;
+        options.capo = strings.capo;
+        return report(exportSequenceMusicXmlFile(commandLine.files.value(0), commandLine.output, options));
+    }
     case CommandLine::Action::Transpose:
         return transposeFile(commandLine);
     case CommandLine::Action::Error:
