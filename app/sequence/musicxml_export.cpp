@@ -296,6 +296,7 @@ private:
             barreFirst == barreLast)
             barreFirst = barreLast = -1;
         m_xml.writeStartElement(QStringLiteral("frame"));
+        m_xml.writeAttribute(QStringLiteral("unplayed"), QStringLiteral("x"));
         number(QStringLiteral("frame-strings"), ZV_STRINGS);
         number(QStringLiteral("frame-frets"), std::max(4, high - firstFret + 1));
         m_xml.writeStartElement(QStringLiteral("first-fret"));

@@ -415,8 +415,11 @@ QString schemaDir() {
 }
 
 // Runs a program to its end; its exit code and what it printed.
-std::pair<int, QString> run(const QString &program, const QStringList &arguments, int timeoutMs = 120000) {
+std::pair<int, QString> run(const QString &program, const QStringList &arguments,
+                            const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+                            int timeoutMs = 120000) {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
     if (!process.waitForFinished(timeoutMs)) {
@@ -466,6 +469,115 @@ TEST_F(MusicXmlTest, OurFilesAreValidMusicXml40) {
     if (!unzip.isEmpty()) {
         const auto [listed, list] = run(unzip, {QStringLiteral("-tq"), path(QStringLiteral("c.mxl"))});
         EXPECT_EQ(listed, 0) << list.toStdString();
+    }
+}
+
+// A real notation program: MuseScore 3 reads our file and keeps every chord
+// symbol and every fret and mute of its diagrams, and what it writes back as
+// MusicXML reads back into the same sequence.
+TEST_F(MusicXmlTest, MuseScoreKeepsTheDiagramsAndGivesBackTheSequence) {
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    const QString mscore = QStandardPaths::findExecutable(QStringLiteral("mscore3"));
+    if (xvfb.isEmpty() || mscore.isEmpty())
+        GTEST_SKIP() << "MuseScore 3 is not installed (Debian packages musescore3 and xvfb): scripts/deps installs them";
+    CQuorDoc doc(m_defaults);
+    fillEveryType(doc);
+    ASSERT_TRUE(exportSequenceMusicXml(doc, path(QStringLiteral("every.musicxml"))));
+    // MuseScore keeps its settings in the home folder: a fresh one each run.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString home = path(QStringLiteral("home"));
+    QDir().mkpath(home);
+    for (const char *variable : {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        environment.insert(QLatin1String(variable), home);
+    const auto convert = [&](const QString &from, const QString &to) {
+        return run(xvfb, {QStringLiteral("-a"), mscore, QStringLiteral("-o"), path(to), path(from)}, environment);
+    };
+    const auto [code, output] = convert(QStringLiteral("every.musicxml"), QStringLiteral("every.mscx"));
+    ASSERT_EQ(code, 0) << output.toStdString();
+
+    // Its own file: a Harmony and a FretDiagram for every chord, the diagram's
+    // strings counted from the low E string as ours are.
+    QXmlStreamReader r(read(QStringLiteral("every.mscx")));
+    int harmonies = 0;
+    std::vector<std::array<int, 6>> diagrams; // fret, -1 muted, -2 not said
+    std::vector<std::vector<std::array<int, 3>>> barres; // first string, last string, fret
+    bool inner = false;
+    int string = -1;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isEndElement() && r.name() == QLatin1String("fretDiagram"))
+            inner = false;
+        if (!r.isStartElement())
+            continue;
+        if (r.name() == QLatin1String("Harmony")) {
+            ++harmonies;
+        } else if (r.name() == QLatin1String("FretDiagram")) {
+            diagrams.push_back({-2, -2, -2, -2, -2, -2});
+            barres.emplace_back();
+        } else if (r.name() == QLatin1String("fretDiagram")) {
+            inner = true;
+        } else if (inner && r.name() == QLatin1String("string")) {
+            string = r.attributes().value(QLatin1String("no")).toInt();
+        } else if (inner && r.name() == QLatin1String("dot") && string >= 0 && string < 6) {
+            diagrams.back()[string] = r.attributes().value(QLatin1String("fret")).toInt();
+        } else if (inner && r.name() == QLatin1String("marker") && string >= 0 && string < 6) {
+            const QString marker = r.readElementText();
+            diagrams.back()[string] = marker == QLatin1String("cross") ? -1 : marker == QLatin1String("circle") ? 0 : -3;
+        } else if (inner && r.name() == QLatin1String("barre")) {
+            const int first = r.attributes().value(QLatin1String("start")).toInt();
+            const int last = r.attributes().value(QLatin1String("end")).toInt();
+            barres.back().push_back({first, last, r.readElementText().toInt()});
+        }
+    }
+    ASSERT_FALSE(r.hasError()) << r.errorString().toStdString();
+    EXPECT_EQ(harmonies, static_cast<int>(doc.chords.size()));
+    std::vector<int> frameFrets;
+    QXmlStreamReader ours(read(QStringLiteral("every.musicxml")));
+    while (!ours.atEnd()) {
+        if (ours.readNext() == QXmlStreamReader::StartElement && ours.name() == QLatin1String("frame-frets"))
+            frameFrets.push_back(ours.readElementText().toInt());
+    }
+    ASSERT_EQ(frameFrets.size(), doc.chords.size());
+    ASSERT_EQ(diagrams.size(), doc.chords.size());
+    int barresKept = 0;
+    int barresLost = 0;
+    for (std::size_t i = 0; i < doc.chords.size(); ++i) {
+        const ChordPosition &p = shown(*doc.chords[i]);
+        const int shift = doc.chords[i]->octaveShift != 0 ? 12 : 0;
+        for (int s = 0; s < 6; ++s)
+            EXPECT_EQ(diagrams[i][s], p.frets[s] > 24 ? -1 : p.frets[s] + shift) << describe(*doc.chords[i]) << " string " << s;
+        int first = 0;
+        int last = 0;
+        if (GetBarre(p, &first, &last) == 0 || p.frets[first] != p.frets[last])
+            continue;
+        // MuseScore 3.2 ignores <first-fret>, so it drops a barre past the
+        // frame's size counted from the nut.
+        const int fret = p.frets[first] + shift;
+        if (fret > frameFrets[i]) {
+            barresLost += barres[i].empty() ? 1 : 0;
+            continue;
+        }
+        ++barresKept;
+        ASSERT_EQ(barres[i].size(), 1u) << describe(*doc.chords[i]);
+        EXPECT_EQ(barres[i][0], (std::array<int, 3>{first, last, fret})) << describe(*doc.chords[i]);
+    }
+    EXPECT_GT(barresKept, 0);
+    std::printf("MuseScore kept %d barres near the nut, dropped %d further up and every <fingering>\n",
+                barresKept, barresLost);
+
+    // Its MusicXML export, read by us: the same roots, types and fingerings.
+    const auto [backCode, backOutput] = convert(QStringLiteral("every.mscx"), QStringLiteral("back.musicxml"));
+    ASSERT_EQ(backCode, 0) << backOutput.toStdString();
+    CQuorDoc back(m_defaults);
+    QStringList notices;
+    const FileResult imported = importMusicXmlFile(path(QStringLiteral("back.musicxml")), back, notices);
+    ASSERT_TRUE(imported) << imported.message.toStdString();
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(back.title, doc.title);
+    ASSERT_EQ(back.chords.size(), doc.chords.size());
+    for (std::size_t i = 0; i < doc.chords.size(); ++i) {
+        EXPECT_EQ(describe(*back.chords[i]), describe(*doc.chords[i])) << "chord " << i;
+        EXPECT_EQ(back.chords[i]->position, doc.chords[i]->position) << "chord " << i;
     }
 }
 
