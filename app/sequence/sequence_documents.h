@@ -52,7 +52,8 @@ public:
     // File New: a sequence with the texts and settings of new sequences.
     CChildFrame *newSequence();
     // Opens path, or shows the window that has it open already. On failure
-    // the reason is shown and no window opens: nullptr.
+    // the reason is shown and no window opens: nullptr. A MusicXML score
+    // opens as a new, unsaved sequence.
     CChildFrame *openSequence(const QString &path);
     // A recent-file entry: one that no longer opens leaves the list.
     CChildFrame *openRecentSequence(const QString &path);
@@ -68,6 +69,7 @@ signals:
     void recentFilesChanged();
 
 private:
+    CChildFrame *importMusicXml(const QString &path, std::unique_ptr<CQuorDoc> doc);
     CChildFrame *addFrame(std::unique_ptr<CQuorDoc> doc);
     void windowActivated(QMdiSubWindow *window);
     void remember(const QString &path);

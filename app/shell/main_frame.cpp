@@ -345,6 +345,15 @@ void CMainFrame::defineFileCommands() {
                                          m_state.tuning().openNotes());
         });
     }
+    m_commands.setRule(ID_FILE_EXPORT_MUSICXML, activeRule);
+    m_commands.setHandler(ID_FILE_EXPORT_MUSICXML, [this] {
+        if (CChildFrame *frame = m_documents->activeFrame()) {
+            MusicXmlOptions options;
+            options.tuning = m_state.tuning().tuning();
+            options.capo = m_state.tuning().capo();
+            exportMusicXmlWithDialog(frame->document(), this, options);
+        }
+    });
 }
 
 void CMainFrame::closeAllWithoutAsking() {
