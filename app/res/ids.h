@@ -103,6 +103,7 @@ enum ResourceId : int {
     ID_FILE_EXPORT_MIDI = 32901,
     ID_FILE_EXPORT_WAV = 32902,
     ID_FILE_EXPORT_MUSICXML = 32903,
+    ID_FILE_EXPORT_IMAGE = 32904,
     // Ours: naming the checked shape, and the mirrored view for left-handed players.
     ID_FRET_NAME_CHORD = 32910,
     ID_VIEW_LEFT_HANDED = 32911,

@@ -18,6 +18,8 @@
 namespace {
 
 constexpr int kHighestFret = 24;
+// A diagram of a chord shifted up an octave reaches this far.
+constexpr int kHighestShiftedFret = kHighestFret + 12;
 
 struct FrameNote {
     int string = 0; // 1 = the highest string
@@ -242,12 +244,12 @@ private:
                                                    .arg(noteLine)
                                                    .arg(note.string)
                                                    .arg(h.frameStrings));
-                if (note.fret < 0 || note.fret > kHighestFret)
+                if (note.fret < 0 || note.fret > kHighestShiftedFret)
                     return FileResult::failure(
-                        QStringLiteral("line %1: the chord diagram has fret %2; a guitar has 0..%3")
+                        QStringLiteral("line %1: the chord diagram has fret %2; a diagram has 0..%3")
                             .arg(noteLine)
                             .arg(note.fret)
-                            .arg(kHighestFret));
+                            .arg(kHighestShiftedFret));
                 if (h.frameNotes.size() >= 24)
                     return FileResult::failure(
                         QStringLiteral("line %1: the chord diagram has more notes than strings").arg(noteLine));
@@ -265,28 +267,41 @@ private:
     QString m_creditType;
 };
 
-bool sameFrets(const ChordPosition &a, const ChordPosition &b, int shift) {
+// A diagram's frets, low string first; -1 for a string it leaves out.
+using FrameFrets = std::array<int, ZV_STRINGS>;
+
+bool sameFrets(const ChordPosition &a, const FrameFrets &frame, int shift) {
     for (int s = 0; s < ZV_STRINGS; ++s) {
-        const bool mutedA = a.frets[s] > kHighestFret;
-        const bool mutedB = b.frets[s] > kHighestFret;
-        if (mutedA != mutedB || (!mutedA && a.frets[s] + shift != b.frets[s]))
+        const bool muted = a.frets[s] > kHighestFret;
+        if (muted != (frame[s] < 0) || (!muted && a.frets[s] + shift != frame[s]))
             return false;
     }
     return true;
 }
 
-// The diagram as a fingering, when it is one for six strings.
-std::optional<ChordPosition> frameFingering(const ParsedHarmony &h) {
+// The diagram's frets, when it is one for six strings.
+std::optional<FrameFrets> frameFrets(const ParsedHarmony &h) {
     if (!h.hasFrame || h.frameStrings != ZV_STRINGS || h.frameNotes.empty())
         return std::nullopt;
+    FrameFrets frets;
+    frets.fill(-1);
+    for (const FrameNote &n : h.frameNotes)
+        frets[static_cast<std::size_t>(ZV_STRINGS - n.string)] = n.fret;
+    return frets;
+}
+
+// The diagram as a fingering of its own, when its frets lie on the neck.
+std::optional<ChordPosition> frameFingering(const ParsedHarmony &h, const FrameFrets &frets) {
     ChordPosition p{};
-    std::fill(std::begin(p.frets), std::end(p.frets), static_cast<std::uint8_t>(ZV_MUTED));
     std::fill(std::begin(p.fingers), std::end(p.fingers), static_cast<std::uint8_t>(ZV_NO_FINGER));
+    for (int s = 0; s < ZV_STRINGS; ++s) {
+        if (frets[s] > kHighestFret)
+            return std::nullopt;
+        p.frets[s] = static_cast<std::uint8_t>(frets[s] < 0 ? ZV_MUTED : frets[s]);
+    }
     for (const FrameNote &n : h.frameNotes) {
-        const int s = ZV_STRINGS - n.string;
-        p.frets[s] = static_cast<std::uint8_t>(n.fret);
         if (n.finger > 0 && n.fret > 0)
-            p.fingers[s] = static_cast<std::uint8_t>(n.finger);
+            p.fingers[ZV_STRINGS - n.string] = static_cast<std::uint8_t>(n.finger);
     }
     p.valid = 1;
     return p;
@@ -335,7 +350,7 @@ std::unique_ptr<CChord> chordOf(const ParsedHarmony &h, const voicing::Tuning &t
         notice = QStringLiteral("%1: \"%2\" has no chord type in Quor and was left out.").arg(where, symbolText(h));
         return nullptr;
     }
-    const std::optional<ChordPosition> frame = frameFingering(h);
+    const std::optional<FrameFrets> frame = frameFrets(h);
     auto chord = std::make_unique<CChord>();
     chord->pattern = firstRunStrumGrid();
     chord->patternLength = 4 * kStepsPerBeat;
@@ -369,16 +384,17 @@ std::unique_ptr<CChord> chordOf(const ParsedHarmony &h, const voicing::Tuning &t
     if (found) {
         chord->position = found->first;
         chord->octaveShift = found->second != 0 ? 1 : 0;
-    } else if (frame) {
+    } else if (const auto own = frame ? frameFingering(h, *frame) : std::nullopt) {
         // A fingering the type's block lacks: kept as one more position (the
         // last one when all eight are taken).
         const int count = GetAvailablePositions(&chosenBlock);
         const int at = std::min(count, ZV_POSITIONS - 1);
-        chord->voicing.positions[at] = *frame;
+        chord->voicing.positions[at] = *own;
         chord->position = at;
     } else if (h.hasFrame) {
-        notice = QStringLiteral("%1: the diagram of \"%2\" is not one for six strings; the first fingering is used.")
-                     .arg(where, symbolText(h));
+        notice = QStringLiteral("%1: the diagram of \"%2\" %3; the first fingering is used.")
+                     .arg(where, symbolText(h),
+                          frame ? QStringLiteral("lies past the 24th fret") : QStringLiteral("is not one for six strings"));
     }
     return chord;
 }

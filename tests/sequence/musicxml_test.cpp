@@ -264,7 +264,7 @@ TEST_F(MusicXmlTest, BadFilesAreRefusedWithThePlaceAndNothingChanges) {
         {"notzip.mxl", "PK\x03\x04 and then nothing of a zip", "neither XML nor a zip archive"},
         {"string7.musicxml", harmonyWithFrameNote(7, 1), "line 8: the chord diagram has no string 7 (it has 6)"},
         {"string0.musicxml", harmonyWithFrameNote(0, 1), "line 8: the chord diagram has no string 0"},
-        {"fret99.musicxml", harmonyWithFrameNote(2, 99), "line 8: the chord diagram has fret 99"},
+        {"fret99.musicxml", harmonyWithFrameNote(2, 99), "line 8: the chord diagram has fret 99; a diagram has 0..36"},
         {"timewise.musicxml", "<score-timewise><measure number=\"1\"/></score-timewise>", "timewise"},
         {"empty.musicxml", head + "</measure></part></score-partwise>", "no chord symbols"},
         {"entities.musicxml",
