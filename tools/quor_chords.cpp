@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <QGuiApplication>
+
 #include "chord_text.h"
+#include "chordpanel/chord_diagram.h"
+#include "widgets/image_export.h"
 #include "fingering_source.h"
 #include "fretboard/chord_namer.h"
 #include "tuning.h"
@@ -29,7 +33,10 @@ void printUsage(FILE *to) {
                "TUNING is a preset (Standard, \"Drop D\", \"Half step down\", \"Whole step down\", \"Drop C\",\n"
                "DADGAD, \"Open D\", \"Open E\", \"Open G\", \"Open C\") or six notes low string first,\n"
                "e.g. \"D2 A2 D3 G3 B3 E4\" (B0..E5). Other tunings than Standard get computed fingerings.\n"
-               "--capo N (0..12): ROOT is the chord that sounds; the frets count from the capo.\n",
+               "--capo N (0..12): ROOT is the chord that sounds; the frets count from the capo.\n"
+               "       quor-chords --svg [--screen-colours] [--tuning TUNING] [--capo N] ROOT TYPE [POSITION]\n"
+               "--svg writes the diagram of POSITION (1..8, 1 by default) as an SVG image on standard\n"
+               "output, on white paper unless --screen-colours.\n",
                to);
 }
 
@@ -77,6 +84,32 @@ int nameShape(const char *frets, const voicing::Tuning &tuning) {
     return 0;
 }
 
+// The diagram as the chord panel draws it, with the barre and the fingers.
+int writeSvg(int argc, char **argv, const ChordVoicing &block, int root, const char *typeName, int position,
+             const voicing::Tuning &tuning, bool screenColours) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ChordDiagramInput input;
+    input.position = block.positions[position - 1];
+    input.showFingering = 1;
+    input.showBarre = 1;
+    if (!tuning.isStandard()) {
+        for (std::size_t s = 0; s < 6; ++s)
+            input.stringNames[s] = QString::fromLatin1(quorchords::noteName(tuning.open[s] % 12));
+    }
+    const QString title = QString::fromLatin1(quorchords::noteName(root)) + QLatin1Char(' ') +
+                          QString::fromStdString(catalogueName(typeName)) + QStringLiteral(", position %1").arg(position);
+    const QByteArray svg = pictureSvg(chordDiagramPicture(input, screenColours, title));
+    const bool written = std::fwrite(svg.constData(), 1, static_cast<std::size_t>(svg.size()), stdout) ==
+                         static_cast<std::size_t>(svg.size());
+    if (std::fflush(stdout) != 0 || !written) {
+        std::fprintf(stderr, "quor-chords: cannot write the SVG to standard output\n");
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -92,9 +125,15 @@ int main(int argc, char **argv) {
     voicing::Tuning tuning = voicing::standardTuning();
     int capo = 0;
     bool capoGiven = false;
+    bool svg = false;
+    bool screenColours = false;
     std::vector<const char *> args;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--tuning") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--svg") == 0) {
+            svg = true;
+        } else if (std::strcmp(argv[i], "--screen-colours") == 0) {
+            screenColours = true;
+        } else if (std::strcmp(argv[i], "--tuning") == 0 && i + 1 < argc) {
             const std::optional<voicing::Tuning> t = voicing::parseTuning(argv[++i]);
             if (!t) {
                 std::fprintf(stderr,
@@ -126,7 +165,17 @@ int main(int argc, char **argv) {
         }
         return nameShape(args[1], tuning);
     }
-    if (args.size() != 2) {
+    int position = 1;
+    if (svg && args.size() == 3) {
+        const std::string text = args[2];
+        position = text.size() == 1 && text[0] >= '1' && text[0] <= '8' ? text[0] - '0' : 0;
+        if (position == 0) {
+            std::fprintf(stderr, "quor-chords: the position is 1..8, not \"%s\"\n", args[2]);
+            return kUsageError;
+        }
+        args.pop_back();
+    }
+    if (args.size() != 2 || (screenColours && !svg)) {
         printUsage(stderr);
         return kUsageError;
     }
@@ -151,6 +200,14 @@ int main(int argc, char **argv) {
     char alchemy[40];
     GetAlchemy(args[1], alchemy);
     const int count = GetAvailablePositions(&block);
+    if (svg) {
+        if (position > count) {
+            std::fprintf(stderr, "quor-chords: %s %s has %d position(s), not %d\n", quorchords::noteName(*root),
+                         catalogueName(args[1]).c_str(), count, position);
+            return kUsageError;
+        }
+        return writeSvg(argc, argv, block, *root, args[1], position, tuning, screenColours);
+    }
     std::printf("%s %s: %s\n", quorchords::noteName(*root), catalogueName(args[1]).c_str(), alchemy);
     if (!tuning.isStandard())
         std::printf("Tuning %s (%s)\n", tuning.displayName().c_str(), tuning.notesText().c_str());

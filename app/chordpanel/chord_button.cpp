@@ -1,5 +1,7 @@
 #include "chordpanel/chord_button.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -9,6 +11,7 @@
 #include "core/messages.h"
 #include "res/ids.h"
 #include "res/pictures.h"
+#include "widgets/image_export.h"
 
 CChordButton::CChordButton(CurrentChordModel &model, QWidget *parent)
     : QAbstractButton(parent), m_model(model), m_dragCursor(chordDragCursor()) {
@@ -55,4 +58,15 @@ void CChordButton::reportTonicMissing() {
 void CChordButton::mouseMoveEvent(QMouseEvent *event) {
     startDrag((event->buttons() & Qt::LeftButton) != 0);
     QAbstractButton::mouseMoveEvent(event);
+}
+
+Picture CChordButton::picture(bool screenColours) const {
+    return chordDiagramPicture(m_model.diagramInput(), screenColours, m_model.chordTitle());
+}
+
+void CChordButton::contextMenuEvent(QContextMenuEvent *event) {
+    QMenu menu(this);
+    connect(menu.addAction(kCopyAsImageText), &QAction::triggered, this, [this] { copyPicture(picture(false)); });
+    connect(menu.addAction(kCopyAsImageScreenText), &QAction::triggered, this, [this] { copyPicture(picture(true)); });
+    menu.exec(event->globalPos());
 }

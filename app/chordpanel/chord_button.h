@@ -29,8 +29,13 @@ public:
     // the mouse. Returns whether a drag started.
     bool startDrag(bool leftButtonDown);
 
+    // The diagram as a picture, as the button shows it.
+    struct Picture picture(bool screenColours) const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // "Copy as image", on white paper or in the screen's colours.
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:

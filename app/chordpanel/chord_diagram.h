@@ -17,6 +17,7 @@
 #include "zv_chord.h"
 
 class QPainter;
+struct ChordDiagramStyle;
 
 constexpr QSize kChordDiagramSize{116, 153};
 
@@ -36,6 +37,8 @@ struct ChordDiagramInput {
     // Another tuning's string names, low string first; empty names draw
     // standard tuning's "E  A  D  G  B  E".
     std::array<QString, 6> stringNames{};
+    // The colours and drawing objects; null for the screen's.
+    const ChordDiagramStyle *style = nullptr;
 };
 
 // The drawing objects of the diagram, made once per run.
@@ -59,6 +62,8 @@ struct ChordDiagramStyle {
 
 // Needs a QGuiApplication; the objects are built on the first call.
 const ChordDiagramStyle &chordDiagramStyle();
+// The same on white paper, for documents: black lines and texts, grey boxes.
+const ChordDiagramStyle &paperDiagramStyle();
 
 // A font by face name with the faces Linux has as fallbacks, at a pixel
 // height, stretched so that its average character is avgWidth pixels wide
@@ -68,3 +73,8 @@ QFont makeFixedSizeFont(const QString &face, int pixelHeight, int avgWidth, int 
 // Paints the whole diagram, background included, into the 116 x 153
 // pixels at the painter's origin.
 void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input);
+
+struct Picture;
+// The diagram as a picture (image_export.h), on white paper unless
+// screenColours; title names it in an SVG.
+Picture chordDiagramPicture(ChordDiagramInput input, bool screenColours, const QString &title);
