@@ -1,10 +1,12 @@
 // Sequence files: any bytes either load or are refused; what loads writes
-// out the same way twice.
+// out the same way twice. The bytes after the last field are an extension
+// block, no block, or a block refused whole; what is read writes back as read.
 #include <cstddef>
 #include <cstdint>
 
 #include "data/archive.h"
 #include "data/quor_doc.h"
+#include "data/sequence_extension.h"
 #include "fuzz_support.h"
 #include "settings/app_state.h"
 #include "settings/sequence_defaults_store.h"
@@ -34,6 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const auto &chord : doc.chords) {
         FUZZ_CHECK(chord->position >= 0 && chord->position <= 7);
         FUZZ_CHECK(chord->patternLength >= 1 && chord->patternLength <= 64);
+    }
+    const SequenceExtensionRead extension = readSequenceExtension(
+        QByteArrayView(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)).sliced(in.position()));
+    FUZZ_CHECK(extension.problem.isEmpty() || extension.extension.empty());
+    if (extension.present && extension.problem.isEmpty()) {
+        ArchiveWriter block;
+        writeSequenceExtension(block, extension.extension);
+        const SequenceExtensionRead back = readSequenceExtension(block.data());
+        FUZZ_CHECK(back.problem.isEmpty() && back.extension == extension.extension);
     }
     const QByteArray once = stored(doc);
     CQuorDoc again(state.sequenceDefaults().values());

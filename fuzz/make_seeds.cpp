@@ -1,5 +1,6 @@
 // Writes the seed corpus of the fuzz targets with the program's own
 // writers: make_seeds DIR makes DIR/cms, DIR/ptn, DIR/frt, DIR/fst, DIR/bmp, DIR/socket,
+// DIR/symbol (chord symbols as the writer spells them, and a few typed ones),
 // DIR/musicxml.
 #include <QBuffer>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include "settings/startup_settings.h"
 #include "shell/hand_over_message.h"
 #include "sound/strum_pattern_file.h"
+#include "chord_symbol.h"
 #include "zv_chord.h"
 
 namespace {
@@ -175,6 +177,17 @@ void scores(const QString &dir) {
 
 } // namespace
 
+void symbols(const QString &dir) {
+    int n = 0;
+    for (int t = 0; t < GetKnownChordTypes(); ++t) {
+        char name[50] = {};
+        GetTypeName(t, name);
+        seed(dir, QStringLiteral("type%1").arg(n++), QByteArray::fromStdString(music::chordSymbol(t % 12, name, (t * 5) % 12)));
+    }
+    for (const char *typed : {"C-7", "C\xCE\x94" "7", "B\xE2\x99\xAD" "m(maj7)", "N.C.", "C Minor 7th (m7)/G", "Cmaj7q"})
+        seed(dir, QStringLiteral("typed%1").arg(n++), QByteArray(typed));
+}
+
 int main(int argc, char **argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_seeds DIR\n");
@@ -187,6 +200,7 @@ int main(int argc, char **argv) {
     settings(root.filePath("fst"));
     bitmaps(root.filePath("bmp"));
     handOvers(root.filePath("socket"));
+    symbols(root.filePath("symbol"));
     scores(root.filePath("musicxml"));
     return g_ok ? 0 : 1;
 }

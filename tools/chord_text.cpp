@@ -6,25 +6,13 @@
 #include <cstdio>
 #include <string>
 
+#include "chord_symbol.h"
 #include "fingering_source.h"
+#include "notes.h"
 #include "played_fingers.h"
 
 namespace quorchords {
 namespace {
-
-constexpr std::array<const char *, 12> kSharpNames = {"C",  "C#", "D",  "D#", "E",  "F",
-                                                      "F#", "G",  "G#", "A",  "A#", "B"};
-
-struct NoteSpelling {
-    const char *text;
-    int note;
-};
-
-constexpr NoteSpelling kRootSpellings[] = {
-    {"C", 0},   {"C#", 1},  {"DB", 1}, {"D", 2},   {"D#", 3}, {"EB", 3}, {"E", 4},
-    {"F", 5},   {"F#", 6},  {"GB", 6}, {"G", 7},   {"G#", 8}, {"AB", 8}, {"A", 9},
-    {"A#", 10}, {"BB", 10}, {"B", 11}, {"CB", 11}, {"E#", 5}, {"FB", 4}, {"B#", 0},
-};
 
 bool isMuted(uint8_t fret) {
     return fret > 24;
@@ -53,22 +41,31 @@ std::optional<int> parseRoot(std::string_view text) {
             return std::nullopt;
         return value;
     }
-    std::string upper;
-    for (char c : text)
-        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (const NoteSpelling &s : kRootSpellings) {
-        if (upper == s.text)
-            return s.note;
-    }
-    return std::nullopt;
+    // Letter case does not matter here: "DB" is Db.
+    const std::string name{text[0], text.size() == 2 && text[1] == 'B' ? 'b' : text.size() == 2 ? text[1] : '\0'};
+    const std::optional<music::ReadNote> note = music::readNoteName(std::string_view(name.data(), text.size()));
+    if (!note || note->length != text.size())
+        return std::nullopt;
+    return note->pitchClass;
 }
 
 const char *noteName(int note) {
-    return kSharpNames[static_cast<std::size_t>(((note % 12) + 12) % 12)];
+    return music::sharpName(note).data();
 }
 
 std::string diagramText(const ChordPosition &p, int root, int number, int count, const voicing::Tuning &tuning,
-                        int capo) {
+                        int capo, const char *typeName) {
+    std::array<std::string, 12> noteNames;
+    for (int pc = 0; pc < 12; ++pc)
+        noteNames[static_cast<std::size_t>(pc)] = music::sharpName(pc);
+    if (typeName != nullptr) {
+        char formula[50] = {};
+        GetAlchemy(typeName, formula);
+        const auto spelled = music::spelledChordNotes(root, typeName, formula);
+        for (int pc = 0; pc < 12; ++pc)
+            noteNames[static_cast<std::size_t>(pc)] = spelled[static_cast<std::size_t>(pc)].text();
+    }
+    const music::Accidentals tuningKey = music::keyAccidentals(tuning.open[0], false);
     const std::array<std::uint8_t, 6> played = voicing::playedFingers(p);
     unsigned char pitch[6] = {};
     int rootFlags[6] = {};
@@ -94,7 +91,7 @@ std::string diagramText(const ChordPosition &p, int root, int number, int count,
     out += "\n";
     std::string names = "          ";
     for (int open : tuning.open)
-        names += cell(noteName(open));
+        names += cell(std::string(music::noteName(open, tuningKey)));
     out += names + "\n";
 
     std::string top = "           ";
@@ -131,7 +128,7 @@ std::string diagramText(const ChordPosition &p, int root, int number, int count,
         const bool muted = isMuted(p.frets[s]);
         frets += cell(muted ? "x" : std::to_string(p.frets[s]));
         fingers += cell(played[s] >= 1 && played[s] <= 4 ? std::to_string(played[s]) : "-");
-        notes += cell(muted || pitch[s] == 0 ? "" : noteName(pitch[s]));
+        notes += cell(muted || pitch[s] == 0 ? "" : noteNames[static_cast<std::size_t>(pitch[s] % 12)]);
         roots += cell(rootFlags[s] ? "R" : "");
     }
     out += frets + "\n" + fingers + "\n" + notes + "\n" + roots + "\n";

@@ -18,9 +18,11 @@ const char *noteName(int note);
 
 // One position as a diagram: open and muted strings over the nut, a row per
 // fret with finger numbers and the barre, then frets, fingers, notes and the
-// strings that sound the root. The strings are named by the tuning; the
-// frets count from the capo, the notes are what sounds with it.
+// strings that sound the root. The strings are named by the tuning, in its
+// key; the frets count from the capo, the notes are what sounds with it,
+// spelled as the chord of typeName spells them (sharps without one).
 std::string diagramText(const ChordPosition &position, int root, int number, int count,
-                        const voicing::Tuning &tuning = voicing::standardTuning(), int capo = 0);
+                        const voicing::Tuning &tuning = voicing::standardTuning(), int capo = 0,
+                        const char *typeName = nullptr);
 
 } // namespace quorchords

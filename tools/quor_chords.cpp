@@ -8,6 +8,8 @@
 
 #include <QGuiApplication>
 
+#include "chord_symbol.h"
+#include "notes.h"
 #include "chord_text.h"
 #include "chordpanel/chord_diagram.h"
 #include "widgets/image_export.h"
@@ -23,11 +25,13 @@ constexpr int kUsageError = 2;
 void printUsage(FILE *to) {
     std::fputs("usage: quor-chords ROOT TYPE\n"
                "       quor-chords [--tuning TUNING] [--capo N] ROOT TYPE\n"
+               "       quor-chords [--tuning TUNING] [--capo N] SYMBOL\n"
                "       quor-chords --list\n"
                "       quor-chords --name FRETS\n"
                "       quor-chords --tuning TUNING --name FRETS\n"
                "ROOT is a note name (C, C#, Db, ... B) or a number 0..11 (C = 0).\n"
                "TYPE is a chord type as --list shows it, in any letter case, e.g. \"Minor 7th (m7)\".\n"
+               "SYMBOL is a chord symbol: Cm7, F#m7b5, Bb13, C6/9, Bb/D (the fingerings with D lowest).\n"
                "FRETS are six frets low E first, x for a muted string: x32010, or x,10,12,12,11,x.\n"
                "--name prints every chord the shape spells, best first.\n"
                "TUNING is a preset (Standard, \"Drop D\", \"Half step down\", \"Whole step down\", \"Drop C\",\n"
@@ -96,9 +100,10 @@ int writeSvg(int argc, char **argv, const ChordVoicing &block, int root, const c
     input.showBarre = 1;
     if (!tuning.isStandard()) {
         for (std::size_t s = 0; s < 6; ++s)
-            input.stringNames[s] = QString::fromLatin1(quorchords::noteName(tuning.open[s] % 12));
+            input.stringNames[s] = QString::fromLatin1(
+                music::noteName(tuning.open[s] % 12, music::keyAccidentals(tuning.open[0], false)));
     }
-    const QString title = QString::fromLatin1(quorchords::noteName(root)) + QLatin1Char(' ') +
+    const QString title = QString::fromStdString(music::spelledRoot(root, typeName).text()) + QLatin1Char(' ') +
                           QString::fromStdString(catalogueName(typeName)) + QStringLiteral(", position %1").arg(position);
     const QByteArray svg = pictureSvg(chordDiagramPicture(input, screenColours, title));
     const bool written = std::fwrite(svg.constData(), 1, static_cast<std::size_t>(svg.size()), stdout) ==
@@ -175,47 +180,104 @@ int main(int argc, char **argv) {
         }
         args.pop_back();
     }
-    if (args.size() != 2 || (screenColours && !svg)) {
+    if (screenColours && !svg) {
         printUsage(stderr);
         return kUsageError;
     }
-
-    const auto root = quorchords::parseRoot(args[0]);
-    if (!root) {
-        std::fprintf(stderr,
-                     "quor-chords: unknown root \"%s\"; use C, C#, Db, D, D#, Eb, E, F, F#, Gb, G, G#, Ab, "
-                     "A, A#, Bb, B or a number 0..11\n",
-                     args[0]);
+    std::optional<int> root;
+    std::string typeName;
+    int bass = -1; // a slash chord's bass
+    if (args.size() == 1) {
+        const music::SymbolReading reading = music::readChordSymbol(args[0]);
+        if (!reading.symbol) {
+            std::fprintf(stderr, "quor-chords: %s\n", reading.refusal.reason.c_str());
+            return kUsageError;
+        }
+        const music::ChordSymbol &symbol = *reading.symbol;
+        if (symbol.noChord) {
+            std::printf("N.C.: no chord\n");
+            return 0;
+        }
+        if (!symbol.inCatalogue) {
+            std::fprintf(stderr, "quor-chords: %s is not in the chord catalogue; it has no fingerings\n",
+                         music::chordSymbol(symbol).c_str());
+            return kUsageError;
+        }
+        root = symbol.root;
+        typeName = symbol.type;
+        if (symbol.hasSlashBass())
+            bass = symbol.bass;
+    } else if (args.size() == 2) {
+        root = quorchords::parseRoot(args[0]);
+        if (!root) {
+            std::fprintf(stderr,
+                         "quor-chords: unknown root \"%s\"; use C, C#, Db, D, D#, Eb, E, F, F#, Gb, G, G#, Ab, "
+                         "A, A#, Bb, B or a number 0..11\n",
+                         args[0]);
+            return kUsageError;
+        }
+        typeName = catalogueName(args[1]);
+    } else {
+        printUsage(stderr);
         return kUsageError;
     }
 
     ChordVoicing block;
     std::memset(&block, 0, sizeof block);
-    if (voicing::fingeringsFor(*root, args[1], tuning, capo, &block) == 0) {
-        std::fprintf(stderr, "quor-chords: unknown chord type \"%s\"; the types are:\n", args[1]);
+    if (voicing::fingeringsFor(*root, typeName.c_str(), tuning, capo, &block) == 0) {
+        std::fprintf(stderr, "quor-chords: unknown chord type \"%s\"; the types are:\n", typeName.c_str());
         listTypes(stderr);
         return kUsageError;
     }
 
     char alchemy[40];
-    GetAlchemy(args[1], alchemy);
+    GetAlchemy(typeName.c_str(), alchemy);
     const int count = GetAvailablePositions(&block);
     if (svg) {
         if (position > count) {
-            std::fprintf(stderr, "quor-chords: %s %s has %d position(s), not %d\n", quorchords::noteName(*root),
-                         catalogueName(args[1]).c_str(), count, position);
+            std::fprintf(stderr, "quor-chords: %s %s has %d position(s), not %d\n",
+                         music::spelledRoot(*root, typeName).text().c_str(),
+                         typeName.c_str(), count, position);
             return kUsageError;
         }
-        return writeSvg(argc, argv, block, *root, args[1], position, tuning, screenColours);
+        return writeSvg(argc, argv, block, *root, typeName.c_str(), position, tuning, screenColours);
     }
-    std::printf("%s %s: %s\n", quorchords::noteName(*root), catalogueName(args[1]).c_str(), alchemy);
+    const std::string rootName = music::spelledRoot(*root, typeName).text();
+    std::printf("%s %s: %s\n", rootName.c_str(), typeName.c_str(), alchemy);
     if (!tuning.isStandard())
-        std::printf("Tuning %s (%s)\n", tuning.displayName().c_str(), tuning.notesText().c_str());
+        std::printf("Tuning %s (%s)\n", tuning.displayName().c_str(), tuning.spelledNotesText().c_str());
     if (capo > 0)
-        std::printf("%s shape, capo %d\n", quorchords::noteName(voicing::shapeRoot(*root, capo)), capo);
+        std::printf("%s shape, capo %d\n", music::spelledRoot(voicing::shapeRoot(*root, capo), typeName).text().c_str(),
+                    capo);
     if (count == 0)
         std::printf("No fingering is known for this chord.\n");
-    for (int i = 0; i < count; ++i)
-        std::printf("\n%s", quorchords::diagramText(block.positions[i], *root, i + 1, count, tuning, capo).c_str());
+    // A slash chord: the fingerings whose lowest sounding note is its bass.
+    std::vector<int> shown;
+    for (int i = 0; i < count; ++i) {
+        unsigned char pitch[6] = {};
+        voicing::soundingPitches(block.positions[i], tuning, capo, pitch);
+        int lowest = 0;
+        for (unsigned char p : pitch) {
+            if (p != 0 && (lowest == 0 || p < lowest))
+                lowest = p;
+        }
+        if (bass < 0 || (lowest != 0 && lowest % 12 == bass))
+            shown.push_back(i);
+    }
+    if (bass >= 0) {
+        const std::string symbol = music::chordSymbol(*root, typeName, bass);
+        if (shown.empty()) {
+            std::printf("No fingering of %s %s has %s lowest; all of them follow.\n", rootName.c_str(),
+                        typeName.c_str(), symbol.substr(symbol.rfind('/') + 1).c_str());
+            for (int i = 0; i < count; ++i)
+                shown.push_back(i);
+        } else
+            std::printf("%s: the fingerings with %s lowest\n", symbol.c_str(),
+                        symbol.substr(symbol.rfind('/') + 1).c_str());
+    }
+    for (int i : shown)
+        std::printf("\n%s", quorchords::diagramText(block.positions[i], *root, i + 1, count, tuning, capo,
+                                                     typeName.c_str())
+                                .c_str());
     return 0;
 }

@@ -3,12 +3,16 @@
 #include <initializer_list>
 #include <strings.h>
 
+#include "intervals.h"
+
 namespace voicing {
 
 namespace {
 
-constexpr int R = 0, b9 = 1, n9 = 2, s9 = 3, m3 = 3, M3 = 4, n11 = 5, b5 = 6, P5 = 7, s5 = 8, n6 = 9, n13 = 9,
-              d7 = 9, b7 = 10, M7 = 11;
+using namespace music::semitones;
+constexpr int R = kRoot, b9 = kFlatNinth, n9 = kNinth, s9 = kSharpNinth, m3 = kMinorThird, M3 = kMajorThird,
+              n11 = kEleventh, b5 = kFlatFifth, P5 = kFifth, s5 = kSharpFifth, n6 = kSixth, n13 = kThirteenth,
+              d7 = kDiminishedSeventh, b7 = kMinorSeventh, M7 = kMajorSeventh;
 
 constexpr ToneSet tones(std::initializer_list<int> list) {
     ToneSet set = 0;

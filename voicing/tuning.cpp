@@ -2,11 +2,11 @@
 
 #include <cctype>
 
+#include "notes.h"
+
 namespace voicing {
 
 namespace {
-
-const char *const kSharpNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
@@ -39,12 +39,23 @@ std::string Tuning::notesText() const {
     return out;
 }
 
+std::string Tuning::spelledNotesText() const {
+    std::string out;
+    for (int s = 0; s < kStrings; ++s)
+        out += (out.empty() ? "" : " ") + spelledOpenNote(s);
+    return out;
+}
+
+std::string Tuning::spelledOpenNote(int string) const {
+    return music::noteWithOctave(open[static_cast<std::size_t>(string)], music::keyAccidentals(open[0], false));
+}
+
 std::string Tuning::displayName() const {
     for (const Tuning &preset : presetTunings()) {
         if (preset.open == open)
             return preset.name;
     }
-    return notesText();
+    return spelledNotesText();
 }
 
 Tuning standardTuning() {
@@ -76,9 +87,7 @@ bool inRange(const std::array<int, kStrings> &open) {
 }
 
 std::string noteText(int midiNote) {
-    if (midiNote < 0)
-        return "?";
-    return std::string(kSharpNames[midiNote % 12]) + std::to_string(midiNote / 12 - 1);
+    return music::noteWithOctave(midiNote, music::Accidentals::Sharps);
 }
 
 std::optional<int> parseNote(std::string_view text) {

@@ -22,9 +22,15 @@ struct Tuning {
     std::string name = "Standard";
 
     bool isStandard() const;
-    // The six notes, low string first: "D2 A2 D3 G3 B3 E4".
+    // The six notes, low string first, in sharps: "D2 A2 D3 G3 B3 E4",
+    // "D#2 G#2 C#3 F#3 A#3 D#4". The profile keeps this text.
     std::string notesText() const;
-    // The preset's name, or the notes of a custom tuning.
+    // The six notes as a player reads them, in the major key of the lowest
+    // string: "Eb2 Ab2 Db3 Gb3 Bb3 Eb4", "E2 B2 E3 G#3 B3 E4".
+    std::string spelledNotesText() const;
+    // One string's open note spelled so: "Eb2".
+    std::string spelledOpenNote(int string) const;
+    // The preset's name, or the spelled notes of a custom tuning.
     std::string displayName() const;
     // MIDI note of a fret (0 = open string); with a capo the frets count from it.
     int pitch(int string, int fret, int capo = 0) const { return open[static_cast<std::size_t>(string)] + capo + fret; }

@@ -2,8 +2,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QStatusTipEvent>
 
 #include "chordpanel/chord_button.h"
 #include "chordpanel/chord_info.h"
@@ -33,7 +37,21 @@ CChordBar::CChordBar(AppState &state, CommandDispatcher &commands, CMidiOut &mid
     : QWidget(parent), m_state(state), m_commands(commands), m_midiOut(midiOut), m_player(player),
       m_model(state, host) {
     m_panel = buildPanel(chordPanelTemplate(), commands, this);
-    setFixedSize(m_panel.widget->size());
+    const QSize panel = m_panel.widget->size();
+    setFixedSize(panel.width(), panel.height() + kChordRowHeight);
+
+    auto *label = new QLabel(QStringLiteral("Chord"), this);
+    label->setFont(m_panel.widget->font());
+    label->setGeometry(5, panel.height() + 2, 36, 20);
+    m_chordBox = new QLineEdit(this);
+    m_chordBox->setObjectName(QStringLiteral("ChordSymbolBox"));
+    m_chordBox->setFont(m_panel.widget->font());
+    m_chordBox->setGeometry(42, panel.height() + 1, panel.width() - 47, 21);
+    m_chordBox->setPlaceholderText(QStringLiteral("F#m7b5, Bb/D ..."));
+    m_chordBox->setToolTip(QStringLiteral("Chord symbol"));
+    m_chordBox->setStatusTip(QStringLiteral("Type a chord symbol and press Enter to show it"));
+    label->setBuddy(m_chordBox);
+    connect(m_chordBox, &QLineEdit::returnPressed, this, &CChordBar::applyChordSymbol);
 
     m_diagram = new CChordButton(m_model, m_panel.widget);
     m_diagram->setGeometry(chordDiagramButtonRect());
@@ -82,6 +100,17 @@ void CChordBar::onListsChanged() {
     m_commands.scheduleUpdate();
 }
 
+void CChordBar::applyChordSymbol() {
+    const QString report = m_model.applyChordSymbol(m_chordBox->text());
+    showListSelections();
+    m_commands.scheduleUpdate();
+    if (!report.isEmpty()) {
+        // The main window shows a status tip in its status bar.
+        QStatusTipEvent tip(report);
+        QCoreApplication::sendEvent(m_chordBox, &tip);
+    }
+}
+
 ChordPitches CChordBar::currentPitches() const {
     // The tuning and the capo in force.
     return m_model.currentPitches();
@@ -101,7 +130,8 @@ void CChordBar::hideEvent(QHideEvent *event) {
 
 void CChordBar::connectCommands() {
     // Every chord-panel and player command's rule comes from the model.
-    // (Shut up, which the fretboard shares, is the main frame's.)
+    // (Shut up, which the fretboard shares, the main frame sets: the model's
+    // rule with the fretboard's visibility.)
     const auto rule = [this](int id) {
         return [this, id] { return m_model.commandState(id, false).value_or(CommandState{}); };
     };

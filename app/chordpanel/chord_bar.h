@@ -1,6 +1,7 @@
 // The chord panel: the diagram, the root and type lists, the position boxes,
 // "+8va", the player buttons and the panel's dialogs, laid out as its
-// template says. The panel carries out its own commands through the
+// template says, and under it the "Chord" box that reads a typed chord
+// symbol. The panel carries out its own commands through the
 // dispatcher; what it needs of the main frame comes through the host.
 #pragma once
 
@@ -18,10 +19,14 @@ class CChordButton;
 class CMidiOut;
 class CommandDispatcher;
 class QComboBox;
+class QLineEdit;
 
 class CChordBar : public QWidget {
     Q_OBJECT
 public:
+    // The height of the "Chord" row under the panel's template, in pixels.
+    static constexpr int kChordRowHeight = 24;
+
     CChordBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiOut, ChordPlayer &player,
               ChordPanelHost *host, QWidget *parent = nullptr);
     ~CChordBar() override;
@@ -30,6 +35,7 @@ public:
     CChordButton *diagram() const { return m_diagram; }
     QComboBox *pitchBox() const { return m_pitchBox; }
     QComboBox *typeBox() const { return m_typeBox; }
+    QLineEdit *chordBox() const { return m_chordBox; }
 
     // Puts the lists on the model's selections (after a chord was applied).
     void showListSelections();
@@ -46,6 +52,7 @@ protected:
 private:
     void connectCommands();
     void onListsChanged();
+    void applyChordSymbol();
     ChordPitches currentPitches() const;
 
     AppState &m_state;
@@ -57,4 +64,5 @@ private:
     CChordButton *m_diagram = nullptr;
     QComboBox *m_pitchBox = nullptr;
     QComboBox *m_typeBox = nullptr;
+    QLineEdit *m_chordBox = nullptr;
 };

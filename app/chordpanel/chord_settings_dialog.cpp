@@ -32,13 +32,7 @@ QCheckBox *checkBox(int id, const QString &text, int value) {
 } // namespace
 
 QStringList CChordSettingsDlg::instrumentNames() {
-    QStringList names;
-    for (int program = 0; program < 128; ++program) {
-        QString name;
-        GetInstrumentName(program, name);
-        names.append(name);
-    }
-    return names;
+    return instrumentNameList();
 }
 
 CChordSettingsDlg::CChordSettingsDlg(ChordPanelSettings &settings, QWidget *parent, QStringList names)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include "chord_symbol.h"
 #include "data/chord.h"
 #include "fingering_source.h"
 #include "res/ids.h"
@@ -72,6 +73,45 @@ void CurrentChordModel::applyCurrentChord() {
         m_host->followRootInScaleManager(ChordPanelHost::ScaleKeyFollow::AnyMode);
 }
 
+QString CurrentChordModel::applyChordSymbol(const QString &text) {
+    const QByteArray utf8 = text.toUtf8();
+    const music::SymbolReading reading =
+        music::readChordSymbol(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    if (!reading.symbol) {
+        QString reason = QString::fromStdString(reading.refusal.reason);
+        reason[0] = reason[0].toUpper();
+        return reason + QStringLiteral(": the panel keeps its chord");
+    }
+    const music::ChordSymbol &symbol = *reading.symbol;
+    if (symbol.noChord)
+        return QStringLiteral("N.C. is no chord: the panel keeps its chord");
+    const QString written = QString::fromStdString(music::chordSymbol(symbol));
+    const int type = static_cast<int>(typeEntries().indexOf(QString::fromLatin1(symbol.type)));
+    if (!symbol.inCatalogue || type < 0)
+        return written + QStringLiteral(" is not in the chord panel's list");
+    selectionChanged(symbol.root, type);
+    if (!symbol.hasSlashBass())
+        return {};
+    for (int p = 0; p < ZV_POSITIONS; ++p) {
+        unsigned char pitch[6] = {};
+        if (voicing::soundingPitches(block().positions[static_cast<std::size_t>(p)], m_state.tuning().tuning(),
+                                     m_state.tuning().capo(), pitch) == 0)
+            continue;
+        int lowest = 0;
+        for (unsigned char note : pitch) {
+            if (note != 0 && (lowest == 0 || note < lowest))
+                lowest = note;
+        }
+        if (lowest != 0 && lowest % 12 == symbol.bass) {
+            selectPosition(p);
+            return {};
+        }
+    }
+    return QStringLiteral("No position of %1 has %2 lowest: the position stays")
+        .arg(QString::fromStdString(music::chordSymbol(symbol.root, symbol.type)),
+             written.section(QLatin1Char('/'), -1));
+}
+
 void CurrentChordModel::selectPosition(int index) {
     if (index < 0 || index >= ZV_POSITIONS)
         return;
@@ -118,7 +158,8 @@ ChordDiagramInput CurrentChordModel::diagramInput() const {
     input.mirrored = m_state.view().leftHanded();
     if (!m_state.tuning().tuning().isStandard()) {
         for (std::size_t s = 0; s < 6; ++s)
-            input.stringNames[s] = rootEntries().at(m_state.tuning().tuning().open[s] % 12).section(QLatin1Char('\\'), 0, 0);
+            input.stringNames[s] = QString::fromLatin1(music::noteName(
+                m_state.tuning().tuning().open[s], music::keyAccidentals(m_state.tuning().tuning().open[0], false)));
     }
     input.rootFlags = m_rootFlags;
     return input;
@@ -150,8 +191,10 @@ QString CurrentChordModel::capoShapeText() const {
     const CurrentChordStore &chord = m_state.chord();
     if (capo <= 0 || chord.root() < 0 || chord.root() > 11)
         return {};
-    const QString shape = rootEntries().at(voicing::shapeRoot(chord.root(), capo)).section(QLatin1Char('\\'), 0, 0);
-    const QString sounding = rootEntries().at(chord.root()).section(QLatin1Char('\\'), 0, 0);
+    // Both as the chord's key spells them: "B Major — Bb shape, capo 1".
+    const std::string type = chord.typeName().toStdString();
+    const QString shape = QString::fromStdString(music::spelledRoot(voicing::shapeRoot(chord.root(), capo), type).text());
+    const QString sounding = QString::fromStdString(music::spelledRoot(chord.root(), type).text());
     return QStringLiteral("%1 %2 \u2014 %3 shape, capo %4").arg(sounding, chord.typeName(), shape).arg(capo);
 }
 

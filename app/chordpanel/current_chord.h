@@ -67,6 +67,14 @@ public:
     // The chord panel's settings were edited: the diagram is drawn again.
     void settingsChanged();
 
+    // A chord symbol typed in the panel ("F#m7b5", "Bb/D"): the lists select
+    // its root and type as a selection change does. A slash chord then
+    // takes the first position whose lowest sounding note is the bass, if
+    // any. Returns what the status bar says: why a symbol that cannot be
+    // shown changed nothing, or that no position has the bass lowest;
+    // empty when the panel shows the symbol as typed.
+    QString applyChordSymbol(const QString &symbol);
+
     // Position commands, index 0..7 for positions 1..8.
     void selectPosition(int index);
     void toggleOctaveShift();

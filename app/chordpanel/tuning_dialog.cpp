@@ -27,7 +27,7 @@ TuningDialog::TuningDialog(const TuningSettings &start, QWidget *parent) : QDial
     m_preset = new QComboBox(this);
     m_preset->setObjectName(QStringLiteral("preset"));
     for (const voicing::Tuning &preset : voicing::presetTunings())
-        m_preset->addItem(QString::fromStdString(preset.name + "  (" + preset.notesText() + ")"));
+        m_preset->addItem(QString::fromStdString(preset.name + "  (" + preset.spelledNotesText() + ")"));
     m_preset->addItem(customName());
     form->addRow(QStringLiteral("&Tuning"), m_preset);
 
@@ -92,7 +92,7 @@ TuningSettings TuningDialog::result() const {
     TuningSettings out;
     for (int s = 0; s < 6; ++s)
         out.tuning.open[static_cast<std::size_t>(s)] = m_strings[static_cast<std::size_t>(s)]->currentData().toInt();
-    out.tuning.name = out.tuning.displayName() == out.tuning.notesText() ? "Custom" : out.tuning.displayName();
+    out.tuning.name = out.tuning.displayName() == out.tuning.spelledNotesText() ? "Custom" : out.tuning.displayName();
     out.capo = m_capo->value();
     return out;
 }

@@ -43,16 +43,7 @@ void CommandDispatcher::setRule(int id, UpdateRule rule) {
     scheduleUpdate();
 }
 
-void CommandDispatcher::setFirstTarget(CommandTarget *target) {
-    m_firstTarget = target;
-    scheduleUpdate();
-}
-
 CommandState CommandDispatcher::stateOf(int id) const {
-    if (m_firstTarget != nullptr) {
-        if (auto state = m_firstTarget->commandState(id))
-            return *state;
-    }
     auto rule = m_rules.constFind(id);
     if (rule != m_rules.constEnd())
         return rule.value()();
@@ -62,16 +53,6 @@ CommandState CommandDispatcher::stateOf(int id) const {
 }
 
 bool CommandDispatcher::sendCommand(int id) {
-    if (m_firstTarget != nullptr) {
-        if (auto state = m_firstTarget->commandState(id)) {
-            if (!state->enabled)
-                return false;
-            m_firstTarget->onCommand(id);
-            emit commandDone(id);
-            scheduleUpdate();
-            return true;
-        }
-    }
     auto handler = m_handlers.constFind(id);
     if (handler == m_handlers.constEnd() || !stateOf(id).enabled)
         return false;

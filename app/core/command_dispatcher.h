@@ -1,5 +1,6 @@
 // Commands by numeric id: one QAction each, an update rule that enables and
-// checks it, and routing to whoever carries it out. Menus, toolbars, panel
+// checks it, and the handler that carries it out, both registered by the
+// module that owns the command. Menus, toolbars, panel
 // buttons and context menus all show the same QAction, so text, enabling and
 // check marks agree everywhere. A disabled command is never carried out,
 // whichever way it arrives.
@@ -31,17 +32,6 @@ struct CommandText {
     QString toolTip;
 };
 
-// Something that can carry out commands ahead of the frame's own handlers:
-// the active sequence view.
-class CommandTarget {
-public:
-    virtual ~CommandTarget() = default;
-    // The state of a command this target handles, or nothing when it does not
-    // handle it (the dispatcher then asks the frame's own rule).
-    virtual std::optional<CommandState> commandState(int id) const = 0;
-    virtual void onCommand(int id) = 0;
-};
-
 class CommandDispatcher : public QObject {
     Q_OBJECT
 public:
@@ -58,12 +48,8 @@ public:
     void setHandler(int id, Handler handler);
     void setRule(int id, UpdateRule rule);
 
-    // The first target asked for every command, or null.
-    void setFirstTarget(CommandTarget *target);
-    CommandTarget *firstTarget() const { return m_firstTarget; }
-
-    // The command's current state from the first target or the frame's rule;
-    // a command without a rule is always enabled.
+    // The command's current state from its rule; a command with a handler
+    // and without a rule is always enabled, one without a handler never.
     CommandState stateOf(int id) const;
 
     // Carries the command out now if it is enabled; returns whether it ran.
@@ -90,6 +76,5 @@ private:
     QHash<int, QAction *> m_actions;
     QHash<int, Handler> m_handlers;
     QHash<int, UpdateRule> m_rules;
-    CommandTarget *m_firstTarget = nullptr;
     QTimer m_updateTimer;
 };

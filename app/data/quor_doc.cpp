@@ -78,6 +78,7 @@ bool CQuorDoc::OnNewDocument() {
     comments.clear();
     chords.clear();
     settings = m_defaults;
+    extension = {};
     selected = -1;
     m_modified = false;
     return true;
@@ -92,16 +93,23 @@ FileResult CQuorDoc::load(const QString &path) {
     if (!Serialize(ar)) {
         return FileResult::failure(QString::fromLatin1(kFormatError));
     }
+    FileResult result = FileResult::success();
+    SequenceExtensionRead read = readSequenceExtension(QByteArrayView(bytes).sliced(ar.position()));
+    if (!read.problem.isEmpty())
+        result.message = QStringLiteral("%1: %2; the chords and the settings were read without it.")
+                             .arg(QFileInfo(path).fileName(), read.problem);
+    extension = std::move(read.extension);
     m_pathName = path;
     m_documentTitle = QFileInfo(path).fileName();
     m_modified = false;
-    return FileResult::success();
+    return result;
 }
 
 FileResult CQuorDoc::save(const QString &path) {
     ArchiveWriter ar(90 + static_cast<qsizetype>(chords.size()) * (CChord::kMinRecordBytes + 40) +
                      kSettingsBytes);
     Serialize(ar);
+    writeSequenceExtension(ar, extension);
     if (FileResult written = writeFileBytes(path, ar.data()); !written) {
         return written;
     }
@@ -125,7 +133,7 @@ bool CQuorDoc::OnOpenDocument(const QString &path) {
         }
     }
     const FileResult result = load(path);
-    if (!result) {
+    if (!result.message.isEmpty()) {
         showMessage(result.message, QString::fromLatin1(kFrameworkCaption), MessageIcon::Warning);
     }
     return result.ok;

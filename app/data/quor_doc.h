@@ -11,6 +11,7 @@
 
 #include "core/file_io.h"
 #include "data/chord.h"
+#include "data/sequence_extension.h"
 #include "data/sequence_settings.h"
 #include "data/shared_value.h"
 
@@ -41,7 +42,16 @@ public:
     QString comments;
     // Index of the selected chord, -1 for none.
     SharedValue<std::int32_t> selected = -1;
+    // A range of chords is selected from selectionAnchor to the selected
+    // chord while the selected index is still selectionEnd: whatever moves
+    // the selection by itself (a click, the player) ends the range. Never
+    // stored.
+    int selectionAnchor = -1;
+    int selectionEnd = -1;
     SequenceSettings settings;
+    // What the file keeps after its last field: the key and what later
+    // versions add.
+    SequenceExtension extension;
 
     // The texts of a new sequence, no chords, nothing selected and the
     // settings from the sequence defaults. The caller then sends
@@ -56,7 +66,9 @@ public:
     // stays whole when the save fails.
     bool OnSaveDocument(const QString &path);
 
-    // The same without message boxes: the failure carries the message.
+    // The same without message boxes: the failure carries the message. A
+    // damaged extension block is left out and the rest read: the result is
+    // a success whose message says so.
     FileResult load(const QString &path);
     FileResult save(const QString &path);
 

@@ -8,8 +8,6 @@
 namespace chordnamer {
 namespace {
 
-// Semitones of the plain degrees 1..7 of a major scale.
-constexpr std::array<int, 7> kPlainDegrees = {0, 2, 4, 5, 7, 9, 11};
 // Played frets of the fingering table; 199..210 mark a muted string.
 constexpr int kFirstMutedFret = 30;
 // More than the widest fret distance, so a string's sounding at all counts first.
@@ -28,43 +26,7 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// Common chords the catalogue lacks, in the catalogue's spelling. Each
-// differs in its tones from every catalogue type and from the others.
-const std::vector<VocabularyEntry> kWiderVocabulary = {
-    {"sus2", "1 , 2 , 5"},
-    {"7sus2", "1 , 2 , 5 , 7b"},
-    {"6sus2", "1 , 2 , 5 , 6"},
-    {"maj7sus2", "1 , 2 , 5 , 7"},
-    {"9sus4", "1 , 4 , 5 , 7b , 9"},
-    {"13sus4", "1 , 4 , 5 , 7b , 9 , 13"},
-    {"add11", "1 , 3 , 5 , 11"},
-    {"maj9", "1 , 3 , 5 , 7 , 9"},
-    {"maj11", "1 , 3 , 5 , 7 , 9 , 11"},
-    {"maj13", "1 , 3 , 5 , 7 , 9 , 11 , 13"},
-    {"maj7#11", "1 , 3 , 5 , 7 , 11#"},
-    {"maj7#5", "1 , 3 , 5# , 7"},
-    {"m(maj7)", "1 , 3b , 5 , 7"},
-    {"m(maj7)b5", "1 , 3b , 5b , 7"},
-    {"m(maj9)", "1 , 3b , 5 , 7 , 9"},
-    {"m13", "1 , 3b , 5 , 7b , 9 , 11 , 13"},
-    {"m9b5", "1 , 3b , 5b , 7b , 9"},
-    {"9b5", "1 , 3 , 5b , 7b , 9"},
-    {"9#11", "1 , 3 , 5 , 7b , 9 , 11#"},
-    {"7#11", "1 , 3 , 5 , 7b , 11#"},
-    {"13#11", "1 , 3 , 5 , 7b , 9 , 11# , 13"},
-    {"7b13", "1 , 3 , 5 , 7b , 13b"},
-};
-
-// The degree's number: "11#" gives 11.
-int degreeNumber(std::string_view token) {
-    int number = 0;
-    for (char c : token) {
-        if (c < '0' || c > '9')
-            break;
-        number = number * 10 + (c - '0');
-    }
-    return number;
-}
+using music::degreeNumber;
 
 std::optional<Formula> parseFormula(int typeIndex, const char *name, std::string_view alchemy) {
     Formula f;
@@ -188,35 +150,6 @@ std::string shapeText(const Shape &shape) {
     return text;
 }
 
-std::optional<int> degreeSemitones(std::string_view degree) {
-    std::size_t digits = 0;
-    int number = 0;
-    while (digits < degree.size() && degree[digits] >= '0' && degree[digits] <= '9' && digits < 2) {
-        number = number * 10 + (degree[digits] - '0');
-        ++digits;
-    }
-    if (digits == 0 || number < 1 || number > 14)
-        return std::nullopt;
-    int shift = 0;
-    for (std::size_t i = digits; i < degree.size(); ++i) {
-        if (degree[i] == 'b')
-            --shift;
-        else if (degree[i] == '#')
-            ++shift;
-        else
-            return std::nullopt;
-    }
-    const int octaves = (number - 1) / 7;
-    const int semitones = 12 * octaves + kPlainDegrees[static_cast<std::size_t>((number - 1) % 7)] + shift;
-    if (semitones < 0)
-        return std::nullopt;
-    return semitones;
-}
-
-const std::vector<VocabularyEntry> &widerVocabulary() {
-    return kWiderVocabulary;
-}
-
 ChordNamer::ChordNamer() {
     const int count = GetKnownChordTypes();
     for (int t = 0; t < count; ++t) {
@@ -227,7 +160,7 @@ ChordNamer::ChordNamer() {
         GetAlchemy(name, alchemy);
         add(parseFormula(t, name, alchemy));
     }
-    for (const VocabularyEntry &entry : kWiderVocabulary)
+    for (const VocabularyEntry &entry : widerVocabulary())
         add(parseFormula(-1, entry.symbol, entry.degrees));
 }
 
@@ -366,8 +299,12 @@ std::string ChordNamer::listNote(const Reading &r) const {
 }
 
 const std::array<std::string, 12> &sharpNoteNames() {
-    static const std::array<std::string, 12> names = {"C",  "C#", "D",  "D#", "E",  "F",
-                                                      "F#", "G",  "G#", "A",  "A#", "B"};
+    static const std::array<std::string, 12> names = [] {
+        std::array<std::string, 12> n;
+        for (int pc = 0; pc < music::kPitchClasses; ++pc)
+            n[static_cast<std::size_t>(pc)] = music::sharpName(pc);
+        return n;
+    }();
     return names;
 }
 

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "chord_symbol.h"
+#include "intervals.h"
 #include "tuning.h"
 #include "zv_chord.h"
 
@@ -43,9 +45,8 @@ std::optional<Shape> parseShape(std::string_view text);
 // "x 3 2 0 1 0": the shape as the tool and the dialog write it.
 std::string shapeText(const Shape &shape);
 
-// Semitones above the root of one degree as the formulas spell it: "1" 0,
-// "3b" 3, "5#" 8, "7bb" 9, "9" 14, "13" 21. nullopt for anything else.
-std::optional<int> degreeSemitones(std::string_view degree);
+// Semitones above the root of one degree as the formulas spell it.
+using music::degreeSemitones;
 
 struct Degree {
     std::string text; // as the formula spells it, e.g. "7b"
@@ -113,11 +114,8 @@ struct Reading {
 
 // The wider vocabulary: the usual symbol and the degrees, spelled as the
 // catalogue's formulas are ("1 , 3 , 5 , 7 , 9").
-struct VocabularyEntry {
-    const char *symbol;
-    const char *degrees;
-};
-const std::vector<VocabularyEntry> &widerVocabulary();
+using music::VocabularyEntry;
+using music::widerVocabulary;
 
 class ChordNamer {
 public:

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "chordpanel/chord_diagram.h"
+#include "notes.h"
 #include "widgets/horizontal_mirror.h"
 #include "widgets/image_export.h"
 #include "widgets/palette.h"
@@ -125,7 +126,8 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
         for (int s = 0; s < 6; ++s) {
             const QString name = in.openNotes == kStandardOpenNotes
                                      ? QString::fromLatin1(kStringNames[s])
-                                     : noteName(in.openNotes[static_cast<std::size_t>(s)] % 12).section(QLatin1Char('\\'), 0, 0);
+                                     : QString::fromLatin1(music::noteName(in.openNotes[static_cast<std::size_t>(s)],
+                                                                        music::keyAccidentals(in.openNotes[0], false)));
             mirror.text(p, 4, 80 - 15 * s, name);
         }
     }

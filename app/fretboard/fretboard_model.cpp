@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fingering_source.h"
+#include "notes.h"
 #include "fretboard/sorted_list.h"
 #include "res/ids.h"
 #include "settings/app_state.h"
@@ -14,9 +15,6 @@ namespace {
 
 // Frets below this are played; muted strings carry 199..210.
 constexpr int kFirstMutedFret = 30;
-
-constexpr std::array<const char *, 12> kNoteNames = {"C",      "C#\\Db", "D",      "D#\\Eb", "E",      "F",
-                                                     "F#\\Gb", "G",      "G#\\Ab", "A",      "A#\\Bb", "B"};
 
 constexpr std::array<const char *, kFretboardStrings> kStringLabels = {
     "str: Lo E - fr: ", "str: A - fr: ", "str: D - fr: ",
@@ -158,10 +156,7 @@ int fretMidiNote(int string, int fret, const OpenNotes &open) {
 }
 
 QString noteName(int note) {
-    if (note < 0 || note >= 12) {
-        return {};
-    }
-    return QString::fromLatin1(kNoteNames[note]);
+    return QString::fromLatin1(music::storedNoteName(note));
 }
 
 std::optional<BoardCell> hitTest(QPoint p) {
@@ -179,7 +174,9 @@ QString tracingText(QPoint panelPoint, const OpenNotes &open) {
     const QString label = open == kStandardOpenNotes
                               ? QString::fromLatin1(kStringLabels[cell->string])
                               : QStringLiteral("str: %1 - fr: ")
-                                    .arg(QString::fromStdString(voicing::noteText(open[static_cast<std::size_t>(cell->string)])));
+                                    .arg(QString::fromStdString(music::noteWithOctave(
+                                        open[static_cast<std::size_t>(cell->string)],
+                                        music::keyAccidentals(open[0], false))));
     return label + QString::number(cell->fret) + QStringLiteral(" - note: ") +
            noteName(fretNote(cell->string, cell->fret, open));
 }

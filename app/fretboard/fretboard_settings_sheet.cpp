@@ -154,11 +154,7 @@ FretSetPlayer::FretSetPlayer(AppState &state, CMidiOut *midi, QWidget *parent)
 
 void FretSetPlayer::initialise() {
     const FretboardSettings &s = m_state.fretboard().settings();
-    for (int program = 0; program < 128; ++program) {
-        QString name;
-        GetInstrumentName(program, name);
-        m_instrument->addItem(name);
-    }
+    m_instrument->addItems(instrumentNameList());
     m_instrument->setCurrentIndex(s.notePlayerInstrument);
     m_onlyChecked->setChecked(s.playOnlyCheckedNotes != 0);
     m_staccato->setChecked(s.playStaccatoNotes != 0);

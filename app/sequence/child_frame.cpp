@@ -31,6 +31,7 @@ CChildFrame::CChildFrame(std::unique_ptr<CQuorDoc> doc, AppState &state, Sequenc
 
 CChildFrame::~CChildFrame() {
     // The view and the companions refer to the document: they go first.
+    m_player = nullptr;
     m_companions.clear();
     delete m_view;
     m_view = nullptr;

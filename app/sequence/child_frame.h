@@ -12,6 +12,7 @@
 class AppState;
 class CQuorDoc;
 class CQuorView;
+class SequencePlayerCommands;
 class SequenceViewHost;
 
 // Asks for the name to save a sequence under; empty when the user cancels.
@@ -37,6 +38,9 @@ public:
     // Objects that work on the document (its player): they go with the
     // window, before the document.
     void addCompanion(std::unique_ptr<QObject> companion);
+    // The window's player (a companion), or null.
+    SequencePlayerCommands *player() const { return m_player; }
+    void setPlayer(SequencePlayerCommands *player) { m_player = player; }
 
     void setSaveNameAsker(SaveNameAsker asker) { m_askSaveName = std::move(asker); }
     // Saves under the document's name, asking for one when it has none or
@@ -59,6 +63,7 @@ private:
     CQuorView *m_view;
     std::vector<std::unique_ptr<QObject>> m_companions;
     std::function<void()> m_stopPlayback;
+    SequencePlayerCommands *m_player = nullptr;
     SaveNameAsker m_askSaveName = askSequenceSaveName;
     bool m_closed = false;
 };

@@ -41,10 +41,6 @@ namespace {
 constexpr int kAutoScrollIntervalMs = 16;
 constexpr int kLineStep = 20;
 
-CommandState enabledIf(bool enabled) {
-    return CommandState{enabled, std::nullopt};
-}
-
 } // namespace
 
 void SequenceViewHost::editPattern(StrumPattern &pattern, QWidget *parent) {
@@ -78,9 +74,8 @@ void CQuorView::changeEvent(QEvent *event) {
 }
 
 CQuorView::~CQuorView() {
-    if (dragInProgress() && m_dragOrigin >= 0) {
-        // The window goes while its own chord is on the move: the chord goes too.
-        m_state.ui.chordInTransit.reset();
+    if (dragInProgress() && !m_dragOrigin.isEmpty()) {
+        // The window goes while its own chords are on the move: they go too.
         m_state.ui.chordDragInProgress = 0;
     }
 }
@@ -223,13 +218,27 @@ void CQuorView::resizeEvent(QResizeEvent *event) {
     updateScrollSizes();
 }
 
-void CQuorView::SelectAt(QPoint point) {
+void CQuorView::SelectAt(QPoint point, bool extend) {
     const int index = ThumbnailAt(point);
     if (index < 0)
         return;
+    const ChordRange before = selectedRange(m_doc);
+    if (extend) {
+        extendSelection(m_doc, index);
+        repaintAll();
+        return;
+    }
     SelectionChange change;
-    if (selectChord(m_doc, index, change))
-        repaintSelection(change.unselected, change.selected);
+    if (selectChord(m_doc, index, change)) {
+        if (before.count > 1)
+            repaintAll(); // the range goes
+        else
+            repaintSelection(change.unselected, change.selected);
+    } else if (before.count > 1) {
+        // A click on the selected end of a range keeps the one chord.
+        selectRange(m_doc, {index, 1});
+        repaintAll();
+    }
 }
 
 bool CQuorView::dragInProgress() const {
@@ -254,8 +263,16 @@ bool CQuorView::event(QEvent *event) {
 }
 
 void CQuorView::mousePressEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
-        SelectAt(event->position().toPoint());
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::LeftButton)
+        m_pressed = ThumbnailAt(point);
+    const bool extend = (event->modifiers() & Qt::ShiftModifier) && event->button() == Qt::LeftButton;
+    // A press inside a range keeps it: a drag takes the whole range, the
+    // context menu's commands act on it, a click without a drag ends it.
+    const ChordRange range = selectedRange(m_doc);
+    const bool inRange = !extend && range.count > 1 && range.contains(ThumbnailAt(point));
+    if ((event->button() == Qt::LeftButton || event->button() == Qt::RightButton) && !inRange)
+        SelectAt(point, extend);
     QAbstractScrollArea::mousePressEvent(event);
 }
 
@@ -265,14 +282,25 @@ void CQuorView::mouseMoveEvent(QMouseEvent *event) {
 }
 
 void CQuorView::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        if (!dragInProgress() && m_pressed >= 0 && !(event->modifiers() & Qt::ShiftModifier))
+            SelectAt(event->position().toPoint()); // a click inside a range
+        m_pressed = -1;
         leftButtonUp(event->position().toPoint());
+    }
     QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
 void CQuorView::dragMove(QPoint point, Qt::MouseButtons buttons) {
     if (!(buttons & Qt::LeftButton))
         return;
+    // The chord under the press moves, however far the pointer went before
+    // the first move arrived; a press beside the chords drags nothing.
+    if (!dragInProgress()) {
+        if (m_pressed < 0 || m_pressed >= chordCount(m_doc))
+            return;
+        startDrag(m_pressed);
+    }
     const int index = ThumbnailAt(point);
     if (index >= 0) {
         // During a drag the selection follows the pointer: it marks where
@@ -280,8 +308,6 @@ void CQuorView::dragMove(QPoint point, Qt::MouseButtons buttons) {
         SelectionChange change;
         if (selectChord(m_doc, index, change))
             repaintSelection(change.unselected, change.selected);
-        if (!dragInProgress())
-            startDrag(index);
     }
     if (dragInProgress() &&
         autoScrollZone(outerRect(), point, style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)) !=
@@ -291,9 +317,15 @@ void CQuorView::dragMove(QPoint point, Qt::MouseButtons buttons) {
 }
 
 void CQuorView::startDrag(int index) {
-    m_selectedBeforeDrag = index;
-    m_dragOrigin = index;
-    m_state.ui.chordInTransit = takeChordForDrag(m_doc, index);
+    // A chord of the selected range takes the whole range along.
+    const ChordRange range = selectedRange(m_doc);
+    m_dragOrigin = range.count > 1 && range.contains(index) ? range : ChordRange{index, 1};
+    if (m_dragOrigin.count == 1) {
+        SelectionChange change;
+        selectChord(m_doc, index, change);
+    }
+    m_selectionBeforeDrag = selectionOf(m_doc);
+    m_dragged = takeChordsForDrag(m_doc, m_dragOrigin);
     m_state.ui.chordDragInProgress = 1;
     viewport()->grabMouse(chordDragCursor());
     afterEdit();
@@ -302,7 +334,10 @@ void CQuorView::startDrag(int index) {
 void CQuorView::leftButtonUp(QPoint point) {
     if (!dragInProgress())
         return;
-    dropChordAt(point, std::move(m_state.ui.chordInTransit));
+    if (m_dragOrigin.isEmpty())
+        dropChordAt(point, std::move(m_state.ui.chordInTransit));
+    else
+        dropOwnChords(point);
 }
 
 CQuorView *CQuorView::viewAt(QPoint globalPoint) {
@@ -326,56 +361,73 @@ void CQuorView::makeActiveWindow() {
 }
 
 void CQuorView::dropChordAt(QPoint point, std::unique_ptr<CChord> chord) {
-    const int origin = m_dragOrigin;
-    const int selectedBefore = origin >= 0 ? m_selectedBeforeDrag : int(m_doc.selected);
     endDrag();
-    if (chord != nullptr && !outerRect().contains(point)) {
+    if (chord == nullptr)
+        return;
+    if (!outerRect().contains(point)) {
         // The chord goes to whichever sequence window the pointer is over.
         const QPoint global = viewport()->mapToGlobal(point);
         CQuorView *other = viewAt(global);
-        if (other != nullptr && other != this) {
-            const QPoint there = other->viewport()->mapFromGlobal(global);
-            if (origin >= 0) {
-                // Moved to another sequence: this one lost it.
-                auto copy = std::make_unique<CChord>();
-                copy->copyFrom(*chord);
-                m_undo.removed(undo_names::kDelete, origin, std::move(copy), selectedBefore);
-            }
-            other->acceptDroppedChord(there, std::move(chord));
+        if (other != nullptr && other != this)
+            other->acceptDroppedChord(other->viewport()->mapFromGlobal(global), std::move(chord));
+        afterEdit();
+        return;
+    }
+    insertDroppedChord(point, std::move(chord));
+}
+
+void CQuorView::insertDroppedChord(QPoint point, std::unique_ptr<CChord> chord) {
+    const int at = dropIndexAtPoint(m_doc, point + scrollPosition(), layout());
+    ChordRecords chords;
+    chords.push_back(std::move(chord));
+    m_undo.insertChords(undo_names::kDrop, at, std::move(chords));
+}
+
+void CQuorView::dropOwnChords(QPoint point) {
+    const ChordRange origin = m_dragOrigin;
+    ChordRecords chords = std::move(m_dragged);
+    // Where the pointer left the selection, in the sequence without them.
+    const int selectedAtDrop = m_doc.selected;
+    const int at = dropIndexAtPoint(m_doc, point + scrollPosition(), layout());
+    endDrag();
+    // Back where they came from: the history's step then makes the change.
+    insertChords(m_doc, origin.first, std::move(chords));
+    restoreSelection(m_doc, m_selectionBeforeDrag);
+    if (outerRect().contains(point)) {
+        if (at != origin.first) {
+            m_undo.moveChords(origin, at);
+        } else {
+            m_undo.refreshModified(); // put back where they came from: nothing changed
             afterEdit();
-            return;
         }
+        return;
     }
-    if (chord != nullptr && outerRect().contains(point)) {
-        const int at = dropChordAtPoint(m_doc, std::move(chord), point + scrollPosition(), layout());
-        if (origin < 0)
-            m_undo.inserted(undo_names::kDrop, at, selectedBefore);
-        else if (at != origin)
-            m_undo.moved(origin, at, selectedBefore);
-        else
-            m_undo.refreshModified(); // put back where it came from: nothing changed
-    } else if (chord != nullptr && origin >= 0) {
-        // Dragged out of the sequence: it has lost the chord.
-        m_undo.removed(undo_names::kDelete, origin, std::move(chord), selectedBefore);
+    const QPoint global = viewport()->mapToGlobal(point);
+    CQuorView *other = viewAt(global);
+    if (other != nullptr && other != this) {
+        other->makeActiveWindow();
+        const QPoint there = other->viewport()->mapFromGlobal(global);
+        m_undo.moveChordsTo(other->m_undo, origin,
+                            dropIndexAtPoint(other->m_doc, there + other->scrollPosition(), other->layout()));
+        return;
     }
-    afterEdit();
+    // Dragged out of every sequence: this one has lost them.
+    m_undo.removeChords(undo_names::kDelete, origin, selectedAtDrop);
 }
 
 void CQuorView::acceptDroppedChord(QPoint point, std::unique_ptr<CChord> chord) {
     if (chord == nullptr)
         return;
     makeActiveWindow();
-    const int selectedBefore = m_doc.selected;
-    const int at = dropChordAtPoint(m_doc, std::move(chord), point + scrollPosition(), layout());
-    m_undo.inserted(undo_names::kDrop, at, selectedBefore);
-    afterEdit();
+    insertDroppedChord(point, std::move(chord));
 }
 
 void CQuorView::endDrag() {
     m_autoScroll.stop();
     m_state.ui.chordDragInProgress = 0;
     m_state.ui.chordInTransit.reset();
-    m_dragOrigin = -1;
+    m_dragged.clear();
+    m_dragOrigin = {};
     QWidget *grabber = QWidget::mouseGrabber();
     if (grabber == viewport() || grabber == this)
         grabber->releaseMouse();
@@ -425,176 +477,107 @@ std::unique_ptr<CChord> CQuorView::takeCurrentChord() {
     return m_host != nullptr ? m_host->takeCurrentChord() : nullptr;
 }
 
-std::optional<CommandState> CQuorView::commandState(int id) const {
-    const bool hasChords = m_state.ui.activeSequenceHasChords != 0;
-    switch (id) {
-    case ID_SEQ_INSERT_AT_BEGINNING:
-        return enabledIf(chordPanelVisible());
-    case ID_SEQ_INSERT_AFTER:
-    case ID_SEQ_INSERT_BEFORE:
-    case ID_SEQ_REMOVE_ALL:
-    case ID_SEQ_REPLACE:
-    case ID_SEQ_SEND_TO_CHORD_PANEL:
-        return enabledIf(hasChords && chordPanelVisible());
-    case ID_EDIT_CUT:
-    case ID_EDIT_COPY:
-    case ID_SEQ_MODIFY_PATTERN:
-        return enabledIf(hasChords);
-    case ID_SEQ_TRANSPOSE: // the player reads the chords while it runs
-        return enabledIf(hasChords && m_doc.playing == 0);
-    case ID_SEQ_PASTE_BEFORE:
-    case ID_SEQ_PASTE_AFTER:
-        return enabledIf(m_state.ui.clipboardHoldsChord != 0);
-    case ID_EDIT_UNDO:
-        return enabledIf(m_undo.canUndo() && !dragInProgress());
-    case ID_EDIT_REDO:
-        return enabledIf(m_undo.canRedo() && !dragInProgress());
-    case ID_SEQ_INVERT:
-    case ID_FILE_SAVE:
-    case ID_FILE_SAVE_AS:
-    case ID_FILE_PRINT:
-    case ID_FILE_PRINT_DIRECT:
-    case ID_FILE_PRINT_PREVIEW:
-        return enabledIf(true);
-    default:
-        return m_extension != nullptr ? m_extension->commandState(id) : std::nullopt;
-    }
+bool CQuorView::hasChords() const {
+    return m_state.ui.activeSequenceHasChords != 0;
 }
 
-void CQuorView::onCommand(int id) {
-    const std::optional<CommandState> state = commandState(id);
-    if (!state || !state->enabled)
+bool CQuorView::clipboardHoldsChords() const {
+    return m_state.ui.clipboardHoldsChord != 0;
+}
+
+bool CQuorView::isPlaying() const {
+    return m_doc.playing != 0;
+}
+
+bool CQuorView::canUndo() const {
+    return m_undo.canUndo() && !dragInProgress();
+}
+
+bool CQuorView::canRedo() const {
+    return m_undo.canRedo() && !dragInProgress();
+}
+
+void CQuorView::insertCurrentChord(InsertPlace place) {
+    auto chord = takeCurrentChord();
+    if (chord == nullptr)
         return;
-    switch (id) {
-    case ID_EDIT_UNDO:
-        m_undo.undo();
+    const int at = place == InsertPlace::AtBeginning       ? 0
+                   : place == InsertPlace::BeforeSelection ? indexBeforeSelection(m_doc)
+                                                           : indexAfterSelection(m_doc);
+    ChordRecords chords;
+    chords.push_back(std::move(chord));
+    m_undo.insertChords(undo_names::kInsert, at, std::move(chords));
+}
+
+void CQuorView::replaceWithCurrentChord() {
+    if (!hasSelectedChord(m_doc))
         return;
-    case ID_EDIT_REDO:
-        m_undo.redo();
-        return;
-    case ID_SEQ_INSERT_AT_BEGINNING:
-    case ID_SEQ_INSERT_AFTER:
-    case ID_SEQ_INSERT_BEFORE:
-        if (auto chord = takeCurrentChord()) {
-            const int before = m_doc.selected;
-            const int at = id == ID_SEQ_INSERT_AT_BEGINNING ? insertAtBeginning(m_doc, std::move(chord))
-                           : id == ID_SEQ_INSERT_AFTER      ? insertAfterSelection(m_doc, std::move(chord))
-                                                            : insertBeforeSelection(m_doc, std::move(chord));
-            m_undo.inserted(undo_names::kInsert, at, before);
-            afterEdit();
-        }
-        return;
-    case ID_SEQ_REPLACE:
-        if (hasSelectedChord(m_doc)) {
-            const int at = m_doc.selected;
-            auto previous = std::make_unique<CChord>();
-            previous->copyFrom(*m_doc.chords[static_cast<std::size_t>(at)]);
-            if (replaceSelection(m_doc, takeCurrentChord()))
-                m_undo.replaced(at, std::move(previous), at);
-            afterEdit();
-        }
-        return;
-    case ID_SEQ_REMOVE_ALL: {
-        const int before = m_doc.selected;
-        std::vector<std::unique_ptr<CChord>> removed;
-        if (removeAllChords(m_doc, m_state.ui, &removed)) {
-            m_undo.removedAll(std::move(removed), before);
-            afterEdit();
-        }
-        return;
-    }
-    case ID_EDIT_CUT: {
-        const int before = m_doc.selected;
-        if (cutSelection(m_doc, m_state.ui) && m_state.ui.clipboardChord != nullptr) {
-            auto copy = std::make_unique<CChord>();
-            copy->copyFrom(*m_state.ui.clipboardChord);
-            m_undo.removed(undo_names::kDelete, before, std::move(copy), before);
-        }
+    auto chord = takeCurrentChord();
+    if (chord != nullptr)
+        m_undo.replaceChord(m_doc.selected, std::move(chord));
+    else
         afterEdit();
-        return;
-    }
-    case ID_EDIT_COPY:
-        copySelection(m_doc, m_state.ui);
+}
+
+void CQuorView::removeAllChords() {
+    if (confirmRemoveAll(m_doc))
+        m_undo.removeAll(m_state.ui);
+}
+
+void CQuorView::cut() {
+    if (!m_undo.cut(m_state.ui))
         afterEdit();
-        return;
-    case ID_SEQ_PASTE_BEFORE:
-    case ID_SEQ_PASTE_AFTER: {
-        const int before = m_doc.selected;
-        const bool pasted = id == ID_SEQ_PASTE_BEFORE ? pasteBeforeSelection(m_doc, m_state.ui)
-                                                      : pasteAfterSelection(m_doc, m_state.ui);
-        if (pasted)
-            m_undo.inserted(undo_names::kPaste, m_doc.selected, before);
+}
+
+void CQuorView::copy() {
+    copySelection(m_doc, m_state.ui);
+    afterEdit();
+}
+
+void CQuorView::paste(InsertPlace place) {
+    if (!m_undo.paste(m_state.ui, place == InsertPlace::BeforeSelection))
         afterEdit();
+}
+
+void CQuorView::invert() {
+    if (m_doc.chords.size() > 1)
+        m_undo.invert();
+    else if (invertSequence(m_doc)) // one chord: nothing to record; none: the message
+        afterEdit();
+}
+
+void CQuorView::transpose() {
+    const std::optional<TransposeRequest> request = askTranspose(hasSelectedChord(m_doc), window());
+    if (!request)
         return;
-    }
-    case ID_SEQ_INVERT: {
-        const bool reorders = m_doc.chords.size() > 1;
-        if (invertSequence(m_doc)) {
-            if (reorders)
-                m_undo.inverted(m_doc.selected);
-            afterEdit();
-        }
+    const TransposeResult result =
+        m_undo.transpose(request->semitones, request->selectedOnly, m_state.tuning().tuning(), m_state.tuning().capo());
+    reportTransposeSkips(result.skipped);
+}
+
+void CQuorView::modifyPattern() {
+    if (!hasSelectedChord(m_doc))
         return;
-    }
-    case ID_SEQ_TRANSPOSE: {
-        const int before = m_doc.selected;
-        std::vector<std::unique_ptr<CChord>> previous;
-        previous.reserve(m_doc.chords.size());
-        for (const auto &chord : m_doc.chords) {
-            auto copy = std::make_unique<CChord>();
-            copy->copyFrom(*chord);
-            previous.push_back(std::move(copy));
-        }
-        if (transposeSequenceWithDialog(m_doc, m_state, window())) {
-            m_undo.chordsChanged(undo_names::kTranspose, std::move(previous), before);
-            afterEdit();
-        }
-        return;
-    }
-    case ID_SEQ_MODIFY_PATTERN: {
-        // The pattern does not show in a thumbnail: no repaint.
-        const auto edit = [this](StrumPattern &pattern) {
-            if (m_host != nullptr)
-                m_host->editPattern(pattern, window());
-            else
-                editStrumPattern(pattern, window());
-        };
-        const int at = m_doc.selected;
-        StrumPattern before;
-        if (hasSelectedChord(m_doc)) {
-            const CChord &chord = *m_doc.chords[static_cast<std::size_t>(at)];
-            before = StrumPattern{chord.patternLength, chord.pattern};
-        }
-        if (modifySelectedPattern(m_doc, edit)) {
-            m_undo.patternChanged(at, before);
-            emit documentChanged();
-        }
-        return;
-    }
-    case ID_SEQ_SEND_TO_CHORD_PANEL:
-        if (m_doc.selected != -1 && hasSelectedChord(m_doc))
-            SendChordToPanel(m_doc.selected);
-        return;
-    case ID_FILE_SAVE:
-    case ID_FILE_SAVE_AS:
-        // The window marks the history saved.
-        if (m_save && m_save(id == ID_FILE_SAVE_AS))
-            emit documentChanged();
-        return;
-    case ID_FILE_PRINT:
-        print();
-        return;
-    case ID_FILE_PRINT_DIRECT:
-        printDirect();
-        return;
-    case ID_FILE_PRINT_PREVIEW:
-        printPreview();
-        return;
-    default:
-        if (m_extension != nullptr)
-            m_extension->onCommand(id);
-        return;
-    }
+    const int at = m_doc.selected;
+    StrumPattern pattern = patternOf(*m_doc.chords[static_cast<std::size_t>(at)]);
+    if (m_host != nullptr)
+        m_host->editPattern(pattern, window());
+    else
+        editStrumPattern(pattern, window());
+    m_undo.setPattern(at, pattern);
+}
+
+void CQuorView::sendSelectedToPanel() {
+    if (m_doc.selected != -1 && hasSelectedChord(m_doc))
+        SendChordToPanel(m_doc.selected);
+}
+
+bool CQuorView::save(bool askName) {
+    // The window marks the history saved.
+    if (!m_save || !m_save(askName))
+        return false;
+    emit documentChanged();
+    return true;
 }
 
 QPrinter &CQuorView::printerToUse() {
@@ -682,7 +665,7 @@ CommandState CQuorView::stateForMenu(int id) const {
         if (CommandDispatcher *commands = m_host->commands())
             return commands->stateOf(id);
     }
-    return commandState(id).value_or(CommandState{false, std::nullopt});
+    return CommandState{false, std::nullopt}; // no one to carry it out
 }
 
 void CQuorView::sendFromMenu(int id) {
@@ -690,10 +673,8 @@ void CQuorView::sendFromMenu(int id) {
         if (CommandDispatcher *commands = m_host->commands()) {
             commands->sendCommand(id);
             commands->updateCommands();
-            return;
         }
     }
-    onCommand(id);
 }
 
 QMenu *CQuorView::buildContextMenu() {
@@ -742,15 +723,26 @@ QPoint CQuorView::keyboardMenuPosition() const {
     return viewport()->mapToGlobal(QPoint(5, 5));
 }
 
-void CQuorView::moveSelection(int index) {
+void CQuorView::moveSelection(int index, bool extend) {
     const int count = chordCount(m_doc);
     if (count == 0)
         return;
     index = std::clamp(index, 0, count - 1);
+    if (extend) {
+        extendSelection(m_doc, index);
+        ScrollChordIntoView(index);
+        repaintAll();
+        return;
+    }
+    const bool hadRange = selectedRange(m_doc).count > 1;
     SelectionChange change;
     const bool moved = selectChord(m_doc, index, change);
+    if (!moved && hadRange)
+        selectRange(m_doc, {index, 1});
     ScrollChordIntoView(index);
-    if (moved)
+    if (hadRange)
+        repaintAll();
+    else if (moved)
         repaintSelection(change.unselected, change.selected);
 }
 
@@ -762,39 +754,52 @@ void CQuorView::keyPressEvent(QKeyEvent *event) {
     }
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (modifiers == Qt::NoModifier && !dragInProgress()) {
+    // Shift with a key that moves the selection selects the range to there.
+    const bool extend = modifiers == Qt::ShiftModifier;
+    if ((modifiers == Qt::NoModifier || extend) && !dragInProgress()) {
         const int selected = hasSelectedChord(m_doc) ? int(m_doc.selected) : 0;
         const int columns = layout().columns();
+        const int last = chordCount(m_doc) - 1;
+        std::optional<int> target;
         switch (event->key()) {
         case Qt::Key_Left:
-            moveSelection(selected - 1);
-            event->accept();
-            return;
+            target = selected - 1;
+            break;
         case Qt::Key_Right:
-            moveSelection(selected + 1);
-            event->accept();
-            return;
+            target = selected + 1;
+            break;
         case Qt::Key_Up:
             // The first row keeps its selection rather than jumping to chord 0.
-            if (selected >= columns)
-                moveSelection(selected - columns);
-            event->accept();
-            return;
+            target = selected >= columns ? selected - columns : selected;
+            break;
         case Qt::Key_Down:
-            if (selected + columns < chordCount(m_doc))
-                moveSelection(selected + columns);
-            else if (layout().rowOf(selected) < layout().rowOf(chordCount(m_doc) - 1))
-                moveSelection(chordCount(m_doc) - 1); // into the shorter last row
-            event->accept();
-            return;
+            if (selected + columns <= last)
+                target = selected + columns;
+            else if (layout().rowOf(selected) < layout().rowOf(last))
+                target = last; // into the shorter last row
+            else
+                target = selected;
+            break;
         case Qt::Key_Home:
-            moveSelection(0);
-            event->accept();
-            return;
+            target = 0;
+            break;
         case Qt::Key_End:
-            moveSelection(chordCount(m_doc) - 1);
+            target = last;
+            break;
+        default:
+            break;
+        }
+        if (target) {
+            // Up in the first row and Down in the last row stay where they are.
+            if (*target != selected || event->key() == Qt::Key_Left || event->key() == Qt::Key_Right ||
+                event->key() == Qt::Key_Home || event->key() == Qt::Key_End)
+                moveSelection(*target, extend);
             event->accept();
             return;
+        }
+    }
+    if (modifiers == Qt::NoModifier && !dragInProgress()) {
+        switch (event->key()) {
         case Qt::Key_Delete:
             sendFromMenu(ID_EDIT_CUT);
             event->accept();

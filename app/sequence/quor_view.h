@@ -1,9 +1,10 @@
 // The sequence view: one chord sequence in its window, the title lines at
 // the top and the chords' thumbnails row by row below them. It selects
-// chords by mouse, drags them inside the sequence, takes chords dragged in
-// from the chord panel, scrolls by itself while a drag rests at the top or
-// the bottom of its scroll bar, prints, and carries out the sequence
-// editing commands as the dispatcher's first target.
+// chords by mouse (Shift: a range), drags them inside the sequence and to
+// other sequences, takes chords dragged in from the chord panel, scrolls by
+// itself while a drag rests at the top or the bottom of its scroll bar,
+// prints, and carries out the sequence editing commands, which reach it
+// through the dispatcher's handlers (sequence_commands.h).
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -52,7 +53,7 @@ public:
     virtual void editPattern(StrumPattern &pattern, QWidget *parent);
 };
 
-class CQuorView : public QAbstractScrollArea, public CommandTarget {
+class CQuorView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     CQuorView(CQuorDoc &doc, AppState &state, SequenceViewHost *host = nullptr, QWidget *parent = nullptr);
@@ -60,9 +61,6 @@ public:
 
     CQuorDoc &document() const { return m_doc; }
     void setHost(SequenceViewHost *host) { m_host = host; }
-    // Commands the view does not handle itself (the player's, the
-    // properties sheet) go to extension first.
-    void setCommandExtension(CommandTarget *extension) { m_extension = extension; }
     // How Save (false) and Save As (true) are carried out: the window's.
     void setSaveHandler(std::function<bool(bool askName)> save) { m_save = std::move(save); }
 
@@ -86,8 +84,9 @@ public:
     void scrollToStart();
 
     // Left or right button down: selects the chord under point, repainting
-    // only the two thumbnails concerned.
-    void SelectAt(QPoint point);
+    // only the two thumbnails concerned. With extend, the range from the
+    // selected chord to it.
+    void SelectAt(QPoint point, bool extend = false);
     // Repaints chord index's thumbnail now.
     void DrawThumbnail(int index);
     // The whole view, now.
@@ -141,8 +140,30 @@ public:
     SequenceUndo &undo() { return m_undo; }
     const SequenceUndo &undo() const { return m_undo; }
 
-    std::optional<CommandState> commandState(int id) const override;
-    void onCommand(int id) override;
+    // The editing commands. Each does what its rule allows and nothing
+    // otherwise; sequence_commands.cpp pairs them with their rules.
+    enum class InsertPlace { AtBeginning, BeforeSelection, AfterSelection };
+    void insertCurrentChord(InsertPlace place);
+    void replaceWithCurrentChord();
+    void removeAllChords();
+    void cut();
+    void copy();
+    void paste(InsertPlace place);
+    void invert();
+    void transpose();
+    void modifyPattern();
+    void sendSelectedToPanel();
+    // Save (false) or Save As (true); whether it saved.
+    bool save(bool askName);
+    // What the rules read: the active sequence has chords, the chord panel
+    // shows (the host's word for it when it knows), the clipboard holds
+    // chords, undo and redo can go.
+    bool hasChords() const;
+    bool chordPanelVisible() const;
+    bool clipboardHoldsChords() const;
+    bool isPlaying() const;
+    bool canUndo() const;
+    bool canRedo() const;
 
 signals:
     // The chords or the document's modified flag may have changed.
@@ -169,28 +190,31 @@ private:
     void startDrag(int index);
     void endDrag();
     void leftButtonUp(QPoint point);
+    void dropOwnChords(QPoint point);
     void dragMove(QPoint point, Qt::MouseButtons buttons);
-    bool chordPanelVisible() const;
     std::unique_ptr<CChord> takeCurrentChord();
     QPrinter &printerToUse();
     PrintOptions printOptions() const;
     bool printOn(QPrinter &printer, int fromPage, int toPage, QString *failure);
     CommandState stateForMenu(int id) const;
     void sendFromMenu(int id);
-    void moveSelection(int index);
+    void moveSelection(int index, bool extend = false);
+    void insertDroppedChord(QPoint point, std::unique_ptr<CChord> chord);
     static CQuorView *viewAt(QPoint globalPoint);
     void makeActiveWindow();
 
     CQuorDoc &m_doc;
     AppState &m_state;
     SequenceViewHost *m_host;
-    CommandTarget *m_extension = nullptr;
     std::function<bool(bool)> m_save;
     bool m_active = false;
-    // A drag started here: where the chord came from, and whether the
-    // document was modified before it.
-    int m_dragOrigin = -1;
-    int m_selectedBeforeDrag = -1;
+    // The chord under the last press: the one a drag moves.
+    int m_pressed = -1;
+    // A drag started here: the chords it took out of the sequence, where
+    // they came from and the selection before it.
+    ChordRecords m_dragged;
+    ChordRange m_dragOrigin;
+    SequenceSelection m_selectionBeforeDrag;
     SequenceUndo m_undo;
     QTimer m_autoScroll;
     std::unique_ptr<QPrinter> m_ownPrinter;

@@ -212,14 +212,8 @@ SeqSetPlay::SeqSetPlay(SequenceSettings &working, CMidiOut &midi, SequenceTestMe
 }
 
 void SeqSetPlay::initialise() {
-    QStringList names;
-    for (int program = 0; program < 128; ++program) {
-        QString name;
-        GetInstrumentName(program, name);
-        names.append(name);
-    }
     m_instrument->clear();
-    m_instrument->addItems(names);
+    m_instrument->addItems(instrumentNameList());
     m_instrument->setCurrentIndex(m_working.instrument);
 
     m_noteDecay->clear();

@@ -58,9 +58,10 @@ void paintSequencePreview(QPainter &painter, const SequencePreviewInput &in) {
     painter.setFont(sequenceFonts().small);
     painter.setPen(paletteColour(s.normalTextColour));
     Bounds text = kPreviewSampleBox;
-    text.top = kPreviewSampleBox.top + 37;
     if (s.viewPosition != 0) {
-        painter.drawText(text.toRect(), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+        const PositionLinePlace place = positionLinePlace(kPreviewSampleBox, s);
+        painter.drawText(place.box.toRect(),
+                         (place.aboveTheBox ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignTop | Qt::TextSingleLine,
                          QStringLiteral("position ") + QString::number(previewSampleChord().position + 1));
     }
     if (s.viewChordNumber != 0) {

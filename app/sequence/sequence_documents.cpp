@@ -10,6 +10,8 @@
 #include "res/ids.h"
 #include "sequence/musicxml_import.h"
 #include "sequence/quor_view.h"
+#include "sequence/sequence_commands.h"
+#include "sequence/sequence_player_commands.h"
 #include "settings/app_state.h"
 #include "settings/profile.h"
 #include "settings/sequence_defaults_store.h"
@@ -48,7 +50,14 @@ SequenceDocuments::SequenceDocuments(AppState &state, QMdiArea &area, SequenceVi
 
 void SequenceDocuments::setCommands(CommandDispatcher *commands) {
     m_commands = commands;
-    windowActivated(m_area.activeSubWindow());
+    if (m_commands == nullptr)
+        return;
+    registerSequenceViewCommands(*m_commands, [this] { return activeView(); });
+    registerSequencePlayerCommands(*m_commands, m_state, [this]() -> SequencePlayerCommands * {
+        CChildFrame *frame = activeFrame();
+        return frame != nullptr ? frame->player() : nullptr;
+    });
+    m_commands->scheduleUpdate();
 }
 
 CChildFrame *SequenceDocuments::newSequence() {
@@ -117,11 +126,6 @@ CChildFrame *SequenceDocuments::addFrame(std::unique_ptr<CQuorDoc> doc) {
     auto *frame = new CChildFrame(std::move(doc), m_state, m_host);
     frame->setSaveNameAsker(m_askSaveName);
     connect(frame, &CChildFrame::savedAs, this, &SequenceDocuments::remember);
-    CommandTarget *target = frame->view();
-    connect(frame, &QObject::destroyed, this, [this, target] {
-        if (m_commands != nullptr && m_commands->firstTarget() == target)
-            m_commands->setFirstTarget(nullptr);
-    });
     if (m_setup)
         m_setup(*frame);
     m_area.addSubWindow(frame);
@@ -172,5 +176,5 @@ void SequenceDocuments::windowActivated(QMdiSubWindow *window) {
     else if (m_area.subWindowList().isEmpty())
         m_state.ui.activeSequenceHasChords = 0;
     if (m_commands != nullptr)
-        m_commands->setFirstTarget(frame != nullptr ? frame->view() : nullptr);
+        m_commands->scheduleUpdate();
 }

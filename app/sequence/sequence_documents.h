@@ -1,7 +1,7 @@
 // The sequence windows of the main window's MDI area: File New (titles
 // "Quor1", "Quor2", ...), File Open (no window is left open when the file
-// cannot be read), the recent-file list, and the dispatcher's first target
-// following the active window.
+// cannot be read), the recent-file list, and the sequence windows' commands
+// acting on the active window.
 #pragma once
 
 #include <QList>
@@ -39,8 +39,9 @@ public:
     SequenceDocuments(AppState &state, QMdiArea &area, SequenceViewHost *host = nullptr,
                       QObject *parent = nullptr);
 
-    // The active sequence view becomes the dispatcher's first target; a new
-    // sequence sends it ID_REDRAW_FRETBOARD.
+    // Registers the sequence windows' commands (the view's and the
+    // player's), which act on the active window; a new sequence sends
+    // ID_REDRAW_FRETBOARD.
     void setCommands(CommandDispatcher *commands);
     // Where the recent-file list is kept.
     void setProfile(Profile *profile) { m_profile = profile; }

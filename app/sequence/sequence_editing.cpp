@@ -9,37 +9,16 @@
 
 namespace {
 
-using ChordList = std::vector<std::unique_ptr<CChord>>;
-
-int insertAt(CQuorDoc &doc, int index, std::unique_ptr<CChord> chord) {
-    const int at = std::clamp(index, 0, chordCount(doc));
-    doc.chords.insert(doc.chords.begin() + at, std::move(chord));
-    doc.setModified();
-    return at;
-}
-
-// Where a chord goes before the selection: at the selected chord, first
-// when nothing is selected. The inserted chord becomes the selected one.
-int insertBefore(CQuorDoc &doc, std::unique_ptr<CChord> chord) {
-    const int selected = doc.selected;
-    const int at = selected != -1 && !doc.chords.empty() && selected < chordCount(doc) ? selected : 0;
-    doc.selected = insertAt(doc, at, std::move(chord));
-    return doc.selected;
-}
-
-int insertAfter(CQuorDoc &doc, std::unique_ptr<CChord> chord) {
-    const int selected = doc.selected;
-    int at = 0;
-    if (selected != -1 && !doc.chords.empty())
-        at = std::min(selected + 1, chordCount(doc));
-    doc.selected = insertAt(doc, at, std::move(chord));
-    return doc.selected;
-}
-
 std::unique_ptr<CChord> copyOf(const CChord &chord) {
     auto copy = std::make_unique<CChord>();
     copy->copyFrom(chord);
     return copy;
+}
+
+void selectOnly(CQuorDoc &doc, int index) {
+    doc.selected = index;
+    doc.selectionAnchor = -1;
+    doc.selectionEnd = -1;
 }
 
 } // namespace
@@ -53,41 +32,95 @@ bool hasSelectedChord(const CQuorDoc &doc) {
     return selected >= 0 && selected < chordCount(doc);
 }
 
+ChordRange selectedRange(const CQuorDoc &doc) {
+    if (!hasSelectedChord(doc))
+        return {};
+    const int selected = doc.selected;
+    const int anchor = doc.selectionAnchor;
+    if (doc.selectionEnd != selected || anchor < 0 || anchor >= chordCount(doc))
+        return {selected, 1};
+    const int first = std::min(anchor, selected);
+    return {first, std::max(anchor, selected) - first + 1};
+}
+
+bool extendSelection(CQuorDoc &doc, int index) {
+    if (index < 0 || index >= chordCount(doc))
+        return false;
+    const ChordRange range = selectedRange(doc);
+    int anchor = index;
+    if (!range.isEmpty())
+        anchor = range.count > 1 ? doc.selectionAnchor : int(doc.selected);
+    doc.selectionAnchor = anchor;
+    doc.selected = index;
+    doc.selectionEnd = index;
+    return true;
+}
+
+void selectRange(CQuorDoc &doc, ChordRange range) {
+    if (range.count <= 1) {
+        selectOnly(doc, range.first);
+        return;
+    }
+    doc.selectionAnchor = range.first;
+    doc.selected = range.end() - 1;
+    doc.selectionEnd = range.end() - 1;
+}
+
+ChordRecords copyChords(const CQuorDoc &doc, ChordRange range) {
+    ChordRecords copies;
+    for (int i = std::max(range.first, 0); i < std::min(range.end(), chordCount(doc)); ++i)
+        copies.push_back(copyOf(*doc.chords[static_cast<std::size_t>(i)]));
+    return copies;
+}
+
+int insertChords(CQuorDoc &doc, int index, ChordRecords chords) {
+    const int at = std::clamp(index, 0, chordCount(doc));
+    const int count = static_cast<int>(chords.size());
+    doc.chords.insert(doc.chords.begin() + at, std::make_move_iterator(chords.begin()),
+                      std::make_move_iterator(chords.end()));
+    doc.setModified();
+    selectRange(doc, {at, std::max(count, 1)});
+    return at;
+}
+
+ChordRecords takeChords(CQuorDoc &doc, ChordRange range) {
+    const int first = std::clamp(range.first, 0, chordCount(doc));
+    const int end = std::clamp(range.end(), first, chordCount(doc));
+    ChordRecords taken(std::make_move_iterator(doc.chords.begin() + first),
+                       std::make_move_iterator(doc.chords.begin() + end));
+    doc.chords.erase(doc.chords.begin() + first, doc.chords.begin() + end);
+    if (end > first)
+        doc.setModified();
+    return taken;
+}
+
+int indexBeforeSelection(const CQuorDoc &doc) {
+    const ChordRange range = selectedRange(doc);
+    return range.isEmpty() ? 0 : range.first;
+}
+
+int indexAfterSelection(const CQuorDoc &doc) {
+    const ChordRange range = selectedRange(doc);
+    if (!range.isEmpty())
+        return range.end();
+    // A selected index past the last chord appends.
+    const int selected = doc.selected;
+    return selected != -1 && !doc.chords.empty() ? std::min(selected + 1, chordCount(doc)) : 0;
+}
+
 bool selectChord(CQuorDoc &doc, int index, SelectionChange &change) {
     if (index < 0 || index >= chordCount(doc) || index == doc.selected)
         return false;
     change.unselected = chordCount(doc) > 1 && hasSelectedChord(doc) ? int(doc.selected) : -1;
     change.selected = index;
-    doc.selected = index;
+    selectOnly(doc, index);
     return true;
 }
 
-std::unique_ptr<CChord> takeChordForDrag(CQuorDoc &doc, int index) {
-    if (index < 0 || index >= chordCount(doc))
-        return nullptr;
-    std::unique_ptr<CChord> chord = std::move(doc.chords[static_cast<std::size_t>(index)]);
-    doc.chords.erase(doc.chords.begin() + index);
-    doc.setModified();
-    if (doc.chords.empty())
-        doc.selected = -1;
-    else if (doc.selected >= chordCount(doc))
-        doc.selected = doc.selected - 1;
-    return chord;
-}
-
-int dropChord(CQuorDoc &doc, std::unique_ptr<CChord> chord, int x, const SequenceLayout &layout) {
-    const int selected = doc.selected;
-    if (selected >= 0 && !doc.chords.empty()) {
-        const int centre =
-            kThumbnailPitch * (selected % layout.columns()) + layout.margin() + kThumbnailWidth / 2;
-        if (x < centre)
-            doc.selected = insertAt(doc, selected, std::move(chord));
-        else
-            doc.selected = insertAt(doc, selected + 1, std::move(chord));
-    } else {
-        doc.selected = insertAt(doc, 0, std::move(chord));
-    }
-    return doc.selected;
+ChordRecords takeChordsForDrag(CQuorDoc &doc, ChordRange range) {
+    ChordRecords taken = takeChords(doc, range);
+    selectOnly(doc, doc.chords.empty() ? -1 : std::min(range.first, chordCount(doc) - 1));
+    return taken;
 }
 
 bool isAfterLastChord(QPoint documentPoint, int chordCount, const SequenceLayout &layout) {
@@ -102,88 +135,71 @@ bool isAfterLastChord(QPoint documentPoint, int chordCount, const SequenceLayout
     return documentPoint.y() >= bandTop && documentPoint.x() >= last.right;
 }
 
-int dropChordAtPoint(CQuorDoc &doc, std::unique_ptr<CChord> chord, QPoint documentPoint,
-                     const SequenceLayout &layout) {
-    if (!isAfterLastChord(documentPoint, chordCount(doc), layout))
-        return dropChord(doc, std::move(chord), documentPoint.x(), layout);
-    doc.selected = insertAt(doc, chordCount(doc), std::move(chord));
-    return doc.selected;
+int dropIndexAtPoint(const CQuorDoc &doc, QPoint documentPoint, const SequenceLayout &layout) {
+    if (isAfterLastChord(documentPoint, chordCount(doc), layout))
+        return chordCount(doc);
+    return dropIndex(doc, documentPoint.x(), layout);
 }
 
-int insertAtBeginning(CQuorDoc &doc, std::unique_ptr<CChord> chord) {
-    doc.selected = insertAt(doc, 0, std::move(chord));
-    return 0;
-}
-
-int insertAfterSelection(CQuorDoc &doc, std::unique_ptr<CChord> chord) {
-    return insertAfter(doc, std::move(chord));
-}
-
-int insertBeforeSelection(CQuorDoc &doc, std::unique_ptr<CChord> chord) {
-    return insertBefore(doc, std::move(chord));
-}
-
-bool replaceSelection(CQuorDoc &doc, std::unique_ptr<CChord> chord) {
-    if (!hasSelectedChord(doc) || chord == nullptr)
-        return false;
-    doc.chords[static_cast<std::size_t>(doc.selected.load())] = std::move(chord);
-    doc.setModified();
-    return true;
-}
-
-bool cutSelection(CQuorDoc &doc, SharedUiState &ui) {
-    if (!hasSelectedChord(doc))
-        return false;
+int dropIndex(const CQuorDoc &doc, int x, const SequenceLayout &layout) {
     const int selected = doc.selected;
-    ui.clipboardChord = std::move(doc.chords[static_cast<std::size_t>(selected)]);
-    doc.chords.erase(doc.chords.begin() + selected);
-    doc.selected = selected - 1;
-    ui.clipboardHoldsChord = 1;
+    if (selected < 0 || doc.chords.empty())
+        return 0;
+    // Only the selected chord's column counts, not its row.
+    const int centre = kThumbnailPitch * (selected % layout.columns()) + layout.margin() + kThumbnailWidth / 2;
+    return std::min(x < centre ? selected : selected + 1, chordCount(doc));
+}
+
+std::unique_ptr<CChord> replaceChord(CQuorDoc &doc, int index, std::unique_ptr<CChord> chord) {
+    std::swap(doc.chords[static_cast<std::size_t>(index)], chord);
     doc.setModified();
-    return true;
+    return chord;
 }
 
 bool copySelection(const CQuorDoc &doc, SharedUiState &ui) {
-    if (!hasSelectedChord(doc))
+    const ChordRange range = selectedRange(doc);
+    if (range.isEmpty())
         return false;
-    ui.clipboardChord = copyOf(*doc.chords[static_cast<std::size_t>(doc.selected.load())]);
+    fillClipboard(ui, copyChords(doc, range));
+    return true;
+}
+
+void fillClipboard(SharedUiState &ui, ChordRecords chords) {
+    ui.clipboardFollowing.clear();
+    if (chords.empty())
+        return;
+    ui.clipboardChord = std::move(chords.front());
+    for (std::size_t i = 1; i < chords.size(); ++i)
+        ui.clipboardFollowing.push_back(std::move(chords[i]));
     ui.clipboardHoldsChord = 1;
-    return true;
 }
 
-bool pasteBeforeSelection(CQuorDoc &doc, const SharedUiState &ui) {
+ChordRecords clipboardCopies(const SharedUiState &ui) {
+    ChordRecords copies;
     if (ui.clipboardHoldsChord == 0 || ui.clipboardChord == nullptr)
-        return false;
-    insertBefore(doc, copyOf(*ui.clipboardChord));
-    return true;
+        return copies;
+    copies.push_back(copyOf(*ui.clipboardChord));
+    for (const auto &chord : ui.clipboardFollowing)
+        copies.push_back(copyOf(*chord));
+    return copies;
 }
 
-bool pasteAfterSelection(CQuorDoc &doc, const SharedUiState &ui) {
-    if (ui.clipboardHoldsChord == 0 || ui.clipboardChord == nullptr)
-        return false;
-    insertAfter(doc, copyOf(*ui.clipboardChord));
-    return true;
-}
-
-bool removeAllChords(CQuorDoc &doc, SharedUiState &ui, std::vector<std::unique_ptr<CChord>> *removed) {
+bool confirmRemoveAll(const CQuorDoc &doc) {
     if (doc.playing != 0) {
         showMessage(kStopPlayingMessage, kStopPlayingCaption, MessageIcon::Warning);
         return false;
     }
-    if (showMessage(kConfirmRemoveMessage, kConfirmRemoveCaption, MessageIcon::Question,
-                    MessageButtons::OkCancel) != MessageAnswer::Ok)
-        return false;
-    if (doc.chords.empty())
-        return false;
-    if (removed != nullptr) {
-        removed->clear();
-        for (auto &chord : doc.chords)
-            removed->push_back(std::move(chord));
-    }
-    doc.RemoveAllChords();
+    return showMessage(kConfirmRemoveMessage, kConfirmRemoveCaption, MessageIcon::Question,
+                       MessageButtons::OkCancel) == MessageAnswer::Ok &&
+           !doc.chords.empty();
+}
+
+ChordRecords takeAllChords(CQuorDoc &doc, SharedUiState &ui) {
+    ChordRecords removed = std::move(doc.chords);
+    doc.chords.clear();
     ui.activeSequenceHasChords = 0;
     doc.setModified();
-    return true;
+    return removed;
 }
 
 bool invertSequence(CQuorDoc &doc) {
@@ -197,18 +213,18 @@ bool invertSequence(CQuorDoc &doc) {
     return true;
 }
 
-bool modifySelectedPattern(CQuorDoc &doc, const PatternEditor &editor) {
-    if (!hasSelectedChord(doc) || !editor)
-        return false;
-    CChord &chord = *doc.chords[static_cast<std::size_t>(doc.selected.load())];
-    StrumPattern pattern{chord.patternLength, chord.pattern};
-    editor(pattern);
-    const bool changed = pattern.length != chord.patternLength || pattern.cells != chord.pattern;
+StrumPattern patternOf(const CChord &chord) {
+    return StrumPattern{chord.patternLength, chord.pattern};
+}
+
+StrumPattern setChordPattern(CQuorDoc &doc, int index, const StrumPattern &pattern) {
+    CChord &chord = *doc.chords[static_cast<std::size_t>(index)];
+    const StrumPattern previous = patternOf(chord);
     chord.patternLength = std::clamp(pattern.length, kMinPatternLength, kMaxPatternLength);
     chord.pattern = pattern.cells;
-    if (changed)
+    if (pattern.length != previous.length || pattern.cells != previous.cells)
         doc.setModified();
-    return changed;
+    return previous;
 }
 
 bool sendChordToPanel(const CQuorDoc &doc, int index, AppState &state) {

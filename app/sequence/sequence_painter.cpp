@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "data/quor_doc.h"
+#include "sequence/sequence_editing.h"
 #include "sequence/thumbnail.h"
 #include "widgets/palette.h"
 
@@ -44,7 +45,12 @@ void paintSequenceView(QPainter &painter, const SequenceViewInput &in) {
     const int count = static_cast<int>(doc.chords.size());
     if (count > 0) {
         const SequenceLayout layout = SequenceLayout::fromOuterWidth(in.outer.width());
-        const int selected = shownSelection(doc);
+        // The selected range, or the chord shown selected.
+        ChordRange selection = selectedRange(doc);
+        if (selection.isEmpty())
+            selection = ChordRange{shownSelection(doc), 1};
+        if (!in.showSelection)
+            selection = ChordRange{};
         SequenceLayout::Range range = layout.chordsReaching(in.exposedTop, in.exposedBottom, count);
         const long long firstOfRows = static_cast<long long>(in.firstRow) * layout.columns();
         const long long endOfRows =
@@ -64,7 +70,7 @@ void paintSequenceView(QPainter &painter, const SequenceViewInput &in) {
                     in.exposedTop)
                 continue;
             thumbnail.chord = doc.chords[static_cast<std::size_t>(i)].get();
-            thumbnail.selected = i == selected;
+            thumbnail.selected = selection.contains(i);
             paintThumbnail(painter, thumbnail);
         }
     }

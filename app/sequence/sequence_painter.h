@@ -28,6 +28,8 @@ struct SequenceViewInput {
     // Colours and display flags to use instead of the document's (a print
     // on white paper); null for the document's own.
     const SequenceSettings *settings = nullptr;
+    // The selection is the screen's: paper shows none.
+    bool showSelection = true;
 };
 
 // The chord shown selected: the selected index, or the first chord when

@@ -25,58 +25,38 @@ SequencePlayerCommands::~SequencePlayerCommands() {
     m_player.reset();
 }
 
-std::optional<CommandState> SequencePlayerCommands::commandState(int id) const {
-    switch (id) {
-    case ID_SEQ_PLAY:
-    case ID_SEQ_STOP:
-    case ID_SEQ_GO_TO_START:
-    case ID_SEQ_GO_TO_END:
-        return CommandState{m_services.state.ui.activeSequenceHasChords != 0, std::nullopt};
-    case ID_SEQ_PROPERTIES:
-        return CommandState{true, std::nullopt};
-    default:
-        return std::nullopt;
+void SequencePlayerCommands::play() {
+    if (!m_player->isPlaying() && !sequenceHasNotes(m_view.document().chords)) {
+        m_view.showStatus(QString::fromLatin1(kNoNotesToPlayMessage));
+        return;
     }
+    m_player->play();
 }
 
-void SequencePlayerCommands::onCommand(int id) {
-    const std::optional<CommandState> state = commandState(id);
-    if (!state || !state->enabled)
-        return;
-    switch (id) {
-    case ID_SEQ_PLAY:
-        if (!m_player->isPlaying() && !sequenceHasNotes(m_view.document().chords)) {
-            m_view.showStatus(QString::fromLatin1(kNoNotesToPlayMessage));
-            return;
-        }
-        m_player->play();
-        return;
-    case ID_SEQ_STOP:
-        m_player->stop();
-        return;
-    case ID_SEQ_GO_TO_START:
-        m_player->goToStart();
-        return;
-    case ID_SEQ_GO_TO_END:
-        m_player->goToEnd();
-        return;
-    case ID_SEQ_PROPERTIES:
-        properties();
-        return;
-    default:
-        return;
-    }
+void SequencePlayerCommands::stop() {
+    m_player->stop();
+}
+
+void SequencePlayerCommands::goToStart() {
+    m_player->goToStart();
+}
+
+void SequencePlayerCommands::goToEnd() {
+    m_player->goToEnd();
 }
 
 void SequencePlayerCommands::properties() {
-    const SequenceProperties before = propertiesOf(m_view.document());
-    const bool changed = runSequenceProperties(m_view.document(), m_services.state, m_services.midi,
-                                               m_services.melody, m_view.window());
-    if (changed)
-        m_view.undo().propertiesChanged(before);
+    CQuorDoc &doc = m_view.document();
+    const SequenceProperties before = propertiesOf(doc);
+    const bool changed =
+        runSequenceProperties(doc, m_services.state, m_services.midi, m_services.melody, m_view.window());
+    if (changed) {
+        // The sheet wrote into the document; the history's step makes the change.
+        const SequenceProperties after = propertiesOf(doc);
+        applyProperties(doc, before);
+        m_view.undo().setProperties(after); // the view follows the change
+    }
     m_view.OnInitialUpdate();
-    if (changed)
-        emit m_view.documentChanged();
 }
 
 void SequencePlayerCommands::showPlayingChord(int chord, int previous) {
@@ -133,8 +113,33 @@ QString SequencePlayerCommands::playingStatus(bool starting) const {
 SequencePlayerCommands *attachSequencePlayer(CChildFrame &frame, const SequencePlayerServices &services) {
     auto commands = std::make_unique<SequencePlayerCommands>(*frame.view(), services);
     SequencePlayerCommands *joined = commands.get();
-    frame.view()->setCommandExtension(joined);
+    frame.setPlayer(joined);
     frame.setStopPlayback([joined] { joined->player().stop(); });
     frame.addCompanion(std::move(commands));
     return joined;
+}
+
+void registerSequencePlayerCommands(CommandDispatcher &commands, const AppState &state,
+                                    ActiveSequencePlayer active) {
+    const struct {
+        int id;
+        void (SequencePlayerCommands::*run)();
+    } playerCommands[] = {
+        {ID_SEQ_PLAY, &SequencePlayerCommands::play},
+        {ID_SEQ_STOP, &SequencePlayerCommands::stop},
+        {ID_SEQ_GO_TO_START, &SequencePlayerCommands::goToStart},
+        {ID_SEQ_GO_TO_END, &SequencePlayerCommands::goToEnd},
+        {ID_SEQ_PROPERTIES, &SequencePlayerCommands::properties},
+    };
+    for (const auto &command : playerCommands) {
+        commands.setHandler(command.id, [active, run = command.run] {
+            if (SequencePlayerCommands *player = active())
+                (player->*run)();
+        });
+        if (command.id == ID_SEQ_PROPERTIES)
+            continue; // always enabled, as the menu shows it
+        commands.setRule(command.id, [&state, active] {
+            return CommandState{active() != nullptr && state.ui.activeSequenceHasChords != 0, std::nullopt};
+        });
+    }
 }

@@ -1,7 +1,7 @@
 // Joins a sequence window to its player: the player's commands (Play, Stop,
-// Go to start, Go to end) and the Properties command reach it from the
-// view, the player's tracking goes back to the view, and closing the window
-// stops the playback.
+// Go to start, Go to end) and the Properties command reach the active
+// window's player through the dispatcher, the player's tracking goes back
+// to the view, and closing the window stops the playback.
 #pragma once
 
 #include <QObject>
@@ -9,6 +9,8 @@
 #include <QTimer>
 
 #include <memory>
+
+#include <functional>
 
 #include "core/command_dispatcher.h"
 #include "sequence/sequence_player.h"
@@ -29,7 +31,7 @@ struct SequencePlayerServices {
     SequenceTestMelody &melody;
 };
 
-class SequencePlayerCommands : public QObject, public CommandTarget, public SequencePlayerHost {
+class SequencePlayerCommands : public QObject, public SequencePlayerHost {
     Q_OBJECT
 public:
     SequencePlayerCommands(CQuorView &view, const SequencePlayerServices &services,
@@ -38,11 +40,12 @@ public:
 
     CSequencePlayer &player() { return *m_player; }
 
-    // Play, Stop, Go to start and Go to end while the active sequence has
-    // chords; Properties always.
-    std::optional<CommandState> commandState(int id) const override;
-    void onCommand(int id) override;
-
+    // Play (the status bar says so when the sequence has no notes), Stop,
+    // Go to start and Go to end.
+    void play();
+    void stop();
+    void goToStart();
+    void goToEnd();
     // The Properties command; the view then refreshes.
     void properties();
 
@@ -69,7 +72,13 @@ private:
     QTimer m_progress;
 };
 
-// Gives the window its player: the view sends it the player's commands and
-// Properties, the window stops it when it closes, and it goes with the
-// window. Returns the joined commands (owned by the window).
+// Gives the window its player: the window stops it when it closes, and it
+// goes with the window. Returns the joined commands (owned by the window).
 SequencePlayerCommands *attachSequencePlayer(CChildFrame &frame, const SequencePlayerServices &services);
+
+// The active window's player, or null.
+using ActiveSequencePlayer = std::function<SequencePlayerCommands *()>;
+// Play, Stop, Go to start and Go to end while the active sequence has
+// chords; Properties always (it does nothing without a sequence window).
+void registerSequencePlayerCommands(CommandDispatcher &commands, const AppState &state,
+                                    ActiveSequencePlayer active);

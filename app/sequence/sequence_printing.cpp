@@ -85,6 +85,7 @@ void paintPrintedPage(QPainter &painter, const CQuorDoc &doc, const PrintedPage 
     input.firstRow = page.firstRow;
     input.rowLimit = page.rowCount;
     input.settings = &settings;
+    input.showSelection = false;
     paintSequenceView(painter, input);
     painter.restore();
 }

@@ -1,9 +1,8 @@
-// The undo history of one sequence. Every change to a document is recorded
-// as a command that knows how to take itself back and do itself again; the
-// commands are made after the change was carried out by the editing
-// functions, so the first redo that QUndoStack::push asks for does nothing.
-// The document counts as modified exactly while the history stands away from
-// the point where it was last opened or saved. No widgets.
+// The undo history of one sequence. Every change to a document is a
+// command: its redo() makes the change (the first time too, when it is
+// pushed) with the editing functions of sequence_editing.h, and its undo()
+// takes it back. The document counts as modified exactly while the history
+// stands away from the point where it was last opened or saved. No widgets.
 #pragma once
 
 #include <QObject>
@@ -17,8 +16,11 @@
 #include "data/chord.h"
 #include "data/sequence_settings.h"
 #include "data/strum_pattern.h"
+#include "sequence/sequence_editing.h"
+#include "sequence/transpose.h"
 
 class CQuorDoc;
+struct SharedUiState;
 
 // The names the menu shows after "Undo " and "Redo ".
 namespace undo_names {
@@ -44,6 +46,16 @@ struct SequenceProperties {
     SequenceSettings settings;
 };
 SequenceProperties propertiesOf(const CQuorDoc &doc);
+void applyProperties(CQuorDoc &doc, const SequenceProperties &properties);
+
+// The selected chord and the range, as undo and redo put them back.
+struct SequenceSelection {
+    int selected = -1;
+    int anchor = -1;
+    int end = -1;
+};
+SequenceSelection selectionOf(const CQuorDoc &doc);
+void restoreSelection(CQuorDoc &doc, const SequenceSelection &selection);
 
 class SequenceUndo : public QObject {
     Q_OBJECT
@@ -53,28 +65,39 @@ public:
     QUndoStack &stack() { return m_stack; }
     const QUndoStack &stack() const { return m_stack; }
 
-    // Each records a change that has just been made; selectedBefore is the
-    // selected index before it, the selected index now is the one after.
-    // A chord was inserted at index.
-    void inserted(const QString &name, int index, int selectedBefore);
-    // The chord that stood at index was taken out; removed is the record (or
-    // a copy of it) that undo puts back.
-    void removed(const QString &name, int index, std::unique_ptr<CChord> removed, int selectedBefore);
-    // The chord at index replaced previous.
-    void replaced(int index, std::unique_ptr<CChord> previous, int selectedBefore);
-    // The chord at from now stands at to.
-    void moved(int from, int to, int selectedBefore);
-    void inverted(int selectedBefore);
-    // Every chord was removed; they are the records that were there.
-    void removedAll(std::vector<std::unique_ptr<CChord>> chords, int selectedBefore);
-    // Chords throughout the list changed; before is the whole list as it was.
-    void chordsChanged(const QString &name, std::vector<std::unique_ptr<CChord>> before, int selectedBefore);
-    // Chord index's pattern was before.
-    void patternChanged(int index, const StrumPattern &before);
-    // The texts and settings were before.
-    void propertiesChanged(const SequenceProperties &before);
+    // Each makes a change and records it. Undo puts the chords and the
+    // selection back as they were before it, redo as they were after it.
+    // Chords go in at index (brought into range) and become the selection;
+    // returns where the first went.
+    int insertChords(const QString &name, int index, ChordRecords chords);
+    // The chords of range go; selectedAfter is then the selected chord.
+    void removeChords(const QString &name, ChordRange range, int selectedAfter);
+    // Cut ("Delete chord"): copies of the selected chords go into the
+    // clipboard (undo leaves it as it is), the chords out of the sequence,
+    // the selection to the chord before them (none before the first).
+    // False when nothing is selected.
+    bool cut(SharedUiState &ui);
+    // New copies of the clipboard's chords before or after the selected
+    // chords (first when nothing is selected), then selected ("Paste
+    // chord"). False when the clipboard is empty.
+    bool paste(const SharedUiState &ui, bool before);
+    // The chords of range go to index of the list without them ("Move chord").
+    void moveChords(ChordRange range, int index);
+    // The chords of range go to index of target's list, one step in both
+    // histories ("Move chord"): undoing or redoing it in either sequence
+    // does it in both, as long as it is the latest step of each.
+    void moveChordsTo(SequenceUndo &target, ChordRange range, int index);
+    void replaceChord(int index, std::unique_ptr<CChord> chord);
+    void invert();
+    void removeAll(SharedUiState &ui);
+    // Transposes as transposeSequence does; a transpose that moved no chord
+    // is not recorded.
+    TransposeResult transpose(int semitones, bool selectedOnly, const voicing::Tuning &tuning, int capo);
+    void setPattern(int index, const StrumPattern &pattern);
+    void setProperties(const SequenceProperties &properties);
 
-    // Undo and redo, refused while the sequence plays.
+    // Undo and redo, refused while the sequence plays, and for a move
+    // between sequences while it is not the latest step of the other one.
     bool canUndo() const;
     bool canRedo() const;
     void undo();
@@ -86,12 +109,16 @@ public:
     // put back by hand, such as a chord dragged back to its place).
     void refreshModified();
 
+    CQuorDoc &document() const { return m_doc; }
+
 signals:
-    // The document changed by an undo or a redo, or a change was recorded.
+    // The document changed by an undo or a redo, or a change was made.
     void changed();
 
 private:
     void push(QUndoCommand *command);
+    // The other history moves along with a step of a move between sequences.
+    void follow(bool undo);
 
     CQuorDoc &m_doc;
     QUndoStack m_stack;

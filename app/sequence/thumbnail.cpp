@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "chord_symbol.h"
 #include "chordpanel/chord_diagram.h"
 #include "data/chord.h"
 #include "data/sequence_settings.h"
@@ -17,6 +18,9 @@
 #include "widgets/pixel_shapes.h"
 
 namespace {
+
+// Between the position line above a box and the next chord's number.
+constexpr int kPositionLineGap = 12;
 
 // Frets of 32 and more are the muted-string markers.
 constexpr int kFirstMutedFret = 32;
@@ -85,12 +89,36 @@ TextCache &textCache() {
     return cache;
 }
 
-// One line of text at the top of box, centred or left-aligned, cut off at
-// the box's edges.
-void drawLine(QPainter &painter, const Bounds &b, const QString &text, bool centred) {
+// The type as its short symbol after the root ("m7add11" for "Minor 7th
+// add 11th (m7 add11)") where the name would be cut at the box's edges;
+// the name where it fits or the type has no symbol.
+QString typeLine(const QFont &font, const Bounds &b, const CChord &chord) {
+    const QStaticText &laidOut = textCache().get(font, chord.typeName);
+    if (laidOut.size().width() <= b.width())
+        return chord.typeName;
+    const QByteArray type = chord.typeName.toLatin1();
+    const std::string_view name(type.constData(), static_cast<std::size_t>(type.size()));
+    if (!music::symbolSuffix(name))
+        return chord.typeName;
+    const QByteArray root = chord.rootName.toLatin1();
+    const std::optional<int> pc =
+        music::pitchClassOfStoredName(std::string_view(root.constData(), static_cast<std::size_t>(root.size())));
+    if (!pc)
+        return chord.typeName;
+    // The symbol without its root, which the line above shows.
+    const std::string symbol = music::chordSymbol(*pc, name);
+    return QString::fromStdString(symbol.substr(music::spelledRoot(*pc, name).text().size()));
+}
+
+enum class Align { Left, Centre, Right };
+
+// One line of text at the top of box, cut off at the box's edges.
+void drawLine(QPainter &painter, const Bounds &b, const QString &text, Align align) {
     const QStaticText &laidOut = textCache().get(painter.font(), text);
     const qreal width = laidOut.size().width();
-    const qreal x = centred ? b.left + (b.width() - width) / 2.0 : b.left;
+    const qreal x = align == Align::Centre  ? b.left + (b.width() - width) / 2.0
+                    : align == Align::Right ? b.right - width
+                                            : b.left;
     const bool clip = width > b.width() || laidOut.size().height() > b.height();
     if (clip) {
         painter.save();
@@ -122,6 +150,16 @@ int thumbnailReachBelow(const CChord &chord) {
             reach = std::max(reach, 37 + 6 * (f - lowest) + 3);
     }
     return reach;
+}
+
+PositionLinePlace positionLinePlace(const Bounds &box, const SequenceSettings &settings) {
+    Bounds line = box;
+    const bool above = settings.viewChordThumbnail != 0;
+    line.top = above ? box.top - kThumbnailReachAbove : box.top + 37;
+    // The next chord's number starts where this box ends.
+    if (above)
+        line.right -= kPositionLineGap;
+    return PositionLinePlace{line, above};
 }
 
 void paintThumbnail(QPainter &painter, const ThumbnailInput &in) {
@@ -198,22 +236,25 @@ void paintThumbnail(QPainter &painter, const ThumbnailInput &in) {
     if (s.viewChordPitch != 0) {
         painter.setFont(fonts.medium);
         font = &fonts.medium;
-        drawLine(painter, text, chord.rootName, true);
+        drawLine(painter, text, chord.rootName, Align::Centre);
     }
     text.top = T + 17;
     if (s.viewChordType != 0) {
         painter.setFont(fonts.small);
         font = &fonts.small;
-        drawLine(painter, text, chord.typeName, true);
+        drawLine(painter, text, typeLine(fonts.small, text, chord), Align::Centre);
     }
-    text.top = T + 37;
     painter.setPen(paletteColour(s.normalTextColour));
+    if (s.viewPosition != 0) {
+        const PositionLinePlace place = positionLinePlace(in.box, s);
+        painter.setFont(place.aboveTheBox ? fonts.small : *font);
+        drawLine(painter, place.box, QStringLiteral("position ") + QString::number(chord.position + 1),
+                 place.aboveTheBox ? Align::Right : Align::Centre);
+    }
     painter.setFont(*font);
-    if (s.viewPosition != 0)
-        drawLine(painter, text, QStringLiteral("position ") + QString::number(chord.position + 1), true);
     if (s.viewChordNumber != 0) {
         text.top = T - 12;
-        drawLine(painter, text, QString::number(in.index + 1), false);
+        drawLine(painter, text, QString::number(in.index + 1), Align::Left);
     }
     painter.restore();
 }

@@ -43,6 +43,17 @@ int thumbnailFretLabel(const CChord &chord);
 // separator line below it, or a stored fret far above the lowest one.
 int thumbnailReachBelow(const CChord &chord);
 
+// Where the position line goes. Across the small fretboard it cannot be
+// read, so while the fretboard shows it stands above the box on the line of
+// the chord's number, right-aligned a little short of the next chord's
+// number, in the small font; without the
+// fretboard it is centred in the box from T + 37 in the font selected last.
+struct PositionLinePlace {
+    Bounds box;
+    bool aboveTheBox = false;
+};
+PositionLinePlace positionLinePlace(const Bounds &box, const SequenceSettings &settings);
+
 // Paints one thumbnail over whatever lies below it; nothing is erased
 // first and nothing is clipped (a stored fret far above the first one
 // lands below the box).

@@ -3,23 +3,16 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "chordpanel/current_chord.h"
 #include "data/chord.h"
 #include "data/quor_doc.h"
 #include "fingering_source.h"
+#include "notes.h"
+#include "sequence/sequence_editing.h"
 
 int rootOfName(const QString &rootName) {
-    const QStringList &entries = CurrentChordModel::rootEntries();
-    if (rootName.isEmpty())
-        return -1;
-    const int exact = static_cast<int>(entries.indexOf(rootName));
-    if (exact >= 0)
-        return exact;
-    for (int i = 0; i < entries.size(); ++i) {
-        if (entries[i].startsWith(rootName))
-            return i;
-    }
-    return -1;
+    const QByteArray name = rootName.toUtf8();
+    return music::pitchClassOfStoredName(std::string_view(name.constData(), static_cast<std::size_t>(name.size())))
+        .value_or(-1);
 }
 
 int neckFret(const ChordPosition &position) {
@@ -67,7 +60,7 @@ bool transposeChord(CChord &chord, int semitones, const voicing::Tuning &tuning,
     const int position = nearestPosition(block, std::max(neckFret(old), 0));
     chord.voicing = block;
     chord.position = position;
-    chord.rootName = CurrentChordModel::rootEntries().at(newRoot);
+    chord.rootName = QString::fromLatin1(music::storedNoteName(newRoot));
     if (block.positions[position].moveable == 0)
         chord.octaveShift = 0;
     return true;
@@ -77,9 +70,9 @@ TransposeResult transposeSequence(CQuorDoc &doc, int semitones, bool selectedOnl
                                   int capo) {
     TransposeResult result;
     const int count = static_cast<int>(doc.chords.size());
-    const int selected = doc.selected;
+    const ChordRange selection = selectedRange(doc);
     for (int i = 0; i < count; ++i) {
-        if (selectedOnly && i != selected)
+        if (selectedOnly && !selection.contains(i))
             continue;
         if (transposeChord(*doc.chords[static_cast<std::size_t>(i)], semitones, tuning, capo))
             ++result.transposed;

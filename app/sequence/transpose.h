@@ -39,7 +39,7 @@ struct TransposeResult {
     int skipped = 0; // chords whose root or type is unknown
 };
 
-// The selected chord, or every chord, moved as above. Marks the document
+// The selected chords, or every chord, moved as above. Marks the document
 // modified when a chord changed.
 TransposeResult transposeSequence(CQuorDoc &doc, int semitones, bool selectedOnly,
                                   const voicing::Tuning &tuning = voicing::standardTuning(), int capo = 0);

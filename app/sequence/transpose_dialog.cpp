@@ -78,14 +78,8 @@ std::optional<TransposeRequest> askTranspose(bool hasSelection, QWidget *parent)
     return last;
 }
 
-bool transposeSequenceWithDialog(CQuorDoc &doc, AppState &state, QWidget *parent) {
-    const std::optional<TransposeRequest> request = askTranspose(hasSelectedChord(doc), parent);
-    if (!request)
-        return false;
-    const TransposeResult result =
-        transposeSequence(doc, request->semitones, request->selectedOnly, state.tuning().tuning(), state.tuning().capo());
-    if (result.skipped > 0)
-        showMessage(QStringLiteral("%1 chord(s) kept their key: their root or type is unknown.").arg(result.skipped),
+void reportTransposeSkips(int skipped) {
+    if (skipped > 0)
+        showMessage(QStringLiteral("%1 chord(s) kept their key: their root or type is unknown.").arg(skipped),
                     QStringLiteral("Transpose"));
-    return result.transposed > 0;
 }

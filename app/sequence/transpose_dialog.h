@@ -5,8 +5,6 @@
 
 #include <optional>
 
-class AppState;
-class CQuorDoc;
 class QRadioButton;
 class QSpinBox;
 
@@ -35,6 +33,5 @@ private:
 // Shows the dialog; the request on OK, nothing on Cancel.
 std::optional<TransposeRequest> askTranspose(bool hasSelection, QWidget *parent);
 
-// Asks, then transposes the document's chords in the tuning in force.
-// Returns whether a chord changed; chords it could not move are reported.
-bool transposeSequenceWithDialog(CQuorDoc &doc, AppState &state, QWidget *parent);
+// Says how many chords kept their key, when any did.
+void reportTransposeSkips(int skipped);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "data/chord.h"
 #include "data/shared_value.h"
@@ -52,6 +53,8 @@ struct SharedUiState {
     std::int32_t activeSequenceHasChords = 0;
     std::int32_t clipboardHoldsChord = 0;
     std::unique_ptr<CChord> clipboardChord;
+    // The chords after the first of a range that was cut or copied.
+    std::vector<std::unique_ptr<CChord>> clipboardFollowing;
     std::int32_t chordDragInProgress = 0;
     // Made by taking the current chord; whoever takes it owns it.
     std::unique_ptr<CChord> chordInTransit;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "fingering_source.h"
+#include "notes.h"
 #include "settings/tuning_store.h"
 
 const QStringList &CurrentChordStore::sortedTypeNames() {
@@ -21,12 +22,12 @@ const QStringList &CurrentChordStore::sortedTypeNames() {
 }
 
 const QStringList &CurrentChordStore::rootNames() {
-    static const QStringList names = {
-        QStringLiteral("C"),      QStringLiteral("C#\\Db"), QStringLiteral("D"),
-        QStringLiteral("D#\\Eb"), QStringLiteral("E"),      QStringLiteral("F"),
-        QStringLiteral("F#\\Gb"), QStringLiteral("G"),      QStringLiteral("G#\\Ab"),
-        QStringLiteral("A"),      QStringLiteral("A#\\Bb"), QStringLiteral("B"),
-    };
+    static const QStringList names = [] {
+        QStringList n;
+        for (std::string_view name : music::storedNoteNames())
+            n.append(QString::fromLatin1(name));
+        return n;
+    }();
     return names;
 }
 

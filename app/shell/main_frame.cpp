@@ -108,7 +108,6 @@ CMainFrame::~CMainFrame() {
                             static_cast<QObject *>(m_mdi)})
         source->disconnect(this);
     m_mdi->disconnect(m_documents.get());
-    m_commands.setFirstTarget(nullptr);
     qDeleteAll(m_mdi->subWindowList());
     delete m_chordBar;
     delete m_fretBar;
@@ -309,7 +308,7 @@ void CMainFrame::createPanels() {
     setFretboardPanel(m_fretBar);
     m_commands.setHandler(ID_REFRESH_CHORD_PANEL, [this] { m_chordBar->model().applyCurrentChord(); });
 
-    m_commands.setRule(ID_SHUT_UP, [this] { return CommandState{isChordPanelVisible() || fretboardVisible(), {}}; });
+    m_commands.setRule(ID_SHUT_UP, [this] { return m_chordBar->model().shutUpState(fretboardVisible()); });
     m_commands.setHandler(ID_SHUT_UP, [this] { m_player->shutUp(); });
 }
 
@@ -552,9 +551,6 @@ void CMainFrame::defineFrameRules() {
     }
     m_commands.setRule(ID_VIEW_ZOOM_NEXT_START, [] { return CommandState{false, std::nullopt}; });
 
-    // The menu keeps "Properties..." enabled with no sequence window; it then
-    // does nothing. A sequence view handles it when one is active.
-    m_commands.setHandler(ID_SEQ_PROPERTIES, [] {});
     m_commands.setHandler(ID_APP_EXIT, [this] { close(); });
     m_commands.setHandler(ID_NEXT_PANE, [this] { m_mdi->activateNextSubWindow(); });
     m_commands.setHandler(ID_PREV_PANE, [this] { m_mdi->activatePreviousSubWindow(); });
@@ -584,10 +580,6 @@ void CMainFrame::defineWindowCommands() {
             m_mdi->setActiveSubWindow(window);
         });
     }
-    // Undo and Redo need a sequence; its view handles them when one is active.
-    for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO})
-        m_commands.setRule(id, [] { return CommandState{false, std::nullopt}; });
-
     m_state.view().setWhitePaper(m_profile.printOnWhite());
     m_commands.setRule(ID_FILE_PRINT_WHITE, [this] { return CommandState{true, m_state.view().whitePaper()}; });
     m_commands.setHandler(ID_FILE_PRINT_WHITE, [this] {

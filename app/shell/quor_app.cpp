@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QDir>
 #include <QMenu>
@@ -171,6 +172,8 @@ bool CQuorApp::InitInstance(const CommandLine &commandLine) {
     // The profile under "ZVZ" / "Quor".
     QCoreApplication::setOrganizationName(QStringLiteral("ZVZ"));
     QCoreApplication::setApplicationName(QStringLiteral("Quor"));
+    // The desktop matches the windows to the installed desktop entry by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUOR_APP_ID));
     m_profile = std::make_unique<Profile>();
 
     // From here on a termination signal ends the program as Exit does,

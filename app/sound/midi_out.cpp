@@ -249,3 +249,11 @@ int GetInstrumentName(int program, QString &name) {
     name = QString::fromLatin1(instrumentNames[static_cast<std::size_t>(program)]);
     return MidiOk;
 }
+
+QStringList instrumentNameList() {
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(instrumentNames.size()));
+    for (const char *name : instrumentNames)
+        names.append(QString::fromLatin1(name));
+    return names;
+}

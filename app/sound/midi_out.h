@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -108,3 +109,6 @@ private:
 // guitar (jazz)") into name and returns 0; any other number returns
 // MidiBadProgram and leaves name untouched.
 int GetInstrumentName(int program, QString &name);
+
+// The 128 display names in program order, for the instrument lists.
+QStringList instrumentNameList();

@@ -20,6 +20,10 @@
 
 namespace {
 
+// This guard keeps its own degrees, formulas and note names on purpose,
+// written apart from music/ and voicing/: a fault in the shared tables
+// would otherwise pass the test that is to catch it.
+
 // Degrees as semitones above the root.
 constexpr int R = 0, b9 = 1, n9 = 2, s9 = 3, m3 = 3, M3 = 4, n11 = 5, b5 = 6, P5 = 7, s5 = 8, n6 = 9, n13 = 9,
               d7 = 9, b7 = 10, M7 = 11;

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include <algorithm>
 #include <vector>
 
 #include "chordpanel/chord_info.h"
@@ -41,6 +42,36 @@ TEST(ChordInfo, CMajorPosition2RowByRow) {
     EXPECT_EQ(row(info, 5), (Row{"3", "G", "12 (5)", "19"}));
     EXPECT_EQ(info.strings[0].label, QStringLiteral("Low E"));
     EXPECT_EQ(info.strings[5].label, QStringLiteral("High E"));
+}
+
+// The chord's own tones, spelled from its root as its key writes them,
+// whatever the stored root name says.
+TEST(ChordInfo, NamesAndTonesSpelledInTheChordsKey) {
+    const struct {
+        int root;
+        const char *stored;
+        const char *type;
+        const char *name;
+        std::vector<QString> tones; // what each sounding string may read
+    } cases[] = {
+        {10, "A#\\Bb", "Major", "Bb Major", {"Bb", "D", "F"}},
+        {6, "F#\\Gb", "Major", "F# Major", {"F#", "A#", "C#"}},
+        {1, "C#\\Db", "Minor (m)", "C# Minor (m)", {"C#", "E", "G#"}},
+        {3, "D#\\Eb", "7th (7)", "Eb 7th (7)", {"Eb", "G", "Bb", "Db"}},
+    };
+    for (const auto &c : cases) {
+        const ChordInfo info = infoOf(c.root, c.stored, c.type, 0);
+        EXPECT_EQ(info.chordName, QString::fromLatin1(c.name));
+        int sounding = 0;
+        for (const ChordInfoString &s : info.strings) {
+            if (s.pitch == kMuteText)
+                continue;
+            ++sounding;
+            EXPECT_NE(std::find(c.tones.begin(), c.tones.end(), s.pitch), c.tones.end())
+                << c.name << ": " << s.pitch.toStdString();
+        }
+        EXPECT_GE(sounding, 3) << c.name;
+    }
 }
 
 TEST(ChordInfo, TwoOctavesAboveTheRootReadsItsCountAndOctave) {

@@ -291,3 +291,76 @@ TEST(PositionCommands, IdsMapToTheirPositions) {
 }
 
 } // namespace
+
+namespace {
+
+int lowestSoundingNote(const CurrentChordModel &model) {
+    int lowest = 0;
+    for (unsigned char note : model.currentPitches()) {
+        if (note != 0 && (lowest == 0 || note < lowest))
+            lowest = note;
+    }
+    return lowest;
+}
+
+TEST_F(CurrentChordTest, ATypedSymbolSelectsItsRootAndType) {
+    host.calls.clear();
+    EXPECT_EQ(model.applyChordSymbol(QStringLiteral("F#m7b5")), QString());
+    EXPECT_EQ(state.chord().root(), 6);
+    EXPECT_EQ(state.chord().rootName(), QStringLiteral("F#\\Gb"));
+    EXPECT_EQ(state.chord().typeName(), QStringLiteral("Minor 7th b5th (m7b5)"));
+    EXPECT_EQ(model.rootSelection(), 6);
+    EXPECT_EQ(CurrentChordModel::typeEntries().at(model.typeSelection()), QStringLiteral("Minor 7th b5th (m7b5)"));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"changed", "key:scale-modes"}));
+}
+
+TEST_F(CurrentChordTest, ASlashChordTakesTheFirstPositionWithItsBassLowest) {
+    // A major's fingerings with the open low E string sound E lowest.
+    choose(9, "Major");
+    const int last = GetAvailablePositions(&model.block()) - 1;
+    model.selectPosition(last);
+    ASSERT_NE(lowestSoundingNote(model) % 12, 4);
+    EXPECT_EQ(model.applyChordSymbol(QStringLiteral("A/E")), QString());
+    EXPECT_EQ(state.chord().typeName(), QStringLiteral("Major"));
+    const int chosen = state.chord().position();
+    EXPECT_EQ(lowestSoundingNote(model) % 12, 4);
+    for (int p = 0; p < chosen; ++p) {
+        model.selectPosition(p);
+        EXPECT_NE(lowestSoundingNote(model) % 12, 4) << p;
+    }
+}
+
+TEST_F(CurrentChordTest, ASlashChordNoPositionHasKeepsThePositionAndSaysSo) {
+    choose(0, "Major");
+    model.selectPosition(1);
+    // C major's fingerings have C, E or G lowest, never F#.
+    EXPECT_EQ(model.applyChordSymbol(QStringLiteral("C/F#")),
+              QStringLiteral("No position of C has F# lowest: the position stays"));
+    EXPECT_EQ(state.chord().position(), 1);
+    EXPECT_EQ(state.chord().typeName(), QStringLiteral("Major"));
+}
+
+TEST_F(CurrentChordTest, WhatThePanelCannotShowChangesNothing) {
+    choose(9, "Minor 7th (m7)");
+    model.selectPosition(1);
+    const struct {
+        const char *symbol;
+        const char *report;
+    } cases[] = {
+        {"Cmaj7q", "Cannot read \"q\" of the chord symbol \"Cmaj7q\": the panel keeps its chord"},
+        {"H7", "A chord symbol starts with its root, A to G, not \"H\": the panel keeps its chord"},
+        {"", "No chord symbol given: the panel keeps its chord"},
+        {"Cmaj9", "Cmaj9 is not in the chord panel's list"},
+        {"N.C.", "N.C. is no chord: the panel keeps its chord"},
+    };
+    for (const auto &c : cases) {
+        host.calls.clear();
+        EXPECT_EQ(model.applyChordSymbol(QString::fromUtf8(c.symbol)), QString::fromUtf8(c.report)) << c.symbol;
+        EXPECT_TRUE(host.calls.empty()) << c.symbol;
+        EXPECT_EQ(state.chord().root(), 9);
+        EXPECT_EQ(state.chord().typeName(), QStringLiteral("Minor 7th (m7)"));
+        EXPECT_EQ(state.chord().position(), 1);
+    }
+}
+
+} // namespace

@@ -69,40 +69,6 @@ TEST_F(CommandDispatcherTest, CommandsWithoutAHandlerAreDisabledAndWithoutARuleE
     EXPECT_FALSE(commands.stateOf(32826).checked.has_value());
 }
 
-class FakeView : public CommandTarget {
-public:
-    bool hasChords = false;
-    int played = 0;
-    std::optional<CommandState> commandState(int id) const override {
-        if (id != 32804)
-            return std::nullopt;
-        return CommandState{hasChords, std::nullopt};
-    }
-    void onCommand(int id) override {
-        if (id == 32804)
-            ++played;
-    }
-};
-
-TEST_F(CommandDispatcherTest, TheFirstTargetTakesItsCommandsBeforeTheFrame) {
-    FakeView view;
-    int frameRuns = 0;
-    commands.setHandler(32804, [&] { ++frameRuns; });
-    commands.setHandler(1033, [&] { ++frameRuns; });
-    commands.setFirstTarget(&view);
-
-    EXPECT_FALSE(commands.sendCommand(32804)) << "the view's own rule disables it";
-    view.hasChords = true;
-    EXPECT_TRUE(commands.sendCommand(32804));
-    EXPECT_EQ(view.played, 1);
-    EXPECT_TRUE(commands.sendCommand(1033)) << "commands the view does not handle reach the frame";
-    EXPECT_EQ(frameRuns, 1);
-
-    commands.setFirstTarget(nullptr);
-    EXPECT_TRUE(commands.sendCommand(32804));
-    EXPECT_EQ(frameRuns, 2);
-}
-
 TEST_F(CommandDispatcherTest, PostingFromAnotherThreadRunsOnTheUserInterfaceThread) {
     std::thread::id ranOn;
     commands.setHandler(61448, [&] { ranOn = std::this_thread::get_id(); });

@@ -87,7 +87,7 @@ TEST_F(WindowsTest, NewSequencesAreNumbered) {
     EXPECT_EQ(second->document().selected, -1);
     EXPECT_EQ(fretboardRedraws, 2);
     EXPECT_EQ(documents.activeFrame(), second);
-    EXPECT_EQ(commands.firstTarget(), static_cast<CommandTarget *>(second->view()));
+    EXPECT_EQ(documents.activeView(), second->view());
     EXPECT_EQ(area.subWindowList().size(), 2);
 }
 
@@ -176,7 +176,8 @@ TEST_F(WindowsTest, ClosingAModifiedSequenceAsks) {
     ASSERT_TRUE(reread.load(saveAs).ok);
     EXPECT_EQ(tagsOf(reread), QStringList({"A"}));
     EXPECT_EQ(profile.recentFiles(), QStringList({saveAs}));
-    EXPECT_EQ(commands.firstTarget(), nullptr);
+    EXPECT_EQ(documents.activeView(), nullptr);
+    EXPECT_FALSE(commands.stateOf(ID_FILE_SAVE).enabled) << "no window to save";
 }
 
 TEST_F(WindowsTest, DiscardAndUnmodifiedCloseWithoutSaving) {

@@ -21,6 +21,7 @@
 #include "message_recorder.h"
 #include "res/ids.h"
 #include "sequence/quor_view.h"
+#include "sequence/sequence_commands.h"
 #include "sequence/sequence_editing.h"
 #include "sequence/transpose_dialog.h"
 #include "settings/current_chord_store.h"
@@ -64,12 +65,9 @@ protected:
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         view->setActive(true);
-        host.dispatcher.setFirstTarget(view.get());
+        registerSequenceViewCommands(host.dispatcher, [this] { return view.get(); });
     }
-    void TearDown() override {
-        host.dispatcher.setFirstTarget(nullptr);
-        view.reset();
-    }
+    void TearDown() override { view.reset(); }
 
     void load(const QStringList &tags) {
         view->undo().stack().clear();
@@ -510,9 +508,10 @@ TEST_F(ViewTest, ThePatternAndThePropertiesUndoToo) {
     host.dispatcher.sendCommand(ID_SEQ_MODIFY_PATTERN); // the host's editor sets length 12
     EXPECT_EQ(doc.chords[0]->patternLength, 12);
     const SequenceProperties properties = propertiesOf(doc);
-    doc.title = QStringLiteral("Song");
-    doc.settings.speed = 40;
-    view->undo().propertiesChanged(properties);
+    SequenceProperties changed = properties;
+    changed.title = QStringLiteral("Song");
+    changed.settings.speed = 40;
+    view->undo().setProperties(changed);
 
     host.dispatcher.sendCommand(ID_EDIT_UNDO);
     EXPECT_EQ(doc.title, properties.title);
@@ -665,6 +664,183 @@ TEST_F(ViewTest, ADropLandsInTheSequenceUnderThePointer) {
     EXPECT_EQ(otherDoc.chords.size(), 3u);
     view->undo().undo();
     EXPECT_EQ(tagsOf(doc), QStringList({"A", "B"}));
+}
+
+TEST_F(ViewTest, MovingAChordToAnotherSequenceIsOneStepThatUndoPutsBackWhole) {
+    load({"A", "B"});
+    CQuorDoc otherDoc(state.sequenceDefaults().values());
+    fillDoc(otherDoc, {"X"});
+    otherDoc.setModified(false);
+    auto other = std::make_unique<CQuorView>(otherDoc, state, &host);
+    other->resize(400, 300);
+    other->move(view->geometry().right() + 40, view->geometry().top());
+    other->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(other.get()));
+    const Bounds x = other->layout().chordRect(0, other->scrollPosition());
+    const QPoint overOther =
+        view->viewport()->mapFromGlobal(other->viewport()->mapToGlobal(QPoint(x.left + 80, x.top + 35)));
+
+    drag(0, overOther);
+    ASSERT_EQ(tagsOf(doc), QStringList({"B"}));
+    ASSERT_EQ(tagsOf(otherDoc), QStringList({"X", "A"}));
+    for (CQuorView *v : {view.get(), other.get()}) {
+        EXPECT_EQ(v->undo().stack().count(), 1);
+        EXPECT_EQ(v->undo().stack().undoText(), QStringLiteral("Move chord"));
+    }
+    // Undo in the sequence that took it: both windows are as before.
+    ASSERT_TRUE(other->canUndo());
+    other->undo().undo();
+    EXPECT_EQ(tagsOf(doc), QStringList({"A", "B"}));
+    EXPECT_EQ(tagsOf(otherDoc), QStringList({"X"}));
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_FALSE(otherDoc.isModified());
+    EXPECT_FALSE(view->canUndo());
+    // Redo from the sequence it came from moves it again, in both.
+    ASSERT_TRUE(view->canRedo());
+    view->undo().redo();
+    EXPECT_EQ(tagsOf(doc), QStringList({"B"}));
+    EXPECT_EQ(tagsOf(otherDoc), QStringList({"X", "A"}));
+
+    // Once the other sequence has a later step, the move cannot be taken
+    // back alone in this one; the later step goes first.
+    other->undo().invert();
+    EXPECT_FALSE(view->canUndo());
+    other->undo().undo();
+    EXPECT_TRUE(view->canUndo());
+
+    // With the other window gone, each half stands for itself.
+    other.reset();
+    view->undo().undo();
+    EXPECT_EQ(tagsOf(doc), QStringList({"A", "B"}));
+
+    // Undone in both, then a new change over there drops its half: the move
+    // is not redone here alone.
+    other = std::make_unique<CQuorView>(otherDoc, state, &host);
+    other->resize(400, 300);
+    other->move(view->geometry().right() + 40, view->geometry().top());
+    other->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(other.get()));
+    drag(0, overOther);
+    ASSERT_EQ(tagsOf(doc), QStringList({"B"}));
+    other->undo().undo();
+    ASSERT_EQ(tagsOf(doc), QStringList({"A", "B"}));
+    other->undo().invert();
+    EXPECT_FALSE(view->canRedo());
+    EXPECT_EQ(tagsOf(doc), QStringList({"A", "B"}));
+}
+
+TEST_F(ViewTest, AFastDragMovesTheChordUnderThePress) {
+    load({"A", "B", "C", "D", "E"});
+    // The first move event already lies over the next chord.
+    press(centreOf(1));
+    moveHeld(centreOf(2));
+    EXPECT_EQ(tagsOf(doc), QStringList({"A", "C", "D", "E"}));
+    moveHeld(rightHalfOf(3));
+    release(rightHalfOf(3));
+    EXPECT_EQ(tagsOf(doc), QStringList({"A", "C", "D", "E", "B"}));
+
+    // A press beside the chords drags nothing, wherever the pointer goes.
+    load({"A", "B", "C"});
+    press(QPoint(10, 150));
+    moveHeld(centreOf(1));
+    EXPECT_FALSE(view->dragInProgress());
+    release(centreOf(1));
+    EXPECT_EQ(tagsOf(doc), QStringList({"A", "B", "C"}));
+}
+
+TEST_F(ViewTest, ShiftSelectsARangeThatTheEditsTakeAsOne) {
+    const auto click = [this](int index, Qt::KeyboardModifiers modifiers) {
+        const QPoint p = centreOf(index);
+        const QPoint global = view->viewport()->mapToGlobal(p);
+        QMouseEvent down(QEvent::MouseButtonPress, p, global, Qt::LeftButton, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(view->viewport(), &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, p, global, Qt::LeftButton, Qt::NoButton, modifiers);
+        QApplication::sendEvent(view->viewport(), &up);
+    };
+    CommandDispatcher &c = host.dispatcher;
+    const QStringList start{"A", "B", "C", "D", "E"};
+
+    // Shift+click and Shift+arrows select from the selected chord on.
+    load(start);
+    click(1, Qt::NoModifier);
+    click(3, Qt::ShiftModifier);
+    EXPECT_EQ(selectedRange(doc), (ChordRange{1, 3}));
+    QTest::keyClick(view.get(), Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(selectedRange(doc), (ChordRange{1, 2}));
+    QTest::keyClick(view.get(), Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(selectedRange(doc), (ChordRange{0, 2}));
+    QTest::keyClick(view.get(), Qt::Key_Right);
+    EXPECT_EQ(selectedRange(doc), (ChordRange{1, 1})) << "a plain key ends the range";
+
+    const struct {
+        const char *name;
+        std::function<void()> edit;
+        QStringList after;
+    } cases[] = {
+        {"Delete chord", [&] { c.sendCommand(ID_EDIT_CUT); }, {"A", "E"}},
+        {"Delete chord", [&] { QTest::keyClick(view.get(), Qt::Key_Delete); }, {"A", "E"}},
+        {"Paste chord",
+         [&] {
+             c.sendCommand(ID_EDIT_COPY);
+             c.sendCommand(ID_EDIT_PASTE); // after the selection
+         },
+         {"A", "B", "C", "D", "B", "C", "D", "E"}},
+        {"Paste chord",
+         [&] {
+             c.sendCommand(ID_EDIT_COPY);
+             c.sendCommand(ID_SEQ_PASTE_BEFORE);
+         },
+         {"A", "B", "C", "D", "B", "C", "D", "E"}},
+        {"Move chord", [&] { drag(2, rightHalfOf(1)); }, {"A", "E", "B", "C", "D"}},
+        {"Delete chord", [&] { drag(2, QPoint(700, 100)); }, {"A", "E"}},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        load(start);
+        click(1, Qt::NoModifier);
+        click(3, Qt::ShiftModifier);
+        k.edit();
+        EXPECT_EQ(tagsOf(doc), k.after);
+        EXPECT_EQ(view->undo().stack().count(), 1) << "one step";
+        EXPECT_EQ(view->undo().stack().undoText(), QString::fromLatin1(k.name));
+        c.sendCommand(ID_EDIT_UNDO);
+        EXPECT_EQ(tagsOf(doc), start);
+        EXPECT_EQ(selectedRange(doc), (ChordRange{1, 3})) << "undo selects the range again";
+        EXPECT_FALSE(doc.isModified());
+    }
+
+    // A cut range pastes whole into another place, and the clipboard stays
+    // when the cut is undone.
+    load(start);
+    click(3, Qt::NoModifier);
+    click(4, Qt::ShiftModifier);
+    c.sendCommand(ID_EDIT_CUT);
+    c.sendCommand(ID_EDIT_UNDO);
+    doc.selected = 0;
+    c.sendCommand(ID_EDIT_PASTE);
+    EXPECT_EQ(tagsOf(doc), QStringList({"A", "D", "E", "B", "C", "D", "E"}));
+    EXPECT_EQ(selectedRange(doc), (ChordRange{1, 2})) << "the pasted chords are selected";
+}
+
+TEST_F(ViewTest, TransposeTakesTheSelectedRange) {
+    load({"A", "B", "C", "D"});
+    doc.selected = 1;
+    ASSERT_TRUE(extendSelection(doc, 2));
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<TransposeDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->setRequest({2, true});
+        dialog->accept();
+    });
+    host.dispatcher.sendCommand(ID_SEQ_TRANSPOSE);
+    const QStringList after = tagsOf(doc);
+    EXPECT_EQ(after[0], QStringLiteral("A"));
+    EXPECT_NE(after[1], QStringLiteral("B"));
+    EXPECT_NE(after[2], QStringLiteral("C"));
+    EXPECT_EQ(after[3], QStringLiteral("D"));
+    EXPECT_EQ(view->undo().stack().count(), 1);
+    host.dispatcher.sendCommand(ID_EDIT_UNDO);
+    EXPECT_EQ(tagsOf(doc), (QStringList{"A", "B", "C", "D"}));
 }
 
 TEST_F(ViewTest, ADropAfterTheLastChordAppends) {

@@ -1,9 +1,11 @@
-// Editing operations on a document: drags, drops, inserts, the shared
-// clipboard, remove all, invert, pattern edits and sending to the panel.
+// Editing operations on a document, as the view makes them through its
+// history: drags, drops, inserts, the shared clipboard, remove all, invert,
+// pattern edits and sending to the panel.
 #include <gtest/gtest.h>
 
 #include "message_recorder.h"
 #include "sequence/sequence_editing.h"
+#include "sequence/sequence_undo.h"
 #include "settings/current_chord_store.h"
 #include "settings/sequence_defaults_store.h"
 #include "view_fixtures.h"
@@ -15,7 +17,14 @@ protected:
     AppState state;
     CQuorDoc doc{state.sequenceDefaults().values()};
     const SequenceLayout layout = SequenceLayout::fromOuterWidth(560); // 5 columns, margin 30
+    SequenceUndo history{doc};
 };
+
+ChordRecords one(std::unique_ptr<CChord> chord) {
+    ChordRecords chords;
+    chords.push_back(std::move(chord));
+    return chords;
+}
 
 // The horizontal document position of the left or right half of a column.
 int leftHalf(int column) {
@@ -31,11 +40,11 @@ TEST_F(EditingTest, DraggingTheThirdOfFiveBackInPlaceOrOneToTheRight) {
         doc.setModified(false);
         SelectionChange change;
         ASSERT_TRUE(selectChord(doc, 2, change));
-        std::unique_ptr<CChord> dragged = takeChordForDrag(doc, 2);
-        ASSERT_NE(dragged, nullptr);
+        ChordRecords dragged = takeChordsForDrag(doc, {2, 1});
+        ASSERT_EQ(dragged.size(), 1u);
         EXPECT_EQ(tagsOf(doc), QStringList({"A", "B", "D", "E"}));
         EXPECT_EQ(doc.selected, 2); // now D, where the chord will land
-        const int at = dropChord(doc, std::move(dragged), right ? rightHalf(2) : leftHalf(2), layout);
+        const int at = insertChords(doc, dropIndex(doc, right ? rightHalf(2) : leftHalf(2), layout), std::move(dragged));
         EXPECT_EQ(tagsOf(doc),
                   right ? QStringList({"A", "B", "D", "C", "E"}) : QStringList({"A", "B", "C", "D", "E"}));
         EXPECT_EQ(at, right ? 3 : 2);
@@ -48,10 +57,10 @@ TEST_F(EditingTest, DraggingTheLastChordSelectsTheOneBeforeIt) {
     fillDoc(doc, {"A", "B", "C"});
     SelectionChange change;
     selectChord(doc, 2, change);
-    auto dragged = takeChordForDrag(doc, 2);
+    ChordRecords dragged = takeChordsForDrag(doc, {2, 1});
     EXPECT_EQ(doc.selected, 1);
     // Only the anchor's column counts, not its row.
-    dropChord(doc, std::move(dragged), rightHalf(1), layout);
+    insertChords(doc, dropIndex(doc, rightHalf(1), layout), std::move(dragged));
     EXPECT_EQ(tagsOf(doc), QStringList({"A", "B", "C"}));
     EXPECT_EQ(doc.selected, 2);
 }
@@ -60,17 +69,17 @@ TEST_F(EditingTest, DraggingTheOnlyChordPutsItBackFirst) {
     fillDoc(doc, {"A"});
     SelectionChange change;
     selectChord(doc, 0, change);
-    auto dragged = takeChordForDrag(doc, 0);
+    ChordRecords dragged = takeChordsForDrag(doc, {0, 1});
     EXPECT_TRUE(doc.chords.empty());
     EXPECT_EQ(doc.selected, -1);
-    EXPECT_EQ(dropChord(doc, std::move(dragged), rightHalf(3), layout), 0);
+    EXPECT_EQ(insertChords(doc, dropIndex(doc, rightHalf(3), layout), std::move(dragged)), 0);
     EXPECT_EQ(tagsOf(doc), QStringList({"A"}));
     EXPECT_EQ(doc.selected, 0);
 }
 
 TEST_F(EditingTest, DropIntoAnEmptySequenceGoesFirst) {
     fillDoc(doc, 0);
-    EXPECT_EQ(dropChord(doc, makeChord("N"), rightHalf(4), layout), 0);
+    EXPECT_EQ(history.insertChords(undo_names::kDrop, dropIndex(doc, rightHalf(4), layout), one(makeChord("N"))), 0);
     EXPECT_EQ(doc.selected, 0);
     EXPECT_EQ(tagsOf(doc), QStringList({"N"}));
     EXPECT_TRUE(doc.isModified());
@@ -94,25 +103,26 @@ TEST_F(EditingTest, SelectionChangeRepaintsThePreviousChordOnlyWhenThereIsOne) {
 TEST_F(EditingTest, InsertAfterAndBeforeTheSelectedChord) {
     fillDoc(doc, {"A", "B", "C", "D"});
     doc.selected = 2;
-    EXPECT_EQ(insertAfterSelection(doc, makeChord("N")), 3);
+    EXPECT_EQ(history.insertChords(undo_names::kInsert, indexAfterSelection(doc), one(makeChord("N"))), 3);
     EXPECT_EQ(tagsOf(doc), QStringList({"A", "B", "C", "N", "D"}));
     EXPECT_EQ(doc.selected, 3);
 
     fillDoc(doc, {"A", "B", "C", "D"});
     doc.selected = 2;
-    EXPECT_EQ(insertBeforeSelection(doc, makeChord("N")), 2);
+    EXPECT_EQ(history.insertChords(undo_names::kInsert, indexBeforeSelection(doc), one(makeChord("N"))), 2);
     EXPECT_EQ(tagsOf(doc), QStringList({"A", "B", "N", "C", "D"}));
     EXPECT_EQ(doc.selected, 2);
 
     fillDoc(doc, {"A", "B"});
     doc.selected = -1; // nothing selected: first
-    insertAfterSelection(doc, makeChord("N"));
+    history.insertChords(undo_names::kInsert, indexAfterSelection(doc), one(makeChord("N")));
     EXPECT_EQ(tagsOf(doc), QStringList({"N", "A", "B"}));
     EXPECT_EQ(doc.selected, 0);
 
     fillDoc(doc, {"A", "B"});
     doc.selected = 1;
-    insertAtBeginning(doc, makeChord("N"));
+    doc.setModified(false);
+    history.insertChords(undo_names::kInsert, 0, one(makeChord("N")));
     EXPECT_EQ(tagsOf(doc), QStringList({"N", "A", "B"}));
     EXPECT_EQ(doc.selected, 0);
     EXPECT_TRUE(doc.isModified());
@@ -121,11 +131,13 @@ TEST_F(EditingTest, InsertAfterAndBeforeTheSelectedChord) {
 TEST_F(EditingTest, ReplaceNeedsASelectedChord) {
     fillDoc(doc, {"A", "B"});
     doc.selected = 1;
-    EXPECT_TRUE(replaceSelection(doc, makeChord("N")));
+    ASSERT_TRUE(hasSelectedChord(doc));
+    history.replaceChord(doc.selected, makeChord("N"));
     EXPECT_EQ(tagsOf(doc), QStringList({"A", "N"}));
     doc.setModified(false);
     doc.selected = 5;
-    EXPECT_FALSE(replaceSelection(doc, makeChord("M")));
+    EXPECT_FALSE(hasSelectedChord(doc));
+    history.replaceChord(doc.selected, makeChord("M"));
     EXPECT_EQ(tagsOf(doc), QStringList({"A", "N"}));
     EXPECT_FALSE(doc.isModified());
 }
@@ -133,7 +145,7 @@ TEST_F(EditingTest, ReplaceNeedsASelectedChord) {
 TEST_F(EditingTest, CutOfChordZeroLeavesNoSelection) {
     fillDoc(doc, {"A", "B", "C"});
     doc.selected = 0;
-    ASSERT_TRUE(cutSelection(doc, state.ui));
+    ASSERT_TRUE(history.cut(state.ui));
     EXPECT_EQ(tagsOf(doc), QStringList({"B", "C"}));
     EXPECT_EQ(doc.selected, -1);
     EXPECT_EQ(state.ui.clipboardHoldsChord, 1);
@@ -141,9 +153,39 @@ TEST_F(EditingTest, CutOfChordZeroLeavesNoSelection) {
     EXPECT_EQ(state.ui.clipboardChord->rootName, QStringLiteral("A"));
     EXPECT_TRUE(doc.isModified());
     // Without a selected chord, cut and copy do nothing.
-    EXPECT_FALSE(cutSelection(doc, state.ui));
+    EXPECT_FALSE(history.cut(state.ui));
     EXPECT_FALSE(copySelection(doc, state.ui));
     EXPECT_EQ(state.ui.clipboardChord->rootName, QStringLiteral("A"));
+}
+
+TEST_F(EditingTest, ARangeHoldsUntilTheSelectionMovesByItself) {
+    fillDoc(doc, {"A", "B", "C", "D", "E"});
+    doc.selected = 1;
+    EXPECT_EQ(selectedRange(doc), (ChordRange{1, 1}));
+    ASSERT_TRUE(extendSelection(doc, 3));
+    EXPECT_EQ(selectedRange(doc), (ChordRange{1, 3}));
+    ASSERT_TRUE(extendSelection(doc, 0)); // from the same anchor, the other way
+    EXPECT_EQ(selectedRange(doc), (ChordRange{0, 2}));
+    EXPECT_FALSE(extendSelection(doc, 5));
+    EXPECT_EQ(indexBeforeSelection(doc), 0);
+    EXPECT_EQ(indexAfterSelection(doc), 2);
+
+    // Cut takes the range into the clipboard, first chord where it always was.
+    ASSERT_TRUE(extendSelection(doc, 2));
+    ASSERT_TRUE(history.cut(state.ui));
+    EXPECT_EQ(tagsOf(doc), QStringList({"A", "D", "E"}));
+    EXPECT_EQ(doc.selected, 0);
+    ASSERT_NE(state.ui.clipboardChord, nullptr);
+    EXPECT_EQ(state.ui.clipboardChord->rootName, QStringLiteral("B"));
+    ASSERT_EQ(state.ui.clipboardFollowing.size(), 1u);
+    EXPECT_EQ(state.ui.clipboardFollowing[0]->rootName, QStringLiteral("C"));
+
+    // The player moving the selection ends the range without a word.
+    ASSERT_TRUE(extendSelection(doc, 2));
+    doc.selected = 1;
+    EXPECT_EQ(selectedRange(doc), (ChordRange{1, 1}));
+    ASSERT_TRUE(copySelection(doc, state.ui));
+    EXPECT_TRUE(state.ui.clipboardFollowing.empty());
 }
 
 TEST_F(EditingTest, CopyThenPasteAfterThreeTimesMakesIndependentCopies) {
@@ -152,7 +194,7 @@ TEST_F(EditingTest, CopyThenPasteAfterThreeTimesMakesIndependentCopies) {
     ASSERT_TRUE(copySelection(doc, state.ui));
     EXPECT_FALSE(doc.isModified()); // copying changes nothing
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(pasteAfterSelection(doc, state.ui));
+        ASSERT_TRUE(history.paste(state.ui, false));
     EXPECT_EQ(tagsOf(doc), QStringList({"A", "A", "A", "A", "B"}));
     EXPECT_EQ(doc.selected, 3);
     for (int i = 0; i < 4; ++i)
@@ -162,15 +204,15 @@ TEST_F(EditingTest, CopyThenPasteAfterThreeTimesMakesIndependentCopies) {
     EXPECT_EQ(doc.chords[2]->patternLength, 4);
     EXPECT_EQ(state.ui.clipboardChord->patternLength, 4);
 
-    ASSERT_TRUE(pasteBeforeSelection(doc, state.ui));
+    ASSERT_TRUE(history.paste(state.ui, true));
     EXPECT_EQ(doc.selected, 3);
     EXPECT_EQ(doc.chords.size(), 6u);
 }
 
 TEST_F(EditingTest, PasteWithAnEmptyClipboardDoesNothing) {
     fillDoc(doc, {"A"});
-    EXPECT_FALSE(pasteBeforeSelection(doc, state.ui));
-    EXPECT_FALSE(pasteAfterSelection(doc, state.ui));
+    EXPECT_FALSE(history.paste(state.ui, true));
+    EXPECT_FALSE(history.paste(state.ui, false));
     EXPECT_EQ(doc.chords.size(), 1u);
 }
 
@@ -179,9 +221,10 @@ TEST_F(EditingTest, CutInOneSequencePasteInAnother) {
     fillDoc(doc, {"A", "B"});
     fillDoc(other, {"X", "Y"});
     doc.selected = 1;
-    ASSERT_TRUE(cutSelection(doc, state.ui));
+    ASSERT_TRUE(history.cut(state.ui));
     other.selected = 0;
-    ASSERT_TRUE(pasteAfterSelection(other, state.ui));
+    SequenceUndo otherHistory(other);
+    ASSERT_TRUE(otherHistory.paste(state.ui, false));
     EXPECT_EQ(tagsOf(doc), QStringList({"A"}));
     EXPECT_EQ(tagsOf(other), QStringList({"X", "B", "Y"}));
     EXPECT_TRUE(other.isModified());
@@ -194,7 +237,7 @@ TEST_F(EditingTest, RemoveAllRefusesWhilePlayingAndAsksOtherwise) {
     {
         MessageRecorder recorder;
         doc.playing = 1;
-        EXPECT_FALSE(removeAllChords(doc, state.ui));
+        EXPECT_FALSE(confirmRemoveAll(doc));
         ASSERT_EQ(recorder.messages.size(), 1u);
         EXPECT_EQ(recorder.messages[0].text, kStopPlayingMessage);
         EXPECT_EQ(recorder.messages[0].caption, QStringLiteral("Invalid request : Remove all chords"));
@@ -203,7 +246,7 @@ TEST_F(EditingTest, RemoveAllRefusesWhilePlayingAndAsksOtherwise) {
     }
     {
         MessageRecorder recorder(MessageAnswer::Cancel);
-        EXPECT_FALSE(removeAllChords(doc, state.ui));
+        EXPECT_FALSE(confirmRemoveAll(doc));
         ASSERT_EQ(recorder.messages.size(), 1u);
         EXPECT_EQ(recorder.messages[0].text,
                   QStringLiteral("Please confirm that you want to delete\n all chords in this sequence."));
@@ -215,7 +258,8 @@ TEST_F(EditingTest, RemoveAllRefusesWhilePlayingAndAsksOtherwise) {
     }
     {
         MessageRecorder recorder(MessageAnswer::Ok);
-        EXPECT_TRUE(removeAllChords(doc, state.ui));
+        ASSERT_TRUE(confirmRemoveAll(doc));
+        history.removeAll(state.ui);
         EXPECT_TRUE(doc.chords.empty());
         EXPECT_EQ(doc.selected, 1); // left as it was
         EXPECT_EQ(state.ui.activeSequenceHasChords, 0);
@@ -247,28 +291,28 @@ TEST_F(EditingTest, InvertKeepsTheSelectedIndex) {
 
 TEST_F(EditingTest, ModifyPatternStoresWhatTheDialogLeaves) {
     fillDoc(doc, {"A", "B"});
-    doc.selected = 1;
-    StrumPattern seen;
-    EXPECT_TRUE(modifySelectedPattern(doc, [&](StrumPattern &p) {
-        seen = p;
-        p.length = 8;
-        p.cells[5][7] = 1;
-    }));
-    EXPECT_EQ(seen.length, 4);
-    EXPECT_EQ(seen.cells[0][0], 1);
+    doc.setModified(false);
+    // What the dialog starts from, and what it leaves.
+    StrumPattern pattern = patternOf(*doc.chords[1]);
+    EXPECT_EQ(pattern.length, 4);
+    EXPECT_EQ(pattern.cells[0][0], 1);
+    pattern.length = 8;
+    pattern.cells[5][7] = 1;
+    history.setPattern(1, pattern);
     EXPECT_EQ(doc.chords[1]->patternLength, 8);
     EXPECT_EQ(doc.chords[1]->pattern[5][7], 1);
     EXPECT_EQ(doc.chords[0]->patternLength, 4);
     EXPECT_TRUE(doc.isModified());
 
-    // A dialog closed without a change leaves the sequence unmodified.
-    doc.setModified(false);
-    EXPECT_FALSE(modifySelectedPattern(doc, [](StrumPattern &) {}));
+    // A dialog closed without a change records nothing.
+    history.markSaved();
+    history.setPattern(1, patternOf(*doc.chords[1]));
     EXPECT_FALSE(doc.isModified());
-    doc.selected = -1;
-    bool ran = false;
-    EXPECT_FALSE(modifySelectedPattern(doc, [&](StrumPattern &) { ran = true; }));
-    EXPECT_FALSE(ran);
+    EXPECT_EQ(history.stack().count(), 1);
+    // A length out of range is brought into it.
+    pattern.length = 500;
+    history.setPattern(0, pattern);
+    EXPECT_EQ(doc.chords[0]->patternLength, kMaxPatternLength);
 }
 
 TEST_F(EditingTest, SendingAChordStoredAnOctaveUpSwitchesThePanelsShiftOn) {

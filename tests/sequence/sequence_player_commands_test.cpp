@@ -1,5 +1,5 @@
 // A sequence window joined to its player: the commands reach the player
-// through the view, their rules hold, tracking reaches the view and closing
+// through the dispatcher, their rules hold, tracking reaches the view and closing
 // the window stops the sequence.
 #include <gtest/gtest.h>
 
@@ -38,6 +38,7 @@ protected:
         frame->resize(400, 300);
         frame->show();
         commands = attachSequencePlayer(*frame, services);
+        registerSequencePlayerCommands(dispatcher, state, [this] { return commands; });
     }
     ~SequencePlayerCommandsTest() override { delete frame; }
 
@@ -61,27 +62,25 @@ protected:
     SequencePlayerServices services{state, out.midi, timers, shared, melody};
     CChildFrame *frame = nullptr;
     SequencePlayerCommands *commands = nullptr;
+    CommandDispatcher dispatcher;
 };
 
 TEST_F(SequencePlayerCommandsTest, ThePlayerCommandsNeedChordsInTheActiveSequenceAndPropertiesNothing) {
-    CQuorView *view = frame->view();
     state.ui.activeSequenceHasChords = 0;
-    for (int id : {ID_SEQ_PLAY, ID_SEQ_STOP, ID_SEQ_GO_TO_START, ID_SEQ_GO_TO_END}) {
-        ASSERT_TRUE(view->commandState(id).has_value()) << id;
-        EXPECT_FALSE(view->commandState(id)->enabled) << id;
-    }
-    EXPECT_TRUE(view->commandState(ID_SEQ_PROPERTIES)->enabled);
-    view->onCommand(ID_SEQ_PLAY);
+    for (int id : {ID_SEQ_PLAY, ID_SEQ_STOP, ID_SEQ_GO_TO_START, ID_SEQ_GO_TO_END})
+        EXPECT_FALSE(dispatcher.stateOf(id).enabled) << id;
+    EXPECT_TRUE(dispatcher.stateOf(ID_SEQ_PROPERTIES).enabled);
+    dispatcher.sendCommand(ID_SEQ_PLAY);
     EXPECT_FALSE(commands->player().isPlaying()) << "a disabled command is not carried out";
 
     state.ui.activeSequenceHasChords = 1;
-    view->onCommand(ID_SEQ_PLAY);
+    dispatcher.sendCommand(ID_SEQ_PLAY);
     EXPECT_TRUE(commands->player().isPlaying());
-    view->onCommand(ID_SEQ_GO_TO_END);
+    dispatcher.sendCommand(ID_SEQ_GO_TO_END);
     EXPECT_EQ(doc().selected, 2);
-    view->onCommand(ID_SEQ_GO_TO_START);
+    dispatcher.sendCommand(ID_SEQ_GO_TO_START);
     EXPECT_EQ(doc().selected, 0);
-    view->onCommand(ID_SEQ_STOP);
+    dispatcher.sendCommand(ID_SEQ_STOP);
     EXPECT_FALSE(commands->player().isPlaying());
     EXPECT_EQ(spelt(out.recorder->messages()).back(), "reset");
 }
@@ -99,21 +98,21 @@ TEST_F(SequencePlayerCommandsTest, TheStatusBarSaysWhatPlaysAndWhenNothingWould)
     state.ui.activeSequenceHasChords = 1;
     doc().settings.repeat = 1;
     doc().selected = 1;
-    frame->view()->onCommand(ID_SEQ_PLAY);
+    dispatcher.sendCommand(ID_SEQ_PLAY);
     ASSERT_TRUE(commands->player().isPlaying());
     ASSERT_FALSE(host.shown.isEmpty());
     EXPECT_EQ(host.shown.front(), "Playing " + doc().documentTitle() + ": chord 2 of 3");
     // Tracking is off: the status bar follows the playback by itself.
     ASSERT_TRUE(
         runUntil([&] { return host.shown.contains("Playing " + doc().documentTitle() + ": chord 1 of 3"); }));
-    frame->view()->onCommand(ID_SEQ_STOP);
+    dispatcher.sendCommand(ID_SEQ_STOP);
     EXPECT_EQ(host.shown.back(), QString());
 
     // Patterns with no cell on: nothing starts, and the bar says why.
     for (auto &chord : doc().chords)
         chord->pattern = {};
     host.shown.clear();
-    frame->view()->onCommand(ID_SEQ_PLAY);
+    dispatcher.sendCommand(ID_SEQ_PLAY);
     EXPECT_FALSE(commands->player().isPlaying());
     EXPECT_EQ(host.shown,
               QStringList({"The sequence has no notes to play: draw a strum pattern for its chords."}));
@@ -124,7 +123,7 @@ TEST_F(SequencePlayerCommandsTest, TrackingTheCurrentChordMovesTheViewsSelection
     doc().selected = 0;
     doc().settings.trackCurrentChord = 1;
     state.ui.activeSequenceHasChords = 1;
-    frame->view()->onCommand(ID_SEQ_PLAY);
+    dispatcher.sendCommand(ID_SEQ_PLAY);
     ASSERT_TRUE(
         runUntil([&] { return !commands->player().isPlaying() && commands->player().steps().empty(); }));
     EXPECT_EQ(doc().selected, 2);
@@ -133,7 +132,7 @@ TEST_F(SequencePlayerCommandsTest, TrackingTheCurrentChordMovesTheViewsSelection
 TEST_F(SequencePlayerCommandsTest, ClosingAPlayingSequenceStopsIt) {
     doc().settings.repeat = 1;
     state.ui.activeSequenceHasChords = 1;
-    frame->view()->onCommand(ID_SEQ_PLAY);
+    dispatcher.sendCommand(ID_SEQ_PLAY);
     ASSERT_TRUE(out.recorder->waitFor(4, 2s));
     MessageRecorder boxes(MessageAnswer::Discard);
     EXPECT_TRUE(frame->close());
@@ -150,7 +149,7 @@ TEST_F(SequencePlayerCommandsTest, PropertiesRunsTheSheetAndTheDocumentFollowsIt
         sheet->coloursPage()->list(IDC_SEQCOLOR_BACKGROUND)->setCurrentIndex(6);
         sheet->accept();
     });
-    frame->view()->onCommand(ID_SEQ_PROPERTIES);
+    dispatcher.sendCommand(ID_SEQ_PROPERTIES);
     EXPECT_EQ(doc().settings.backgroundColour, 6);
     EXPECT_TRUE(doc().isModified());
     EXPECT_EQ(changed.count(), 1);

@@ -94,7 +94,7 @@ TEST_F(PrintingDocTest, FirstPageImageHasFiveColumnsWithAMarginOf70) {
     EXPECT_EQ(at(image, 569, 150), frame);                  // chord 4's right edge
     EXPECT_NE(at(image, 570, 150), frame);                  // no sixth column
     EXPECT_EQ(at(image, 70, 250), frame);                   // chord 5 on the second row
-    EXPECT_EQ(at(image, 175, 175), paletteColour(3).rgb()); // chord 1 selected
+    EXPECT_EQ(at(image, 175, 175), paletteColour(0).rgb()); // chord 1 selected, but not on paper
     int titleInk = 0;
     for (int y = 10; y < 51; ++y)
         for (int x = 1; x < 639; ++x)
@@ -170,9 +170,9 @@ TEST_F(PrintingDocTest, WhitePaperHasBlackTextsAndKeepsTheChordColours) {
     const QImage page = renderPrintedPage(doc, pages.front(), 880, white);
     EXPECT_EQ(at(page, 5, 300), qRgb(255, 255, 255)); // the background
     EXPECT_EQ(at(page, 0, 300), qRgb(0, 0, 0));       // the outline
-    // The selected chord's box keeps the selection colour.
+    // The selection is not printed: the selected chord's box is the paper's.
     const Bounds box = SequenceLayout::fromOuterWidth(kPageImageWidth).chordBox(1);
-    EXPECT_EQ(at(page, box.left + 3, box.bottom - 3), paletteColour(doc.settings.selectionColour).rgb());
+    EXPECT_EQ(at(page, box.left + 3, box.bottom - 3), qRgb(255, 255, 255));
     const QImage dark = renderPrintedPage(doc, pages.front(), 880);
     EXPECT_EQ(at(dark, 5, 300), paletteColour(doc.settings.backgroundColour).rgb());
 }

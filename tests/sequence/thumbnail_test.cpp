@@ -206,23 +206,74 @@ TEST_F(ThumbnailTest, NamesAndNumber) {
     EXPECT_FALSE(anyPixel(bare, kBlue, 0, 0, bare.width(), bare.height()));
 }
 
+// A type name wider than the box shows as its short symbol after the root;
+// one that fits, or one without a symbol, as it is.
+TEST_F(ThumbnailTest, ATypeNameTooWideForTheBoxShowsItsSymbol) {
+    const auto typed = [this](const char *root, const char *type) {
+        chord->rootName = QString::fromLatin1(root);
+        chord->typeName = QString::fromLatin1(type);
+        return paint();
+    };
+    const struct {
+        const char *root;
+        const char *type;
+        const char *shown;
+    } cases[] = {
+        {"C", "Minor 7th add 11th (m7 add11)", "m7add11"},
+        {"A#\\Bb", "Triad:Major,1st revolution", "(triad)/D"},
+        {"F#\\Gb", "7th aug. add #9th (7#9+)", "7#5#9"},
+        {"C", "Major", "Major"},
+        {"C", "A type nobody knows of, far too wide", "A type nobody knows of, far too wide"},
+    };
+    for (const auto &c : cases) {
+        const QImage expected = typed(c.root, c.shown);
+        EXPECT_EQ(typed(c.root, c.type), expected) << c.type;
+    }
+    // The symbol is not the name cut at the edges.
+    EXPECT_NE(typed("C", "Minor 7th add 11th (m7 add11)"), typed("C", "Minor 7th add 11th (m7 add11) "));
+}
+
 TEST_F(ThumbnailTest, PositionLineTakesTheLastFontSelected) {
+    // Without the small fretboard the line stands in the box.
     settings.viewPosition = 1;
     settings.viewChordNumber = 0;
-    const auto positionInk = [this](int pitch, int type, int thumbnail) {
+    settings.viewChordThumbnail = 0;
+    const auto positionInk = [this](int pitch, int type) {
         settings.viewChordPitch = pitch;
         settings.viewChordType = type;
-        settings.viewChordThumbnail = thumbnail;
         const QImage image = paint();
         return inkHeight(image, kBlue, L + 1, T + 37, R - 1, B + 30);
     };
-    const int small = positionInk(0, 0, 1);
+    const int small = positionInk(0, 0);
     ASSERT_GT(small, 0);
     // The medium font only when the root name was drawn and the type name not.
-    EXPECT_GT(positionInk(1, 0, 1), small);
-    EXPECT_EQ(positionInk(1, 1, 1), small);
-    EXPECT_EQ(positionInk(0, 1, 1), small);
-    EXPECT_EQ(positionInk(0, 0, 0), small);
+    EXPECT_GT(positionInk(1, 0), small);
+    EXPECT_EQ(positionInk(1, 1), small);
+    EXPECT_EQ(positionInk(0, 1), small);
+}
+
+TEST_F(ThumbnailTest, WithTheFretboardThePositionLineStandsAboveTheBoxBesideTheNumber) {
+    settings.viewPosition = 1;
+    settings.viewChordNumber = 1;
+    settings.viewChordThumbnail = 0;
+    const int inBoxSmall = inkHeight(paint(false, 6), kBlue, L + 1, T + 37, R - 1, B + 30);
+    ASSERT_GT(inBoxSmall, 0);
+    settings.viewChordThumbnail = 1;
+    for (const int pitch : {0, 1}) {
+        SCOPED_TRACE(pitch);
+        settings.viewChordPitch = pitch;
+        settings.viewChordType = 0; // the medium font is the last selected with a root name
+        const QImage image = paint(false, 6);
+        // Nothing of it across the names or the fretboard (the number in the
+        // medium font reaches a little into the box); it reads in the small
+        // font right of the number 7 on the line above the box, short of the
+        // next chord's number.
+        EXPECT_FALSE(anyPixel(image, kBlue, L + 20, T + 5, R + 1, B + 30));
+        EXPECT_EQ(inkHeight(image, kBlue, L + 20, T - 12, R, T + 5), inBoxSmall);
+        EXPECT_FALSE(anyPixel(image, kBlue, R - 10, T - 12, R + 1, T + 5));
+        EXPECT_TRUE(anyPixel(image, kBlue, L, T - 12, L + 10, T)); // the number keeps its place
+        EXPECT_FALSE(anyPixel(image, kBlue, L + 10, T - 12, L + 20, T));
+    }
 }
 
 } // namespace

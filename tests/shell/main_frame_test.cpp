@@ -313,6 +313,26 @@ TEST_F(FrameTest, TheScaleGroupStartsDisabledAndMouseTracingOn) {
     EXPECT_TRUE(action(ID_FRET_MOUSE_TRACING)->isChecked());
 }
 
+// The chord panel's "Chord" box: Enter shows the symbol's chord in the
+// lists; what it cannot show it says in the status bar and the lists stay.
+TEST_F(FrameTest, TheChordBoxShowsATypedSymbolOrSaysWhyNot) {
+    showFrame();
+    QLineEdit *box = frame.chordBar()->chordBox();
+    ASSERT_NE(box, nullptr);
+    box->setText(QStringLiteral("F#m7b5"));
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(frame.chordBar()->pitchBox()->currentText(), QStringLiteral("F#\\Gb"));
+    EXPECT_EQ(frame.chordBar()->typeBox()->currentText(), QStringLiteral("Minor 7th b5th (m7b5)"));
+
+    box->setText(QStringLiteral("F#m7q"));
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(frame.statusBar()->currentMessage(),
+              QStringLiteral("Cannot read \"q\" of the chord symbol \"F#m7q\": the panel keeps its chord"));
+    EXPECT_EQ(frame.chordBar()->typeBox()->currentText(), QStringLiteral("Minor 7th b5th (m7b5)"));
+}
+
 TEST_F(FrameTest, EveryPanelControlAtItsPlaceWithItsPromptToolTipAndPicture) {
     const struct {
         QWidget *bar;
@@ -328,7 +348,9 @@ TEST_F(FrameTest, EveryPanelControlAtItsPlaceWithItsPromptToolTipAndPicture) {
     };
     for (const auto &p : panels) {
         SCOPED_TRACE(p.panel.id);
-        EXPECT_EQ(p.bar->size(), panelSizeInPixels(p.panel));
+        // The chord panel's "Chord" row lies under its template.
+        const int extra = p.bar == frame.chordBar() ? CChordBar::kChordRowHeight : 0;
+        EXPECT_EQ(p.bar->size(), panelSizeInPixels(p.panel) + QSize(0, extra));
         ASSERT_NE(p.display, nullptr);
         EXPECT_EQ(p.display->geometry(), p.displayPlace);
         EXPECT_EQ(p.display->toolTip(), findCommandStrings(p.displayId)->toolTip);
@@ -566,6 +588,40 @@ TEST_F(FrameTest, AcceleratorsReachTheirCommandsAndUnhandledOnesStayDisabled) {
     QTest::keyClick(&frame, Qt::Key_F6, Qt::ShiftModifier);
     settle();
     EXPECT_EQ(frame.mdiArea()->activeSubWindow(), active);
+}
+
+TEST_F(FrameTest, CtrlCXAndVCopyCutAndPasteAfterTheSelection) {
+    showFrame();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    CChildFrame *window = sequenceWith(3);
+    CQuorDoc &doc = window->document();
+    for (int i = 0; i < 3; ++i)
+        doc.chords[static_cast<std::size_t>(i)]->rootName = QString::number(i);
+    window->view()->setFocus();
+    doc.selected = 0;
+    settle();
+    const auto tags = [&] {
+        QStringList t;
+        for (const auto &chord : doc.chords)
+            t << chord->rootName;
+        return t;
+    };
+    QTest::keyClick(window->view(), Qt::Key_C, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(enabled(ID_EDIT_PASTE));
+    doc.selected = 1;
+    QTest::keyClick(window->view(), Qt::Key_V, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(tags(), QStringList({"0", "1", "0", "2"}));
+    EXPECT_EQ(doc.selected, 2);
+    QTest::keyClick(window->view(), Qt::Key_X, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(tags(), QStringList({"0", "1", "2"}));
+    EXPECT_EQ(action(ID_EDIT_UNDO)->text(), "&Undo Delete chord");
+    MessageRecorder boxes(MessageAnswer::Discard);
+    frame.closeAllWithoutAsking();
+    settle();
 }
 
 TEST_F(FrameTest, StatusBarShowsPromptsThenItsIdleTextBesideCapNumScrl) {

@@ -120,6 +120,14 @@ TEST(TuningInChordPanel, ACapoShowsTheShapeAndSoundsTheChord) {
     for (int i = 0; i < ZV_POSITIONS; ++i)
         EXPECT_EQ(std::memcmp(model.block().positions[i].frets, g.positions[i].frets, 6), 0);
     EXPECT_EQ(model.capoShapeText(), QStringLiteral("A Major \u2014 G shape, capo 2"));
+    // Both roots as the chord's key spells them.
+    state.tuning().setCapo(1);
+    showChord(state, model, 11, "Major", 0);
+    EXPECT_EQ(model.capoShapeText(), QStringLiteral("B Major \u2014 Bb shape, capo 1"));
+    showChord(state, model, 2, "Minor (m)", 0);
+    EXPECT_EQ(model.capoShapeText(), QStringLiteral("D Minor (m) \u2014 C# shape, capo 1"));
+    state.tuning().setCapo(2);
+    showChord(state, model, 9, "Major", 0);
     // Every position sounds A major: A, C# and E only, A among them.
     for (int i = 0; i < GetAvailablePositions(&model.block()); ++i) {
         state.chord().setPosition(i);

@@ -36,6 +36,18 @@ if command -v rsvg-convert >/dev/null 2>&1; then
   rm -f "$png"
 fi
 
+# A chord symbol in place of ROOT TYPE; names spelled as the chord's key writes them.
+check "symbol"                0 "^F# Minor 7th b5th \(m7b5\): 1 , 3b , 5b , 7b$" "$tool" F#m7b5
+check "flat root spelled"     0 "notes     Bb  F Bb  D  F Bb"          "$tool" Bb
+check "slash, bass found"     0 "^A/E: the fingerings with E lowest$"  "$tool" A/E
+check "slash, bass not found" 0 "^No fingering of Bb Major has D lowest; all of them follow.$" "$tool" Bb/D
+check "symbol with a capo"    0 "^Bb shape, capo 1$"                   "$tool" --capo 1 B
+check "unreadable symbol"     2 "cannot read \"q\" of the chord symbol \"Cmaj7q\"" "$tool" Cmaj7q
+check "symbol outside list"   2 "Cmaj9 is not in the chord catalogue"  "$tool" Cmaj9
+check "no chord"              0 "^N.C.: no chord$"                     "$tool" N.C.
+check "tuning spelled"        0 "^Tuning Half step down \(Eb2 Ab2 Db3 Gb3 Bb3 Eb4\)$" "$tool" --tuning "Half step down" Eb Major
+check "strings spelled"       0 "^           Eb Ab Db Gb Bb Eb$"     "$tool" --tuning "Half step down" Eb Major
+
 # --name FRETS: the frets and notes, then the readings best first.
 first_reading() { # description, frets, the expected first reading
   local out

@@ -1,0 +1,81 @@
+# Writes a man page from a program's --help:
+#   cmake -DPROGRAM=path -DNAME=Quor -DSUMMARY=text -DVERSION=0.1.0
+#         [-DINTRO=text] [-DSEE_ALSO=other] -DOUTPUT=Quor.1 -P man_page.cmake
+# The lines up to the first blank one or the first that does not start with
+# "usage:" or the program's name are the synopsis; the rest is the
+# description, after INTRO, with a new paragraph after each line that ends a
+# sentence.
+foreach(var PROGRAM NAME SUMMARY VERSION OUTPUT)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "man_page.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+execute_process(COMMAND "${PROGRAM}" --help
+  OUTPUT_VARIABLE help RESULT_VARIABLE status ERROR_QUIET)
+if(NOT status EQUAL 0 OR help STREQUAL "")
+  message(FATAL_ERROR "${PROGRAM} --help failed (${status})")
+endif()
+
+# roff: a backslash is \e, a minus sign \-, and a line may not start with a
+# control character. Semicolons would split CMake's lists.
+function(roff_escape out text)
+  string(REPLACE "\\" "\\e" text "${text}")
+  string(REPLACE "-" "\\-" text "${text}")
+  string(REGEX REPLACE "^([.'])" "\\\\&\\1" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+string(ASCII 31 unit_separator)
+string(REPLACE ";" "${unit_separator}" help "${help}")
+string(REGEX REPLACE "\n$" "" help "${help}")
+string(REPLACE "\n" ";" lines "${help}")
+
+set(synopsis "")
+set(description "")
+if(INTRO)
+  roff_escape(intro "${INTRO}")
+  set(description ".PP\n${intro}\n")
+endif()
+set(in_synopsis TRUE)
+set(paragraph_open FALSE)
+foreach(line IN LISTS lines)
+  string(REPLACE "${unit_separator}" ";" line "${line}")
+  if(in_synopsis AND line MATCHES "^(usage: +| +)(${NAME}( .*)?)$")
+    roff_escape(text "${CMAKE_MATCH_2}")
+    string(APPEND synopsis "${text}\n")
+    continue()
+  endif()
+  set(in_synopsis FALSE)
+  if(line STREQUAL "")
+    set(paragraph_open FALSE)
+    continue()
+  endif()
+  if(NOT paragraph_open)
+    string(APPEND description ".PP\n")
+    set(paragraph_open TRUE)
+  endif()
+  roff_escape(text "${line}")
+  string(APPEND description "${text}\n")
+  if(line MATCHES "\\.$")
+    set(paragraph_open FALSE)
+  endif()
+endforeach()
+if(synopsis STREQUAL "")
+  message(FATAL_ERROR "${PROGRAM} --help shows no usage line")
+endif()
+
+string(TOUPPER "${NAME}" title)
+roff_escape(summary "${SUMMARY}")
+roff_escape(name "${NAME}")
+set(page ".TH ${title} 1 \"\" \"${NAME} ${VERSION}\" \"User Commands\"\n")
+string(APPEND page ".SH NAME\n${name} \\- ${summary}\n")
+string(APPEND page ".SH SYNOPSIS\n.nf\n${synopsis}.fi\n")
+if(NOT description STREQUAL "")
+  string(APPEND page ".SH DESCRIPTION\n${description}")
+endif()
+if(SEE_ALSO)
+  roff_escape(see_also "${SEE_ALSO}")
+  string(APPEND page ".SH SEE ALSO\n.BR ${see_also} (1)\n")
+endif()
+file(WRITE "${OUTPUT}" "${page}")
