@@ -213,28 +213,3 @@ std::vector<int> typesWithIntervals(unsigned intervals, int bassInterval) {
     }
     return found;
 }
-
-SpelledNote spellPitchClass(int pitchClass, int keyFifths) {
-    static constexpr SpelledNote kSharps[12] = {{'C', 0}, {'C', 1}, {'D', 0}, {'D', 1}, {'E', 0}, {'F', 0},
-                                                {'F', 1}, {'G', 0}, {'G', 1}, {'A', 0}, {'A', 1}, {'B', 0}};
-    static constexpr SpelledNote kFlats[12] = {{'C', 0}, {'D', -1}, {'D', 0}, {'E', -1}, {'E', 0}, {'F', 0},
-                                               {'G', -1}, {'G', 0}, {'A', -1}, {'A', 0}, {'B', -1}, {'B', 0}};
-    static constexpr SpelledNote kChart[12] = {{'C', 0}, {'C', 1}, {'D', 0}, {'E', -1}, {'E', 0}, {'F', 0},
-                                               {'F', 1}, {'G', 0}, {'A', -1}, {'A', 0}, {'B', -1}, {'B', 0}};
-    const int pc = ((pitchClass % 12) + 12) % 12;
-    if (keyFifths > 0)
-        return kSharps[pc];
-    if (keyFifths < 0)
-        return kFlats[pc];
-    return kChart[pc];
-}
-
-int pitchClassOf(char step, int alter) {
-    static constexpr std::string_view kLetters = "CDEFGAB";
-    static constexpr int kNatural[] = {0, 2, 4, 5, 7, 9, 11};
-    const char upper = step >= 'a' && step <= 'z' ? static_cast<char>(step - 'a' + 'A') : step;
-    const auto at = kLetters.find(upper);
-    if (at == std::string_view::npos)
-        return -1;
-    return ((kNatural[at] + alter) % 12 + 12) % 12;
-}

@@ -42,19 +42,3 @@ unsigned catalogueIntervals(int typeIndex);
 // The catalogue indices whose notes and bass are those given, catalogue
 // order. bassInterval -1 or 0: the root in the bass.
 std::vector<int> typesWithIntervals(unsigned intervals, int bassInterval);
-
-// A note name: the letter C..B and its alteration in semitones (-1 flat, 1 sharp).
-struct SpelledNote {
-    char step = 'C';
-    int alter = 0;
-};
-
-// The one place a pitch class (0..11, C = 0) gets its letter. keyFifths is the
-// key the note stands in (sharps positive, flats negative, 0 for C major or
-// no key): a sharp key spells the black keys with sharps, a flat key with
-// flats, and C the way chord charts write them (C#, Eb, F#, Ab, Bb).
-SpelledNote spellPitchClass(int pitchClass, int keyFifths);
-
-// The pitch class of a letter (A..G, either case) and alteration; -1 for
-// another letter.
-int pitchClassOf(char step, int alter);

@@ -12,6 +12,8 @@
 #include "data/quor_doc.h"
 #include "fingering_source.h"
 #include "played_fingers.h"
+#include "chord_symbol.h"
+#include "notes.h"
 #include "sequence/chord_symbols.h"
 #include "sequence/mxl_container.h"
 #include "sequence/transpose.h"
@@ -46,6 +48,37 @@ std::pair<int, int> timeSignature(int steps) {
         beatType /= 2;
     }
     return {beats, beatType};
+}
+
+QString stepOf(const music::SpelledNote &note) {
+    return QString(QLatin1Char("CDEFGAB"[std::clamp(note.letter, 0, 6)]));
+}
+
+// The octave MusicXML gives a spelled note of a MIDI note: B#3 sounds as C4,
+// Cb4 as B3.
+int octaveOf(int midiNote, const music::SpelledNote &note) {
+    return (midiNote - note.accidental) / 12 - 1;
+}
+
+// How a chord spells each of the twelve notes: its root as its key writes it,
+// its tones by their degrees (the bass of F#/A#, the notes as played), the
+// rest in its key's accidentals. A type outside the catalogue spells as the
+// major key of its root.
+std::array<music::SpelledNote, 12> chordSpelling(int root, const QString &typeName, bool known) {
+    const QByteArray type = typeName.toLatin1();
+    const std::string_view name(type.constData(), static_cast<std::size_t>(type.size()));
+    std::array<music::SpelledNote, 12> notes{};
+    if (known) {
+        char formula[40] = {};
+        GetAlchemy(type.constData(), formula);
+        notes = music::spelledChordNotes(root, name, formula);
+        notes[static_cast<std::size_t>(root)] = music::spelledRoot(root, name);
+        return notes;
+    }
+    const music::Accidentals key = music::keyAccidentals(root, false);
+    for (int pc = 0; pc < 12; ++pc)
+        notes[static_cast<std::size_t>(pc)] = music::spelled(pc, key);
+    return notes;
 }
 
 // A played note's pieces: the note types whose lengths add up to steps,
@@ -177,14 +210,16 @@ private:
         m_xml.writeStartElement(QStringLiteral("staff-details"));
         // Line 1 is the lowest string.
         for (int s = 0; s < voicing::kStrings; ++s) {
+            // The strings named as the chord diagram names them.
             const int note = m_options.tuning.open[static_cast<std::size_t>(s)];
-            const SpelledNote spelled = spellPitchClass(note % 12, 0);
+            const music::SpelledNote spelled =
+                music::spelled(note % 12, music::keyAccidentals(m_options.tuning.open[0], false));
             m_xml.writeStartElement(QStringLiteral("staff-tuning"));
             m_xml.writeAttribute(QStringLiteral("line"), QString::number(s + 1));
-            text(QStringLiteral("tuning-step"), QString(QLatin1Char(spelled.step)));
-            if (spelled.alter != 0)
-                number(QStringLiteral("tuning-alter"), spelled.alter);
-            number(QStringLiteral("tuning-octave"), (note - spelled.alter) / 12 - 1);
+            text(QStringLiteral("tuning-step"), stepOf(spelled));
+            if (spelled.accidental != 0)
+                number(QStringLiteral("tuning-alter"), spelled.accidental);
+            number(QStringLiteral("tuning-octave"), octaveOf(note, spelled));
             m_xml.writeEndElement();
         }
         if (m_options.capo > 0)
@@ -228,6 +263,8 @@ private:
         const int position = std::clamp<int>(chord.position, 0, ZV_POSITIONS - 1);
         const ChordPosition &p = chord.voicing.positions[static_cast<std::size_t>(position)];
         const int shift = chord.octaveShift != 0 ? 12 : 0;
+        const int root = rootOfName(chord.rootName);
+        m_spelling = chordSpelling(std::max(root, 0), chord.typeName, catalogueIndexOf(chord.typeName) >= 0);
         harmony(chord, p, shift);
         if (m_options.notes == MusicXmlNotes::Played && p.valid != 0)
             played(p, shift, steps);
@@ -242,11 +279,11 @@ private:
             return;
         const int type = catalogueIndexOf(chord.typeName);
         m_xml.writeStartElement(QStringLiteral("harmony"));
-        const SpelledNote rootNote = spellPitchClass(root, 0);
+        const music::SpelledNote &rootNote = m_spelling[static_cast<std::size_t>(root)];
         m_xml.writeStartElement(QStringLiteral("root"));
-        text(QStringLiteral("root-step"), QString(QLatin1Char(rootNote.step)));
-        if (rootNote.alter != 0)
-            number(QStringLiteral("root-alter"), rootNote.alter);
+        text(QStringLiteral("root-step"), stepOf(rootNote));
+        if (rootNote.accidental != 0)
+            number(QStringLiteral("root-alter"), rootNote.accidental);
         m_xml.writeEndElement();
         const HarmonySymbol symbol = type >= 0 ? harmonySymbolOf(type) : HarmonySymbol{"other", {}, {}};
         m_xml.writeStartElement(QStringLiteral("kind"));
@@ -256,12 +293,11 @@ private:
         m_xml.writeCharacters(QString::fromLatin1(symbol.kind.data(), static_cast<qsizetype>(symbol.kind.size())));
         m_xml.writeEndElement();
         if (symbol.bassInterval >= 0) {
-            // The bass is spelt the way the root is: F#/A#, Eb/Bb.
-            const SpelledNote bass = spellPitchClass(root + symbol.bassInterval, rootNote.alter);
+            const music::SpelledNote &bass = m_spelling[static_cast<std::size_t>((root + symbol.bassInterval) % 12)];
             m_xml.writeStartElement(QStringLiteral("bass"));
-            text(QStringLiteral("bass-step"), QString(QLatin1Char(bass.step)));
-            if (bass.alter != 0)
-                number(QStringLiteral("bass-alter"), bass.alter);
+            text(QStringLiteral("bass-step"), stepOf(bass));
+            if (bass.accidental != 0)
+                number(QStringLiteral("bass-alter"), bass.accidental);
             m_xml.writeEndElement();
         }
         for (const HarmonyDegree &d : symbol.degrees) {
@@ -361,15 +397,15 @@ private:
                     bool tiedTo) {
         // Written an octave above the sound, as the clef says.
         const int written = sounding + 12;
-        const SpelledNote spelled = spellPitchClass(written % 12, 0);
+        const music::SpelledNote &spelled = m_spelling[static_cast<std::size_t>(written % 12)];
         m_xml.writeStartElement(QStringLiteral("note"));
         if (inChord)
             m_xml.writeEmptyElement(QStringLiteral("chord"));
         m_xml.writeStartElement(QStringLiteral("pitch"));
-        text(QStringLiteral("step"), QString(QLatin1Char(spelled.step)));
-        if (spelled.alter != 0)
-            number(QStringLiteral("alter"), spelled.alter);
-        number(QStringLiteral("octave"), (written - spelled.alter) / 12 - 1);
+        text(QStringLiteral("step"), stepOf(spelled));
+        if (spelled.accidental != 0)
+            number(QStringLiteral("alter"), spelled.accidental);
+        number(QStringLiteral("octave"), octaveOf(written, spelled));
         m_xml.writeEndElement();
         number(QStringLiteral("duration"), piece.steps);
         const auto tie = [this](const char *element, bool from) {
@@ -397,6 +433,8 @@ private:
 
     QXmlStreamWriter m_xml;
     const MusicXmlOptions &m_options;
+    // How the chord of the measure being written spells its notes.
+    std::array<music::SpelledNote, 12> m_spelling{};
 };
 
 } // namespace

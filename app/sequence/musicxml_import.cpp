@@ -10,6 +10,7 @@
 #include "data/chord.h"
 #include "data/quor_doc.h"
 #include "fingering_source.h"
+#include "notes.h"
 #include "sequence/chord_symbols.h"
 #include "sequence/musicxml_export.h"
 #include "sequence/mxl_container.h"
@@ -32,6 +33,7 @@ struct ParsedHarmony {
     QString measure;
     int measureIndex = 0;
     std::optional<int> root;
+    music::SpelledNote rootSpelling; // as the file writes it, for the notices
     std::optional<int> bass;
     QString kind;
     QString kindText;
@@ -144,8 +146,8 @@ private:
     }
 
     // A note's step and alteration (root-step and root-alter, bass-step and
-    // bass-alter) into its pitch class.
-    std::optional<int> readNote(const QString &stepName, const QString &alterName) {
+    // bass-alter) as spelled.
+    std::optional<music::SpelledNote> readNote(const QString &stepName, const QString &alterName) {
         QString step;
         int alter = 0;
         while (m_xml.readNextStartElement()) {
@@ -158,8 +160,10 @@ private:
         }
         if (step.size() != 1)
             return std::nullopt;
-        const int pc = pitchClassOf(step.at(0).toLatin1(), alter);
-        return pc < 0 ? std::nullopt : std::optional<int>(pc);
+        const std::optional<music::ReadNote> letter = music::readNoteName(std::string(1, step.at(0).toUpper().toLatin1()));
+        if (!letter)
+            return std::nullopt;
+        return music::SpelledNote{letter->letter, std::clamp(alter, -12, 12)};
     }
 
     FileResult readHarmony(ParsedHarmony &h) {
@@ -169,9 +173,13 @@ private:
         while (m_xml.readNextStartElement()) {
             const auto name = m_xml.name();
             if (name == QLatin1String("root")) {
-                h.root = readNote(QStringLiteral("root-step"), QStringLiteral("root-alter"));
+                if (const auto root = readNote(QStringLiteral("root-step"), QStringLiteral("root-alter"))) {
+                    h.root = root->pitchClass();
+                    h.rootSpelling = *root;
+                }
             } else if (name == QLatin1String("bass")) {
-                h.bass = readNote(QStringLiteral("bass-step"), QStringLiteral("bass-alter"));
+                if (const auto bass = readNote(QStringLiteral("bass-step"), QStringLiteral("bass-alter")))
+                    h.bass = bass->pitchClass();
             } else if (name == QLatin1String("kind")) {
                 h.kindText = m_xml.attributes().value(QLatin1String("text")).toString();
                 h.kind = readText();
@@ -315,11 +323,10 @@ QString typeNameAt(int index) {
 
 QString symbolText(const ParsedHarmony &h) {
     QString text = h.kindText.isEmpty() ? h.kind : h.kindText;
-    if (h.root) {
-        const SpelledNote root = spellPitchClass(*h.root, 0);
-        text = QString(QLatin1Char(root.step)) + (root.alter > 0 ? QStringLiteral("#") : root.alter < 0 ? QStringLiteral("b") : QString()) +
+    if (h.root)
+        text = QString::fromStdString(
+                   music::SpelledNote{h.rootSpelling.letter, std::clamp(h.rootSpelling.accidental, -2, 2)}.text()) +
                QLatin1Char(' ') + text;
-    }
     return text.trimmed();
 }
 

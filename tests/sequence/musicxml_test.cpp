@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <set>
+
 #include <sys/stat.h>
 
 #include "data/chord.h"
@@ -128,26 +130,6 @@ TEST(ChordSymbols, KindsAndDegreesOfOtherProgramsFindTheirType) {
     }
     EXPECT_FALSE(harmonyIntervals("Neapolitan", {}).has_value());
     EXPECT_FALSE(harmonyIntervals("major", {{3, 0, "subtract"}, {3, 0, "subtract"}}).has_value());
-}
-
-TEST(ChordSymbols, SpellingFollowsTheKey) {
-    const struct {
-        int pitchClass;
-        int fifths;
-        char step;
-        int alter;
-    } cases[] = {
-        {1, 0, 'C', 1},  {3, 0, 'E', -1}, {6, 0, 'F', 1},  {8, 0, 'A', -1}, {10, 0, 'B', -1},
-        {1, -2, 'D', -1}, {6, -1, 'G', -1}, {10, 3, 'A', 1}, {3, 1, 'D', 1},  {0, -5, 'C', 0},
-        {11, 4, 'B', 0}, {13, 0, 'C', 1},  {-2, 0, 'B', -1},
-    };
-    for (const auto &c : cases) {
-        const SpelledNote note = spellPitchClass(c.pitchClass, c.fifths);
-        EXPECT_EQ(note.step, c.step) << c.pitchClass << " in " << c.fifths;
-        EXPECT_EQ(note.alter, c.alter) << c.pitchClass << " in " << c.fifths;
-        EXPECT_EQ(pitchClassOf(note.step, note.alter), ((c.pitchClass % 12) + 12) % 12);
-    }
-    EXPECT_EQ(pitchClassOf('H', 0), -1);
 }
 
 // Our own file read back: every chord, the texts and the speed return.
@@ -400,6 +382,75 @@ TEST_F(MusicXmlTest, TheBarreChordsDiagramNamesEveryStringAndFinger) {
     EXPECT_EQ(notes[5].barre, QStringLiteral("stop"));
     for (int s = 1; s < 5; ++s)
         EXPECT_TRUE(notes[s].barre.isEmpty());
+}
+
+// Roots as their key writes them, a slash chord's bass and the notes as
+// played by their degrees: what a notation program shows as the chord.
+TEST_F(MusicXmlTest, NotesAreSpelledAsTheChordsKeyWritesThem) {
+    const struct {
+        const char *root;
+        const char *type;
+        const char *rootText;
+        const char *bassText;
+    } cases[] = {
+        {"A#\\Bb", "Major", "B-1", ""},
+        {"C#\\Db", "Minor (m)", "C1", ""},
+        {"D#\\Eb", "7th (7)", "E-1", ""},
+        {"F#\\Gb", "Triad:Major,1st revolution", "F1", "A1"},
+        {"A#\\Bb", "Triad:Minor,2nd revolution", "B-1", "F0"},
+        {"G#\\Ab", "Triad:Diminished,1st rev.", "G1", "B0"},
+    };
+    CQuorDoc doc(m_defaults);
+    for (const auto &c : cases) {
+        auto chord = std::make_unique<CChord>();
+        chord->rootName = QString::fromLatin1(c.root);
+        chord->typeName = QString::fromLatin1(c.type);
+        voicing::fingeringsFor(rootOfName(chord->rootName), c.type, voicing::standardTuning(), 0, &chord->voicing);
+        doc.chords.push_back(std::move(chord));
+    }
+    MusicXmlOptions options;
+    options.notes = MusicXmlNotes::Played;
+    ASSERT_TRUE(exportSequenceMusicXml(doc, path(QStringLiteral("spelled.musicxml")), options));
+    QXmlStreamReader r(read(QStringLiteral("spelled.musicxml")));
+    std::vector<std::string> roots, basses;
+    std::vector<std::set<std::string>> played(1);
+    QString step;
+    QString alter;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            const auto name = r.name();
+            if (name == QLatin1String("root") || name == QLatin1String("bass") || name == QLatin1String("pitch")) {
+                step.clear();
+                alter = QStringLiteral("0");
+            } else if (name.endsWith(QLatin1String("step"))) {
+                step = r.readElementText();
+            } else if (name.endsWith(QLatin1String("alter")) && !name.startsWith(QLatin1String("degree"))) {
+                alter = r.readElementText();
+            } else if (name == QLatin1String("measure") && !roots.empty()) {
+                played.emplace_back();
+            }
+        } else if (r.isEndElement()) {
+            const std::string note = (step + alter).toStdString();
+            if (r.name() == QLatin1String("root")) {
+                roots.push_back(note);
+            } else if (r.name() == QLatin1String("bass")) {
+                basses.resize(roots.size());
+                basses.back() = note;
+            } else if (r.name() == QLatin1String("pitch")) {
+                played.back().insert(note);
+            }
+        }
+    }
+    ASSERT_EQ(roots.size(), std::size(cases));
+    basses.resize(roots.size());
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        EXPECT_EQ(roots[i], cases[i].rootText) << cases[i].type;
+        EXPECT_EQ(basses[i], cases[i].bassText) << cases[i].type;
+    }
+    // F# major's tones are F#, A#, C#; Bb minor's Bb, Db, F.
+    EXPECT_EQ(played[3], (std::set<std::string>{"F1", "A1", "C1"}));
+    EXPECT_EQ(played[4], (std::set<std::string>{"B-1", "D-1", "F0"}));
 }
 
 // The schema of the format, kept out of the repository: see tests/data/musicxml/README.md.
