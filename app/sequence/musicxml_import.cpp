@@ -90,9 +90,10 @@ public:
             } else if (name == QLatin1String("sound") && out.speed == 0) {
                 bool ok = false;
                 const double tempo = m_xml.attributes().value(QLatin1String("tempo")).toDouble(&ok);
-                if (ok && tempo > 0)
-                    out.speed = std::clamp(static_cast<int>(std::lround(musicXmlTempo(1) / tempo)),
-                                           kMinSequenceSpeed, kMaxSequenceSpeed);
+                if (ok && tempo > 0) {
+                    const double speed = std::clamp(musicXmlTempo(1) / tempo, double(kMinSequenceSpeed), double(kMaxSequenceSpeed));
+                    out.speed = static_cast<int>(std::lround(speed));
+                }
             } else if (name == QLatin1String("harmony")) {
                 if (static_cast<int>(harmonies.size()) >= kMaxImportedChords)
                     return fail(QStringLiteral("the score has more than %1 chord symbols").arg(kMaxImportedChords));
@@ -184,6 +185,8 @@ private:
                 h.kindText = m_xml.attributes().value(QLatin1String("text")).toString();
                 h.kind = readText();
             } else if (name == QLatin1String("degree")) {
+                if (h.degrees.size() >= 24)
+                    return fail(QStringLiteral("a chord symbol has more than 24 degrees"));
                 readDegree(h);
             } else if (name == QLatin1String("frame")) {
                 if (FileResult read = readFrame(h); !read)
@@ -330,20 +333,20 @@ QString symbolText(const ParsedHarmony &h) {
     return text.trimmed();
 }
 
-// The chord of one symbol, or why it has none (notice) or nothing at all
-// ("none": no chord is played there).
-std::unique_ptr<CChord> chordOf(const ParsedHarmony &h, const voicing::Tuning &tuning, int capo, QString &notice) {
+// The chord of one symbol, with what it lost in notices; none for a symbol
+// without a type (in notices too) or for "none" (no chord is played there).
+std::unique_ptr<CChord> chordOf(const ParsedHarmony &h, const voicing::Tuning &tuning, int capo, QStringList &notices) {
     const QString where = QStringLiteral("Measure %1").arg(h.measure.isEmpty() ? QString::number(h.measureIndex) : h.measure);
     if (h.kind == QLatin1String("none"))
         return nullptr;
     if (!h.root) {
-        notice = QStringLiteral("%1: a chord symbol without a root was left out.").arg(where);
+        notices.append(QStringLiteral("%1: a chord symbol without a root was left out.").arg(where));
         return nullptr;
     }
     const QByteArray kind = h.kind.toLatin1();
     const std::optional<unsigned> intervals = harmonyIntervals(std::string_view(kind.constData(), kind.size()), h.degrees);
     if (!intervals) {
-        notice = QStringLiteral("%1: \"%2\" has no chord type in Quor and was left out.").arg(where, symbolText(h));
+        notices.append(QStringLiteral("%1: \"%2\" has no chord type in Quor and was left out.").arg(where, symbolText(h)));
         return nullptr;
     }
     const int bass = h.bass ? ((*h.bass - *h.root) % 12 + 12) % 12 : 0;
@@ -351,10 +354,10 @@ std::unique_ptr<CChord> chordOf(const ParsedHarmony &h, const voicing::Tuning &t
     if (types.empty() && bass != 0) {
         types = typesWithIntervals(*intervals, 0);
         if (!types.empty())
-            notice = QStringLiteral("%1: the bass note of \"%2\" was left out.").arg(where, symbolText(h));
+            notices.append(QStringLiteral("%1: the bass note of \"%2\" was left out.").arg(where, symbolText(h)));
     }
     if (types.empty()) {
-        notice = QStringLiteral("%1: \"%2\" has no chord type in Quor and was left out.").arg(where, symbolText(h));
+        notices.append(QStringLiteral("%1: \"%2\" has no chord type in Quor and was left out.").arg(where, symbolText(h)));
         return nullptr;
     }
     const std::optional<FrameFrets> frame = frameFrets(h);
@@ -399,9 +402,9 @@ std::unique_ptr<CChord> chordOf(const ParsedHarmony &h, const voicing::Tuning &t
         chord->voicing.positions[at] = *own;
         chord->position = at;
     } else if (h.hasFrame) {
-        notice = QStringLiteral("%1: the diagram of \"%2\" %3; the first fingering is used.")
-                     .arg(where, symbolText(h),
-                          frame ? QStringLiteral("lies past the 24th fret") : QStringLiteral("is not one for six strings"));
+        notices.append(QStringLiteral("%1: the diagram of \"%2\" %3; the first fingering is used.")
+                           .arg(where, symbolText(h),
+                                frame ? QStringLiteral("lies past the 24th fret") : QStringLiteral("is not one for six strings")));
     }
     return chord;
 }
@@ -428,10 +431,7 @@ FileResult readMusicXml(const QByteArray &data, MusicXmlSequence &sequence, cons
     for (const ParsedHarmony &h : harmonies)
         ++perMeasure[static_cast<std::size_t>(h.measureIndex)];
     for (const ParsedHarmony &h : harmonies) {
-        QString notice;
-        std::unique_ptr<CChord> chord = chordOf(h, tuning, capo, notice);
-        if (!notice.isEmpty())
-            read.notices.append(notice);
+        std::unique_ptr<CChord> chord = chordOf(h, tuning, capo, read.notices);
         if (!chord)
             continue;
         if (h.measureIndex >= 1) {

@@ -25,6 +25,7 @@
 #include "sequence/musicxml_export.h"
 #include "sequence/musicxml_import.h"
 #include "sequence/mxl_container.h"
+#include "sequence/sequence_export_dialog.h"
 #include "sequence/transpose.h"
 #include "settings/current_chord_store.h"
 
@@ -322,6 +323,35 @@ TEST_F(MusicXmlTest, AFailedExportLeavesTheOldFile) {
     }
     EXPECT_FALSE(exportSequenceMusicXml(doc, path(QStringLiteral("missing/dir.musicxml"))));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("missing/dir.musicxml"))));
+}
+
+// File > "Export as MusicXML...": the name asked, the options asked, the suffix added.
+TEST_F(MusicXmlTest, TheMenuExportAsksTheNameAndTheOptions) {
+    CQuorDoc doc(m_defaults);
+    fillEveryType(doc);
+    doc.setDocumentTitle(QStringLiteral("Quor1"));
+    QString suggested;
+    const auto name = [&](const QString &answer) {
+        return [&suggested, answer](QWidget *, const QString &, const QString &offered, const QString &) {
+            suggested = offered;
+            return answer;
+        };
+    };
+    const auto options = [](bool answer) {
+        return [answer](QWidget *, MusicXmlOptions &o) {
+            o.notes = MusicXmlNotes::Played;
+            return answer;
+        };
+    };
+    EXPECT_FALSE(exportMusicXmlWithDialog(doc, nullptr, {}, name(path(QStringLiteral("no"))), options(false)));
+    EXPECT_EQ(suggested, QStringLiteral("Quor1.musicxml"));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("no.musicxml"))));
+    EXPECT_FALSE(exportMusicXmlWithDialog(doc, nullptr, {}, name(QString()), options(true)));
+    ASSERT_TRUE(exportMusicXmlWithDialog(doc, nullptr, {}, name(path(QStringLiteral("chart"))), options(true)));
+    const QByteArray written = read(QStringLiteral("chart.musicxml"));
+    EXPECT_TRUE(written.contains("<pitch>")); // the options asked were used
+    ASSERT_TRUE(exportMusicXmlWithDialog(doc, nullptr, {}, name(path(QStringLiteral("chart.mxl"))), options(true)));
+    EXPECT_TRUE(looksLikeZip(read(QStringLiteral("chart.mxl"))));
 }
 
 // What a chord's diagram says, read from our own file by element.
