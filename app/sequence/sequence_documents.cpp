@@ -95,9 +95,10 @@ CChildFrame *SequenceDocuments::importMusicXml(const QString &path, std::unique_
         showMessage(read.message, QStringLiteral("Quor Error!"));
         return nullptr;
     }
-    // A new sequence made from the score: saving asks for a name of its own,
-    // so the score is never written over with a sequence.
-    doc->setDocumentTitle(QFileInfo(path).fileName());
+    // A new sequence made from the score: saving asks for a name of its own
+    // ("song.cms" for "song.musicxml"), so the score is never written over
+    // with a sequence.
+    doc->setDocumentTitle(QFileInfo(path).completeBaseName());
     doc->setModified(true);
     CChildFrame *frame = addFrame(std::move(doc));
     remember(path);
