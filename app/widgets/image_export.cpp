@@ -41,7 +41,14 @@ QByteArray pictureSvg(const Picture &picture) {
     return svg;
 }
 
+bool fitsAsImage(QSize size, int scale) {
+    return !size.isEmpty() && scale >= 1 && size.width() <= kMaxImageSide / scale &&
+           size.height() <= kMaxImageSide / scale;
+}
+
 QImage pictureImage(const Picture &picture, int scale) {
+    if (!fitsAsImage(picture.size, scale))
+        return {};
     QImage image(picture.size * scale, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
@@ -52,6 +59,8 @@ QImage pictureImage(const Picture &picture, int scale) {
 }
 
 QByteArray picturePng(const Picture &picture, int scale) {
+    if (!fitsAsImage(picture.size, scale))
+        return {};
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -86,14 +95,24 @@ const QStringList &imageFormatFilters() {
 }
 
 FileResult writePicture(const Picture &picture, const QString &path, ImageFormat format) {
+    const int scale = scaleOf(format);
+    if (format != ImageFormat::Svg && !fitsAsImage(picture.size, scale))
+        return FileResult::failure(QStringLiteral("The picture is too large for a PNG image: %1 x %2 pixels, at most "
+                                                  "%3 a side. Save it as SVG.")
+                                       .arg(picture.size.width() * scale)
+                                       .arg(picture.size.height() * scale)
+                                       .arg(kMaxImageSide));
     return writeFileBytes(path, format == ImageFormat::Svg ? pictureSvg(picture) : picturePng(picture, scaleOf(format)));
 }
 
 QMimeData *pictureMimeData(const Picture &picture) {
     auto *data = new QMimeData;
-    data->setData(QStringLiteral("image/png"), picturePng(picture, 2));
+    const int scale = fitsAsImage(picture.size, 2) ? 2 : 1;
+    if (fitsAsImage(picture.size, scale)) {
+        data->setData(QStringLiteral("image/png"), picturePng(picture, scale));
+        data->setImageData(pictureImage(picture, scale));
+    }
     data->setData(QStringLiteral("image/svg+xml"), pictureSvg(picture));
-    data->setImageData(pictureImage(picture, 2));
     return data;
 }
 

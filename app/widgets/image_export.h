@@ -31,11 +31,16 @@ struct Picture {
     QString title; // the SVG's title
 };
 
+// The longest side, in device pixels, a PNG picture may have: a long
+// sequence at 4x would otherwise ask for gigabytes.
+inline constexpr int kMaxImageSide = 16384;
+bool fitsAsImage(QSize size, int scale);
+
 // The SVG document of the picture.
 QByteArray pictureSvg(const Picture &picture);
-// The picture at scale device pixels a logical pixel.
+// The picture at scale device pixels a logical pixel; null when it does not fit.
 QImage pictureImage(const Picture &picture, int scale);
-// The PNG bytes of the picture at scale.
+// The PNG bytes of the picture at scale; empty when it does not fit.
 QByteArray picturePng(const Picture &picture, int scale);
 
 // The format a file name asks for: ".svg", else PNG at the scale its name
@@ -44,11 +49,13 @@ ImageFormat imageFormatOfName(const QString &path);
 // The file dialog's filters, one per format, in ImageFormat order.
 const QStringList &imageFormatFilters();
 
-// Writes the picture to path in format, whole or not at all.
+// Writes the picture to path in format, whole or not at all; a PNG larger
+// than kMaxImageSide is refused with a message that says so.
 FileResult writePicture(const Picture &picture, const QString &path, ImageFormat format);
 
-// The picture for the clipboard or a drag: image/png (at 2x, with the
-// image itself for programs that take pixels) and image/svg+xml.
+// The picture for the clipboard or a drag: image/png (at 2x, or 1x when 2x
+// does not fit, with the image itself for programs that take pixels) and
+// image/svg+xml.
 QMimeData *pictureMimeData(const Picture &picture);
 // Puts the picture on the clipboard.
 void copyPicture(const Picture &picture);

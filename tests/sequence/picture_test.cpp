@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "chordpanel/chord_diagram.h"
@@ -126,6 +127,22 @@ TEST_F(PictureTest, FilesTakeTheirFormatFromTheNameOrTheFilter) {
     ASSERT_TRUE(writePicture(picture, dir.filePath(QStringLiteral("f.svg")), ImageFormat::Svg));
     EXPECT_TRUE(QSvgRenderer(dir.filePath(QStringLiteral("f.svg"))).isValid());
     EXPECT_FALSE(writePicture(picture, dir.filePath(QStringLiteral("no/such/f.svg")), ImageFormat::Svg));
+}
+
+// A long sequence as PNG would take gigabytes: refused with the way out named.
+TEST_F(PictureTest, APictureTooLargeForPngIsRefused) {
+    for (int i = 0; i < 1000; ++i)
+        m_doc.chords.push_back(std::make_unique<CChord>());
+    const Picture picture = sequencePicture(m_doc, false);
+    ASSERT_FALSE(fitsAsImage(picture.size, 1));
+    QTemporaryDir dir;
+    const FileResult png = writePicture(picture, dir.filePath(QStringLiteral("long.png")), ImageFormat::Png1x);
+    ASSERT_FALSE(png);
+    EXPECT_TRUE(png.message.contains(QStringLiteral("Save it as SVG"))) << png.message.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("long.png"))));
+    EXPECT_TRUE(pictureImage(picture, 1).isNull());
+    std::unique_ptr<QMimeData> data(pictureMimeData(chordDiagramPicture(barreF(), false, {})));
+    EXPECT_TRUE(data->hasFormat(QStringLiteral("image/png")));
 }
 
 TEST_F(PictureTest, TheClipboardGetsPngAndSvg) {
