@@ -7,17 +7,32 @@
 //   latency_ms onset plus the device buffer (periods x period size)
 //   worst_ms   latency plus one whole period of waiting for the next render
 // The second benchmark is the cost of rendering one period with a strummed
-// chord sounding, against the period's length (period_ms).
+// chord sounding, against the period's length (period_ms). The third is the
+// live backend's first note of an instrument no channel holds: the program
+// change reads its samples, then the note goes in (goal: with the onset and
+// the buffer at most 50 ms); the instruments come in turn, each new, the
+// last one let go; /1 drops the font's pages from the cache before each one
+// (a first use after a cold boot). The fourth renders periods as the audio
+// thread does while another thread reads one new instrument after another:
+// worst_period_ms must stay below the period (no gap).
 #include <benchmark/benchmark.h>
 
 #include "sound/fluid_synth_util.h"
 #include "sound/fluidsynth_backend.h"
+#include "sound/midi_event.h"
 #include "sound/sound_libraries.h"
 
 #include <QFile>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -123,5 +138,86 @@ void BM_RenderOnePeriodWithAChordSounding(benchmark::State &state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RenderOnePeriodWithAChordSounding)->Unit(benchmark::kMicrosecond);
+
+void dropFromCache(const QString &path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd >= 0) {
+        posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+}
+
+void BM_FirstNoteOfANewInstrument(benchmark::State &state) {
+    if (findSoundFont({}).isEmpty()) {
+        state.SkipWithError("no General MIDI SoundFont");
+        return;
+    }
+    FluidSynthBackend::Options options;
+    options.startAudio = false;
+    MidiOpenResult opened = FluidSynthBackend::open(options);
+    auto *backend = dynamic_cast<FluidSynthBackend *>(opened.backend.get());
+    if (backend == nullptr || !backend->waitUntilLoaded(std::chrono::seconds(20))) {
+        state.SkipWithError("the synth did not open");
+        return;
+    }
+    int program = 0;
+    double worstMs = 0;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        backend->send(packShortMessage(0xC0 + 15, program, 0));
+        backend->send(packShortMessage(0x90 + 15, 60, 110));
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+        worstMs = std::max(worstMs, ms);
+        state.PauseTiming();
+        backend->reset();
+        program = (program + 1) % 128;
+        if (state.range(0) != 0)
+            dropFromCache(backend->soundFont());
+        state.ResumeTiming();
+    }
+    const double bufferMs = 1000.0 * periods * period / rate;
+    state.counters["worst_read_ms"] = worstMs;
+    state.counters["worst_with_buffer_ms"] = worstMs + bufferMs + 1000.0 * period / rate;
+}
+void BM_RenderWhileAnInstrumentIsRead(benchmark::State &state) {
+    if (findSoundFont({}).isEmpty()) {
+        state.SkipWithError("no General MIDI SoundFont");
+        return;
+    }
+    FluidSynthBackend::Options options;
+    options.startAudio = false;
+    MidiOpenResult opened = FluidSynthBackend::open(options);
+    auto *backend = dynamic_cast<FluidSynthBackend *>(opened.backend.get());
+    if (backend == nullptr || !backend->waitUntilLoaded(std::chrono::seconds(20))) {
+        state.SkipWithError("the synth did not open");
+        return;
+    }
+    for (int note : {40, 47, 52, 56, 59, 64})
+        backend->send(packShortMessage(0x90 + 8, note, 127)); // a chord rings on another channel
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+        for (int program = 0; !stop.load(); program = (program + 1) % 128) {
+            dropFromCache(backend->soundFont());
+            backend->send(packShortMessage(0xC0 + 15, program, 0));
+        }
+    });
+    std::vector<float> buffer(2 * period);
+    double worstMs = 0;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        fluid_synth_write_float(backend->synth(), period, buffer.data(), 0, 2, buffer.data(), 1, 2);
+        worstMs = std::max(
+            worstMs,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+    }
+    stop = true;
+    reader.join();
+    state.counters["worst_period_ms"] = worstMs;
+    state.counters["period_ms"] = 1000.0 * period / rate;
+}
+BENCHMARK(BM_RenderWhileAnInstrumentIsRead)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_FirstNoteOfANewInstrument)->Arg(0)->Arg(1)->Iterations(128)->Unit(benchmark::kMillisecond);
 
 } // namespace

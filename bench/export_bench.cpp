@@ -1,6 +1,8 @@
 // The exports and the reader on long sequences, in one process:
 //   BM_LoadSequence     reading a 100,000-chord file (allocations per chord)
 //   BM_ExportMidi       the MIDI export of those 100,000 chords
+//   BM_ExportPdf        the PDF export of the same 100,000 chords (goal:
+//                       at most 2 s and 3 times BM_ExportMidi)
 //   BM_ExportWav        the WAV export of 200 chords of program 25 with note
 //                       decay 4 (realtime_x: seconds of audio a second)
 //   BM_RefuseLongWav    the WAV export of the 100,000 chords, too long for
@@ -34,9 +36,10 @@
 #include "sequence/musicxml_export.h"
 #include "sequence/musicxml_import.h"
 #include "widgets/image_export.h"
+#include "sequence/sequence_printing.h"
 #include "settings/app_state.h"
 #include "settings/sequence_defaults_store.h"
-#include "sound/fluid_synth_util.h"
+#include "sound/sound_font.h"
 #include "zv_chord.h"
 
 extern "C" void *__libc_malloc(std::size_t);
@@ -173,6 +176,23 @@ void BM_ExportMidi(benchmark::State &st) {
     st.counters["file_MiB"] = static_cast<double>(QFileInfo(out).size()) / (1 << 20);
 }
 BENCHMARK(BM_ExportMidi)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ExportPdf(benchmark::State &st) {
+    Files &f = files();
+    CQuorDoc doc(f.state.sequenceDefaults().values());
+    doc.load(f.big);
+    const QString out = f.dir.filePath("100000.pdf");
+    double peak = 0;
+    for (auto _ : st) {
+        const long rss = resetPeak();
+        if (!exportSequencePdf(doc, out))
+            st.SkipWithError("export failed");
+        peak = std::max(peak, peakMiBSince(rss));
+    }
+    st.counters["peak_MiB"] = peak;
+    st.counters["file_MiB"] = static_cast<double>(QFileInfo(out).size()) / (1 << 20);
+}
+BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ExportWav(benchmark::State &st) {
     if (findSoundFont({}).isEmpty()) {

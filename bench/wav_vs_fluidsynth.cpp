@@ -2,8 +2,9 @@
 // in the same run: a 200-chord sequence of program 25 with note decay 4 is
 // saved and exported to MIDI; then, alternating, "Quor --export-wav" renders
 // the sequence and "fluidsynth -F" the MIDI file, with the same SoundFont,
-// sample rate and gain. Prints the median wall time and peak memory of each
-// process, the speed ratio, and the RMS levels of the two renders over the
+// sample rate and gain. Prints the median wall time, CPU time (all threads)
+// and peak memory of each process, the speed ratio, the seconds of audio
+// each writes for a second of CPU time and their ratio, and the RMS levels of the two renders over the
 // export's length (they should sound the same: within 1 %). Without the fluidsynth program (Debian
 // package fluidsynth) only Quor is timed.
 //   bench_wav_vs_fluidsynth [RUNS] [CHORDS]
@@ -31,7 +32,7 @@
 #include "sequence/midi_file_export.h"
 #include "settings/app_state.h"
 #include "settings/sequence_defaults_store.h"
-#include "sound/fluid_synth_util.h"
+#include "sound/sound_font.h"
 #include "zv_chord.h"
 
 extern char **environ;
@@ -40,6 +41,7 @@ namespace {
 
 struct Run {
     double seconds = -1;
+    double cpuSeconds = 0; // user and system, all threads
     double peakMiB = 0;
 };
 
@@ -65,6 +67,10 @@ Run run(std::vector<std::string> args) {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         result.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        const auto secondsOf = [](const timeval &t) {
+            return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+        };
+        result.cpuSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
     }
     return result;
 }
@@ -139,7 +145,7 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QUOR_SOUNDFONT", soundFont.toLocal8Bit());
 
-    std::vector<double> quorTimes, quorPeaks, fluidTimes, fluidPeaks;
+    std::vector<double> quorTimes, quorPeaks, fluidTimes, fluidPeaks, quorCpu, fluidCpu;
     for (int i = 0; i < runs; ++i) {
         const Run q = run({quor.toStdString(), "--export-wav", cms.toStdString(), ours.toStdString()});
         if (q.seconds < 0) {
@@ -148,6 +154,7 @@ int main(int argc, char **argv) {
         }
         quorTimes.push_back(q.seconds);
         quorPeaks.push_back(q.peakMiB);
+        quorCpu.push_back(q.cpuSeconds);
         if (fluidsynth.isEmpty())
             continue;
         const Run f = run({fluidsynth.toStdString(), "-n", "-i", "-q", "-r", "44100", "-g",
@@ -159,12 +166,14 @@ int main(int argc, char **argv) {
         }
         fluidTimes.push_back(f.seconds);
         fluidPeaks.push_back(f.peakMiB);
+        fluidCpu.push_back(f.cpuSeconds);
     }
     const auto [quorRms, quorLength] = rmsOf(ours);
     std::printf("%d chords, program 25, note decay 4: %.1f s of audio, %s\n", chords, quorLength,
                 qPrintable(soundFont));
-    std::printf("Quor --export-wav   median %.2f s  (%.1f x real time), peak %.1f MiB, RMS %.5f\n",
-                median(quorTimes), quorLength / median(quorTimes), median(quorPeaks), quorRms);
+    std::printf(
+        "Quor --export-wav   median %.2f s  (%.1f x real time), %.2f CPU s, peak %.1f MiB, RMS %.5f\n",
+        median(quorTimes), quorLength / median(quorTimes), median(quorCpu), median(quorPeaks), quorRms);
     if (fluidsynth.isEmpty()) {
         std::printf("fluidsynth: not installed (Debian package fluidsynth): no comparison\n");
         return 0;
@@ -172,12 +181,18 @@ int main(int argc, char **argv) {
     // The command line renders on after the file's end until its voices are
     // quiet: the levels are compared over the length of the export.
     const auto [fluidRms, fluidLength] = rmsOf(theirs, quorLength);
-    std::printf("fluidsynth -F       median %.2f s  (%.1f x real time), peak %.1f MiB, RMS %.5f over the "
-                "export's length (its file: %.1f s)\n",
-                median(fluidTimes), fluidLength / median(fluidTimes), median(fluidPeaks), fluidRms,
-                fluidLength);
+    std::printf(
+        "fluidsynth -F       median %.2f s  (%.1f x real time), %.2f CPU s, peak %.1f MiB, RMS %.5f over "
+        "the export's length (its file: %.1f s)\n",
+        median(fluidTimes), fluidLength / median(fluidTimes), median(fluidCpu), median(fluidPeaks), fluidRms,
+        fluidLength);
     std::printf(
         "speed ratio %.2f (Quor faster by that factor), RMS difference %.2f %%, %d alternating runs each\n",
         median(fluidTimes) / median(quorTimes), 100.0 * std::abs(quorRms - fluidRms) / fluidRms, runs);
+    // Per CPU second: seconds of audio written for each second of CPU time,
+    // the command line's longer file counted as it is (goal: at least 1.3).
+    std::printf("audio per CPU second: Quor %.1f s, fluidsynth %.1f s, ratio %.2f\n",
+                quorLength / median(quorCpu), fluidLength / median(fluidCpu),
+                (quorLength / median(quorCpu)) / (fluidLength / median(fluidCpu)));
     return 0;
 }

@@ -1,10 +1,13 @@
 // Writes the seed corpus of the fuzz targets with the program's own
 // writers: make_seeds DIR makes DIR/cms, DIR/ptn, DIR/frt, DIR/fst, DIR/bmp, DIR/socket,
 // DIR/symbol (chord symbols as the writer spells them, and a few typed ones),
-// DIR/musicxml.
+// DIR/chordpro (the published example songs of the tests and a few broken ones), DIR/musicxml.
+// make_seeds --open DIR opens every sequence in DIR/cms and fails when one
+// is refused: what the program wrote must keep opening.
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <cstdio>
@@ -188,9 +191,43 @@ void symbols(const QString &dir) {
         seed(dir, QStringLiteral("typed%1").arg(n++), QByteArray(typed));
 }
 
+int openSequences(const QDir &dir) {
+    AppState state(dir.path());
+    int opened = 0;
+    for (const QFileInfo &file : dir.entryInfoList({QStringLiteral("*.cms")}, QDir::Files)) {
+        CQuorDoc doc(state.sequenceDefaults().values());
+        if (const FileResult loaded = doc.load(file.filePath()); !loaded) {
+            std::fprintf(stderr, "%s\n", qPrintable(loaded.message));
+            return 1;
+        }
+        ++opened;
+    }
+    std::printf("%d sequences open\n", opened);
+    return opened > 0 ? 0 : 1;
+}
+
+void songs(const QString &dir) {
+    for (const char *name : {"swinglow.cho", "mollymalone.cho", "html5_grid_bars.cho"}) {
+        QFile file(QStringLiteral(QUOR_SOURCE_DIR "/tests/data/chordpro/") + QString::fromLatin1(name));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "make_seeds: cannot read %s\n", name);
+            g_ok = false;
+            continue;
+        }
+        seed(dir, QString::fromLatin1(name), file.readAll());
+    }
+    const char *broken[] = {"{title: open\n[C]la", "{soc}\n{sov}\n[Am\n", "{define: X base-fret 30 frets 1 2}\n",
+                            "caf\xe9 [C]\r\n{sot}\n{eoc}\n"};
+    int n = 0;
+    for (const char *text : broken)
+        seed(dir, QStringLiteral("broken%1.cho").arg(n++), QByteArray(text));
+}
+
 int main(int argc, char **argv) {
+    if (argc == 3 && QByteArrayView(argv[1]) == "--open")
+        return openSequences(QDir(QDir(QString::fromLocal8Bit(argv[2])).filePath("cms")));
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make_seeds DIR\n");
+        std::fprintf(stderr, "usage: make_seeds DIR | make_seeds --open DIR\n");
         return 2;
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
@@ -201,6 +238,7 @@ int main(int argc, char **argv) {
     bitmaps(root.filePath("bmp"));
     handOvers(root.filePath("socket"));
     symbols(root.filePath("symbol"));
+    songs(root.filePath("chordpro"));
     scores(root.filePath("musicxml"));
     return g_ok ? 0 : 1;
 }

@@ -49,6 +49,12 @@ std::optional<int> parseRoot(std::string_view text) {
     return note->pitchClass;
 }
 
+std::optional<int> parseNoteName(std::string_view text) {
+    if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0])))
+        return std::nullopt;
+    return parseRoot(text);
+}
+
 const char *noteName(int note) {
     return music::sharpName(note).data();
 }

@@ -13,6 +13,9 @@ namespace quorchords {
 // Note number 0..11 of a name such as "C", "c#", "Db" or a number "0".."11".
 std::optional<int> parseRoot(std::string_view text);
 
+// Note number 0..11 of a note name only: "C", "c#", "Db", "E#".
+std::optional<int> parseNoteName(std::string_view text);
+
 // Sharp spelling of a note number, "C" .. "B".
 const char *noteName(int note);
 

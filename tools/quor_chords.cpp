@@ -1,4 +1,7 @@
 // quor-chords: prints the fingerings of a chord as text diagrams.
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -15,7 +18,10 @@
 #include "widgets/image_export.h"
 #include "fingering_source.h"
 #include "fretboard/chord_namer.h"
+#include "played_fingers.h"
 #include "tuning.h"
+#include "voicing_list.h"
+#include "voicing_search.h"
 #include "zv_chord.h"
 
 namespace {
@@ -26,9 +32,12 @@ void printUsage(FILE *to) {
     std::fputs("usage: quor-chords ROOT TYPE\n"
                "       quor-chords [--tuning TUNING] [--capo N] ROOT TYPE\n"
                "       quor-chords [--tuning TUNING] [--capo N] SYMBOL\n"
+               "       quor-chords --all [--tuning TUNING] [--capo N] [--bass NOTE] ROOT TYPE\n"
+               "       quor-chords --all [--tuning TUNING] [--capo N] SYMBOL\n"
                "       quor-chords --list\n"
                "       quor-chords --name FRETS\n"
                "       quor-chords --tuning TUNING --name FRETS\n"
+               "       quor-chords --svg [--screen-colours] [--tuning TUNING] [--capo N] ROOT TYPE [POSITION]\n"
                "ROOT is a note name (C, C#, Db, ... B) or a number 0..11 (C = 0).\n"
                "TYPE is a chord type as --list shows it, in any letter case, e.g. \"Minor 7th (m7)\".\n"
                "SYMBOL is a chord symbol: Cm7, F#m7b5, Bb13, C6/9, Bb/D (the fingerings with D lowest).\n"
@@ -38,7 +47,8 @@ void printUsage(FILE *to) {
                "DADGAD, \"Open D\", \"Open E\", \"Open G\", \"Open C\") or six notes low string first,\n"
                "e.g. \"D2 A2 D3 G3 B3 E4\" (B0..E5). Other tunings than Standard get computed fingerings.\n"
                "--capo N (0..12): ROOT is the chord that sounds; the frets count from the capo.\n"
-               "       quor-chords --svg [--screen-colours] [--tuning TUNING] [--capo N] ROOT TYPE [POSITION]\n"
+               "--all lists every playable voicing, the most playable first, one a line; --bass NOTE\n"
+               "keeps those whose lowest note is NOTE (C/E: --bass E).\n"
                "--svg writes the diagram of POSITION (1..8, 1 by default) as an SVG image on standard\n"
                "output, on white paper unless --screen-colours.\n",
                to);
@@ -90,7 +100,7 @@ int nameShape(const char *frets, const voicing::Tuning &tuning) {
 
 // The diagram as the chord panel draws it, with the barre and the fingers.
 int writeSvg(int argc, char **argv, const ChordVoicing &block, int root, const char *typeName, int position,
-             const voicing::Tuning &tuning, bool screenColours) {
+             const voicing::Tuning &tuning, int capo, bool screenColours) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -98,6 +108,7 @@ int writeSvg(int argc, char **argv, const ChordVoicing &block, int root, const c
     input.position = block.positions[position - 1];
     input.showFingering = 1;
     input.showBarre = 1;
+    input.capo = capo;
     if (!tuning.isStandard()) {
         for (std::size_t s = 0; s < 6; ++s)
             input.stringNames[s] = QString::fromLatin1(
@@ -113,6 +124,32 @@ int writeSvg(int argc, char **argv, const ChordVoicing &block, int root, const c
         return 1;
     }
     return 0;
+}
+
+// One line per voicing: its number, frets, fingers and notes.
+std::string voicingLine(int number, const ChordPosition &p, const voicing::Tuning &tuning, int capo) {
+    const std::array<std::uint8_t, 6> played = voicing::playedFingers(p);
+    unsigned char pitch[6] = {};
+    voicing::soundingPitches(p, tuning, capo, pitch);
+    std::string frets, fingers, notes;
+    for (int s = 0; s < 6; ++s) {
+        const bool muted = p.frets[s] > 24;
+        frets += (s ? " " : "") + (muted ? std::string("x") : std::to_string(p.frets[s]));
+        fingers += (s ? " " : "") + (played[s] >= 1 && played[s] <= 4 ? std::to_string(played[s]) : std::string("-"));
+        if (!muted)
+            notes += std::string(notes.empty() ? "" : " ") + quorchords::noteName(pitch[s]);
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "%4d  %-20s fingers %-12s %s", number, frets.c_str(), fingers.c_str(), notes.c_str());
+    return line;
+}
+
+// "Eb" as the user wrote it, the letter in upper case.
+std::string noteAsWritten(const char *text) {
+    std::string out = text;
+    if (!out.empty())
+        out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
+    return out;
 }
 
 } // namespace
@@ -132,6 +169,8 @@ int main(int argc, char **argv) {
     bool capoGiven = false;
     bool svg = false;
     bool screenColours = false;
+    bool all = false;
+    const char *bassText = nullptr;
     std::vector<const char *> args;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--svg") == 0) {
@@ -158,12 +197,35 @@ int main(int argc, char **argv) {
                 return kUsageError;
             }
             capoGiven = true;
+        } else if (std::strcmp(argv[i], "--all") == 0) {
+            all = true;
+        } else if (std::strcmp(argv[i], "--bass") == 0 && i + 1 < argc) {
+            bassText = argv[++i];
         } else {
             args.push_back(argv[i]);
         }
     }
+    std::optional<int> bass;
+    if (bassText != nullptr) {
+        bass = quorchords::parseNoteName(bassText);
+        if (!bass) {
+            std::fprintf(stderr,
+                         "quor-chords: unknown bass note \"%s\"; use C, C#, Db, D, D#, Eb, E, F, F#, Gb, G, G#, "
+                         "Ab, A, A#, Bb or B\n",
+                         bassText);
+            return kUsageError;
+        }
+        if (!all) {
+            std::fprintf(stderr, "quor-chords: --bass picks among every voicing; it goes with --all\n");
+            return kUsageError;
+        }
+    }
 
     if (args.size() == 2 && std::strcmp(args[0], "--name") == 0) {
+        if (all) {
+            std::fprintf(stderr, "quor-chords: --all lists the voicings of a chord; it takes no --name\n");
+            return kUsageError;
+        }
         if (capoGiven) {
             std::fprintf(stderr, "quor-chords: --name reads frets from the nut; it takes no --capo\n");
             return kUsageError;
@@ -186,7 +248,7 @@ int main(int argc, char **argv) {
     }
     std::optional<int> root;
     std::string typeName;
-    int bass = -1; // a slash chord's bass
+    int slashBass = -1; // a slash chord's bass
     if (args.size() == 1) {
         const music::SymbolReading reading = music::readChordSymbol(args[0]);
         if (!reading.symbol) {
@@ -206,7 +268,7 @@ int main(int argc, char **argv) {
         root = symbol.root;
         typeName = symbol.type;
         if (symbol.hasSlashBass())
-            bass = symbol.bass;
+            slashBass = symbol.bass;
     } else if (args.size() == 2) {
         root = quorchords::parseRoot(args[0]);
         if (!root) {
@@ -240,7 +302,7 @@ int main(int argc, char **argv) {
                          typeName.c_str(), count, position);
             return kUsageError;
         }
-        return writeSvg(argc, argv, block, *root, typeName.c_str(), position, tuning, screenColours);
+        return writeSvg(argc, argv, block, *root, typeName.c_str(), position, tuning, capo, screenColours);
     }
     const std::string rootName = music::spelledRoot(*root, typeName).text();
     std::printf("%s %s: %s\n", rootName.c_str(), typeName.c_str(), alchemy);
@@ -249,6 +311,25 @@ int main(int argc, char **argv) {
     if (capo > 0)
         std::printf("%s shape, capo %d\n", music::spelledRoot(voicing::shapeRoot(*root, capo), typeName).text().c_str(),
                     capo);
+    if (all) {
+        voicing::VoicingFilter filter;
+        // A slash chord's bass, or the one --bass names.
+        filter.bass = bass ? bass : (slashBass >= 0 ? std::optional<int>(slashBass) : std::nullopt);
+        const std::vector<ChordPosition> list = voicing::listVoicings(*root, typeName.c_str(), tuning, capo, filter);
+        const std::string bassName =
+            filter.bass ? (bassText != nullptr ? noteAsWritten(bassText) : std::string(music::sharpName(*filter.bass))) : "";
+        if (list.empty()) {
+            const int lastFret = std::min(voicing::kHighestFret, 24 - capo);
+            const std::string chord = rootName + " " + typeName;
+            std::printf("%s\n", voicing::noVoicingText(chord, bassName, 0, lastFret).c_str());
+            return 1;
+        }
+        std::printf("%zu voicings, the most playable first%s\n", list.size(),
+                    filter.bass ? (", " + bassName + " in the bass").c_str() : "");
+        for (std::size_t i = 0; i < list.size(); ++i)
+            std::printf("%s\n", voicingLine(static_cast<int>(i + 1), list[i], tuning, capo).c_str());
+        return 0;
+    }
     if (count == 0)
         std::printf("No fingering is known for this chord.\n");
     // A slash chord: the fingerings whose lowest sounding note is its bass.
@@ -261,11 +342,11 @@ int main(int argc, char **argv) {
             if (p != 0 && (lowest == 0 || p < lowest))
                 lowest = p;
         }
-        if (bass < 0 || (lowest != 0 && lowest % 12 == bass))
+        if (slashBass < 0 || (lowest != 0 && lowest % 12 == slashBass))
             shown.push_back(i);
     }
-    if (bass >= 0) {
-        const std::string symbol = music::chordSymbol(*root, typeName, bass);
+    if (slashBass >= 0) {
+        const std::string symbol = music::chordSymbol(*root, typeName, slashBass);
         if (shown.empty()) {
             std::printf("No fingering of %s %s has %s lowest; all of them follow.\n", rootName.c_str(),
                         typeName.c_str(), symbol.substr(symbol.rfind('/') + 1).c_str());

@@ -31,7 +31,7 @@ constexpr ChordFormula triad(const char *name, std::initializer_list<int> list, 
 }
 
 // The plain fifth may be left out of seventh and extended chords, the 9th and
-// 11th of 11th and 13th chords, the diminished seventh of "dim"; what names
+// 11th of 11th and 13th chords; what names
 // the chord (third, seventh, added or extended tone, altered fifth or ninth)
 // must sound.
 constexpr ChordFormula kFormulas[] = {
@@ -40,7 +40,7 @@ constexpr ChordFormula kFormulas[] = {
     chord("Minor 7th (m7)", {R, m3, P5, b7}, {R, m3, b7}),
     chord("Major 7th (maj7)", {R, M3, P5, M7}, {R, M3, M7}),
     chord("7th (7)", {R, M3, P5, b7}, {R, M3, b7}),
-    chord("Diminished (dim)", {R, m3, b5, d7}, {R, m3, b5}),
+    chord("Diminished (dim)", {R, m3, b5, d7}, {R, m3, b5, d7}),
     chord("Add 9th (add9)", {R, n9, M3, P5}, {R, n9, M3, P5}),
     chord("Minor add 9th (m add9)", {R, n9, m3, P5}, {R, n9, m3, P5}),
     chord("Augmented (5+)", {R, M3, s5}, {R, M3, s5}),

@@ -21,7 +21,9 @@ inline int shapeRoot(int soundingRoot, int capo) {
 // GetChord(root)), in any other tuning the engine's. Returns GetChord's type
 // number: 0 for a type outside the catalogue. A root outside 0..11 leaves
 // the block empty. Under a capo, a shape that would pass the 24th fret is
-// left out (its position is not valid).
+// left out and the ones after it move up; in standard tuning, where the
+// table then has none left, the engine's fill the block. The engine's
+// always lie below the end of the neck.
 int fingeringsFor(int root, const char *typeName, const Tuning &tuning, int capo, ChordVoicing *block);
 
 // The sounding MIDI note of every string, 0 for a muted one; 0 and pitch

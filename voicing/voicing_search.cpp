@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chord_formula.h"
+#include "playability.h"
 
 namespace voicing {
 
@@ -22,45 +23,28 @@ bool pressed(std::uint8_t fret) {
 struct Candidate {
     std::array<std::uint8_t, 6> frets;
     std::array<std::uint8_t, 6> fingers;
-    int completeness; // chord tones sounding
-    int rootInBass;
-    int fingerCount;
-    int muted;
+    int cost; // playability: lower is what players reach for first
     int handFret; // lowest pressed fret, 0 with none pressed
+    bool withOpenStrings;
 };
 
 bool better(const Candidate &a, const Candidate &b) {
-    if (a.completeness != b.completeness)
-        return a.completeness > b.completeness;
-    if (a.rootInBass != b.rootInBass)
-        return a.rootInBass > b.rootInBass;
-    // A finger and a muted string weigh the same: x x 0 2 3 2 and 0 0 0 2 3 2
-    // compare by where the hand is.
-    if (a.fingerCount + a.muted != b.fingerCount + b.muted)
-        return a.fingerCount + a.muted < b.fingerCount + b.muted;
-    if (a.muted != b.muted)
-        return a.muted < b.muted;
+    if (a.cost != b.cost)
+        return a.cost < b.cost;
     if (a.handFret != b.handFret)
         return a.handFret < b.handFret;
     return a.frets < b.frets;
-}
-
-int fingerCountOf(const std::array<std::uint8_t, 6> &fingers) {
-    unsigned used = 0;
-    for (std::uint8_t f : fingers) {
-        if (f != kNoFinger)
-            used |= 1u << f;
-    }
-    return std::popcount(used);
 }
 
 // One search over the frets base..base+3 (and the open strings), keeping the
 // fingerings whose lowest pressed fret is base.
 class WindowSearch {
 public:
-    WindowSearch(const ChordFormula &f, int root, const Tuning &t, int base, std::vector<Candidate> &out)
-        : m_formula(f), m_root(root), m_tuning(t), m_base(base), m_out(out) {
-        const int top = std::min(base + kHandSpan - 1, kHighestFret);
+    WindowSearch(const ChordFormula &f, int root, const Tuning &t, int base, int highestFret, Reach reach,
+                 std::vector<Candidate> &out)
+        : m_formula(f), m_root(root), m_tuning(t), m_base(base), m_reach(reach), m_out(out) {
+        const int span = reach == Reach::Stretched ? kWideHandSpan : kHandSpan;
+        const int top = std::min(base + span - 1, highestFret);
         for (int s = 0; s < kStrings; ++s) {
             Options &o = m_options[static_cast<std::size_t>(s)];
             o.count = 0;
@@ -130,8 +114,10 @@ private:
                     next.lowestTone = tone;
                 next.tones = static_cast<ToneSet>(next.tones | (1u << tone));
                 next.atBase = st.atBase || fret == m_base;
-                if (fret > m_base && ++next.aboveBase > 3)
-                    continue; // finger 1 holds the lowest fret, three are left
+                // Finger 1 holds the lowest fret, three are left (a stretched
+                // hand lays them across strings).
+                if (fret > m_base && ++next.aboveBase > 3 && m_reach == Reach::Hand)
+                    continue;
             }
             m_frets[static_cast<std::size_t>(s)] = fret;
             visit(s + 1, next);
@@ -160,13 +146,11 @@ private:
         }
         Candidate c{};
         c.frets = m_frets;
-        if (!assignFingers(c.frets, c.fingers))
+        if (!assignFingers(c.frets, c.fingers, m_reach))
             return;
-        c.completeness = std::popcount(st.tones);
-        c.rootInBass = st.lowestTone == 0 ? 1 : 0;
-        c.fingerCount = fingerCountOf(c.fingers);
-        c.muted = static_cast<int>(std::count(c.frets.begin(), c.frets.end(), kMuted));
+        c.cost = playabilityCost(c.frets, c.fingers, m_formula, m_root, m_tuning);
         c.handFret = st.atBase ? m_base : 0;
+        c.withOpenStrings = std::find(c.frets.begin(), c.frets.end(), std::uint8_t{0}) != c.frets.end();
         m_out.push_back(c);
     }
 
@@ -174,6 +158,7 @@ private:
     int m_root;
     const Tuning &m_tuning;
     int m_base;
+    Reach m_reach;
     std::vector<Candidate> &m_out;
     std::array<Options, kStrings> m_options{};
     std::array<std::uint8_t, kStrings> m_frets{};
@@ -181,7 +166,68 @@ private:
 
 } // namespace
 
-bool assignFingers(const std::array<std::uint8_t, 6> &frets, std::array<std::uint8_t, 6> &fingers) {
+namespace {
+
+// One finger across the notes of a fret wherever the strings between them
+// are pressed at that fret or above (a barre, on any fret): the stretched
+// hand's fingering.
+bool stretchedFingers(const std::array<std::uint8_t, 6> &frets, std::array<std::uint8_t, 6> &fingers) {
+    struct Unit {
+        int fret;
+        int strings; // bit per string
+    };
+    Unit units[6];
+    int n = 0;
+    int low = 99, high = 0;
+    for (int s = 0; s < 6; ++s) {
+        const int fret = frets[static_cast<std::size_t>(s)];
+        if (!pressed(frets[static_cast<std::size_t>(s)]))
+            continue;
+        low = std::min(low, fret);
+        high = std::max(high, fret);
+        // Joins the last unit on this fret when nothing between them is
+        // open, muted or lower.
+        int join = -1;
+        for (int u = n - 1; u >= 0 && join == -1; --u) {
+            if (units[u].fret != fret)
+                continue;
+            const int from = 31 - std::countl_zero(static_cast<unsigned>(units[u].strings));
+            bool covered = true;
+            for (int between = from + 1; between < s; ++between) {
+                const std::uint8_t f = frets[static_cast<std::size_t>(between)];
+                covered = covered && pressed(f) && f >= fret;
+            }
+            join = covered ? u : -2;
+        }
+        if (join >= 0)
+            units[join].strings |= 1 << s;
+        else
+            units[n++] = {fret, 1 << s};
+    }
+    if (n == 0 || n > 4 || high - low >= kWideHandSpan)
+        return false;
+    std::stable_sort(units, units + n, [](const Unit &a, const Unit &b) { return a.fret < b.fret; });
+    std::array<std::uint8_t, 6> out;
+    out.fill(kNoFinger);
+    int nextFinger = 1;
+    for (int i = 0; i < n; ++i) {
+        const int natural = 1 + units[i].fret - low;
+        const int finger = std::max(nextFinger, std::min(natural, 4 - (n - i - 1)));
+        for (int s = 0; s < 6; ++s) {
+            if (units[i].strings >> s & 1)
+                out[static_cast<std::size_t>(s)] = static_cast<std::uint8_t>(finger);
+        }
+        nextFinger = finger + 1;
+    }
+    fingers = out;
+    return true;
+}
+
+} // namespace
+
+bool assignFingers(const std::array<std::uint8_t, 6> &frets, std::array<std::uint8_t, 6> &fingers, Reach reach) {
+    if (reach == Reach::Stretched)
+        return assignFingers(frets, fingers, Reach::Hand) || stretchedFingers(frets, fingers);
     int order[6];
     int n = 0;
     for (int s = 0; s < 6; ++s) {
@@ -243,56 +289,73 @@ bool assignFingers(const std::array<std::uint8_t, 6> &frets, std::array<std::uin
 
 namespace {
 
-std::vector<Candidate> rankedCandidates(int root, const char *typeName, const Tuning &tuning) {
+std::vector<Candidate> rankedCandidates(int root, const char *typeName, const Tuning &tuning, int highestFret,
+                                        Reach reach) {
     std::vector<Candidate> found;
     const ChordFormula *formula = formulaOf(typeName);
-    if (formula == nullptr || root < 0 || root > 11)
+    highestFret = std::min(highestFret, kHighestFret);
+    if (formula == nullptr || root < 0 || root > 11 || highestFret < 0)
         return found;
     found.reserve(512);
-    for (int base = 1; base + kHandSpan - 1 <= kHighestFret; ++base)
-        WindowSearch(*formula, root, tuning, base, found).run();
+    // A window starts on every fret a hand can take; near the end of the
+    // neck the last ones are shorter.
+    for (int base = 1; base <= std::max(1, highestFret) && base + kHandSpan - 1 <= kHighestFret; ++base)
+        WindowSearch(*formula, root, tuning, base, highestFret, reach, found).run();
     std::sort(found.begin(), found.end(), better);
     return found;
 }
 
 } // namespace
 
-std::vector<ChordPosition> allVoicings(int root, const char *typeName, const Tuning &tuning) {
+std::vector<ChordPosition> allVoicings(int root, const char *typeName, const Tuning &tuning, int highestFret,
+                                       Reach reach) {
     std::vector<ChordPosition> out;
-    for (const Candidate &c : rankedCandidates(root, typeName, tuning)) {
+    for (const Candidate &c : rankedCandidates(root, typeName, tuning, highestFret, reach)) {
         ChordPosition p{};
         std::copy(c.frets.begin(), c.frets.end(), p.frets);
         std::copy(c.fingers.begin(), c.fingers.end(), p.fingers);
         p.valid = 1;
+        p.moveable = c.withOpenStrings ? 0 : 1;
         out.push_back(p);
     }
     return out;
 }
 
-int findVoicings(int root, const char *typeName, const Tuning &tuning, ChordVoicing *block) {
+int findVoicings(int root, const char *typeName, const Tuning &tuning, ChordVoicing *block, int highestFret) {
     // Cleared as GetChord clears: the moveable flag of an empty record stays.
     for (ChordPosition &p : block->positions) {
         std::memset(p.frets, 0, sizeof p.frets);
         std::memset(p.fingers, 0, sizeof p.fingers);
         p.valid = 0;
     }
-    const std::vector<Candidate> found = rankedCandidates(root, typeName, tuning);
+    const std::vector<Candidate> found = rankedCandidates(root, typeName, tuning, highestFret, Reach::Hand);
 
-    // The best of each stretch of the neck first; then a second of each
-    // stretch, and so on, while fewer than eight are picked.
+    // Greedy: the candidate whose cost, with what crowds it among those
+    // picked, is lowest.
     std::vector<const Candidate *> picked;
+    std::vector<int> crowding(found.size(), 0);
     std::vector<bool> taken(found.size(), false);
-    for (int perStretch = 1; perStretch <= ZV_POSITIONS && picked.size() < ZV_POSITIONS; ++perStretch) {
-        for (std::size_t i = 0; i < found.size() && picked.size() < ZV_POSITIONS; ++i) {
+    while (picked.size() < ZV_POSITIONS) {
+        std::size_t best = found.size();
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            if (!taken[i] && (best == found.size() || found[i].cost + crowding[i] < found[best].cost + crowding[best]))
+                best = i;
+        }
+        if (best == found.size())
+            break;
+        taken[best] = true;
+        const Candidate &p = found[best];
+        picked.push_back(&p);
+        for (std::size_t i = 0; i < found.size(); ++i) {
             if (taken[i])
                 continue;
-            const auto near = std::count_if(picked.begin(), picked.end(), [&](const Candidate *p) {
-                return std::abs(p->handFret - found[i].handFret) < kHandSpan;
-            });
-            if (near < perStretch) {
-                picked.push_back(&found[i]);
-                taken[i] = true;
-            }
+            if (p.withOpenStrings == found[i].withOpenStrings && std::abs(p.handFret - found[i].handFret) < kHandSpan)
+                crowding[i] += kCrowdedStretchCost;
+            int differ = 0;
+            for (int s = 0; s < kStrings; ++s)
+                differ += p.frets[static_cast<std::size_t>(s)] != found[i].frets[static_cast<std::size_t>(s)] ? 1 : 0;
+            if (differ <= 1)
+                crowding[i] += kVariantCost;
         }
     }
     std::stable_sort(picked.begin(), picked.end(),
@@ -306,7 +369,7 @@ int findVoicings(int root, const char *typeName, const Tuning &tuning, ChordVoic
         p.valid = 1;
         // Without an open string the shape slides along the neck as a
         // table shape does (the octave shift takes it).
-        p.moveable = std::none_of(c->frets.begin(), c->frets.end(), [](std::uint8_t f) { return f == 0; }) ? 1 : 0;
+        p.moveable = c->withOpenStrings ? 0 : 1;
     }
     return count;
 }

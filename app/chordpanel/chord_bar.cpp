@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStatusTipEvent>
 
@@ -14,6 +16,7 @@
 #include "chordpanel/chord_info_dialog.h"
 #include "chordpanel/chord_settings_dialog.h"
 #include "chordpanel/pattern_dialog.h"
+#include "chordpanel/voicing_browser.h"
 #include "core/command_dispatcher.h"
 #include "core/command_table.h"
 #include "res/ids.h"
@@ -128,6 +131,17 @@ void CChordBar::hideEvent(QHideEvent *event) {
     m_commands.scheduleUpdate();
 }
 
+void CChordBar::contextMenuEvent(QContextMenuEvent *event) {
+    // The panel's own dialogs, as its menu has them.
+    QMenu menu(this);
+    for (int id : {ID_CHORD_MORE_VOICINGS, ID_CHORD_INFO, ID_CHORD_SETTINGS, ID_TUNING_AND_CAPO}) {
+        if (QAction *action = m_commands.action(id))
+            menu.addAction(action);
+    }
+    if (!menu.isEmpty())
+        menu.exec(event->globalPos());
+}
+
 void CChordBar::connectCommands() {
     // Every chord-panel and player command's rule comes from the model.
     // (Shut up, which the fretboard shares, the main frame sets: the model's
@@ -153,6 +167,13 @@ void CChordBar::connectCommands() {
         CChordInfoDlg dialog(makeChordInfo(c.rootName(), c.root(), c.typeName(), m_model.block(), c.position(),
                                            m_state.tuning().tuning(), m_state.tuning().capo()),
                              window());
+        dialog.exec();
+    });
+
+    m_commands.setRule(ID_CHORD_MORE_VOICINGS, rule(ID_CHORD_MORE_VOICINGS));
+    m_commands.setHandler(ID_CHORD_MORE_VOICINGS, [this] {
+        VoicingBrowserDialog dialog(
+            m_state, [this](const ChordPitches &pitches) { m_player.strum(pitches, false); }, window());
         dialog.exec();
     });
 

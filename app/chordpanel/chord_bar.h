@@ -47,6 +47,8 @@ protected:
     // the drag of the current chord, as one over the diagram does.
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // "More voicings...", the chord info, the settings and the tuning.
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:

@@ -162,6 +162,11 @@ void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input) {
             painter.setPen(style.highFretColour);
         mirror.text(painter, 4, 16 + 18 * r, QString::number(n));
     }
+    if (input.capo > 0) {
+        // Under the grid, as chord charts write it.
+        painter.setPen(style.gridColour);
+        mirror.text(painter, 28, 143, QStringLiteral("capo %1").arg(input.capo));
+    }
 
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.setFont(style.fingerFont);

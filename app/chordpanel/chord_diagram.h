@@ -37,6 +37,9 @@ struct ChordDiagramInput {
     // Another tuning's string names, low string first; empty names draw
     // standard tuning's "E  A  D  G  B  E".
     std::array<QString, 6> stringNames{};
+    // The capo's fret: the frets count from it, and "capo N" under the
+    // grid says so. 0 for none.
+    int capo = 0;
     // The colours and drawing objects; null for the screen's.
     const ChordDiagramStyle *style = nullptr;
 };

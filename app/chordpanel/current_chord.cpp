@@ -156,6 +156,7 @@ ChordDiagramInput CurrentChordModel::diagramInput() const {
     input.showBarre = settings.showBarre;
     input.markRootNote = settings.chordMarkRootNote;
     input.mirrored = m_state.view().leftHanded();
+    input.capo = m_state.tuning().capo();
     if (!m_state.tuning().tuning().isStandard()) {
         for (std::size_t s = 0; s < 6; ++s)
             input.stringNames[s] = QString::fromLatin1(music::noteName(
@@ -284,6 +285,7 @@ std::optional<CommandState> CurrentChordModel::commandState(int id, bool fretboa
     case ID_CHORD_OCTAVE_SHIFT:
         return octaveShiftState();
     case ID_CHORD_INFO:
+    case ID_CHORD_MORE_VOICINGS:
         return chordInfoState();
     case ID_CHORD_SETTINGS:
         return settingsState();

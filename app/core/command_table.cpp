@@ -57,6 +57,7 @@ const std::vector<CommandStrings> kStrings = {
     {ID_VIEW_ZOOM_NEXT_START, "A new zoom applies when Quor starts again", "Zoom"},
     {ID_NEXT_PANE, "Switch to the next window pane", "Next Pane"},
     // Window
+    {ID_FILE_CLOSE, "Close the active sequence; asks to save its changes", "Close sequence"},
     {ID_WINDOW_CASCADE, "Arrange windows so they overlap", "Cascade Windows"},
     {ID_WINDOW_TILE, "Arrange windows as non-overlapping tiles", "Tile Windows"},
     {ID_WINDOW_ARRANGE, "Arrange icons at the bottom of the window", "Arrange Icons"},
@@ -86,6 +87,7 @@ const std::vector<CommandStrings> kStrings = {
     {ID_SEQ_GO_TO_END, "Go to the end of sequence", "Go to end"},
     {ID_SEQ_INVERT, "Inverts the sequence", "Invert"},
     {ID_TUNING_AND_CAPO, "Chooses the strings' tuning and a capo", "Tuning and capo"},
+    {ID_CHORD_MORE_VOICINGS, "Shows every playable voicing of the current chord", "More voicings"},
     {ID_SEQ_TRANSPOSE, "Moves the selected chord or the whole sequence up or down by semitones", "Transpose"},
     {ID_SEQ_SEND_TO_CHORD_PANEL, "Send selected chord to Velisto", "Send selection to Velisto"},
     {ID_SEQ_PROPERTIES, "Shows the sequence properties dialog", "Sequence properties"},
@@ -274,6 +276,7 @@ std::vector<MenuItem> buildMainMenu() {
                 cmd(ID_CHORD_OCTAVE_SHIFT, "&Octave shift"),
                 sep(),
                 cmd(ID_CHORD_INFO, "&Get chord info..."),
+                cmd(ID_CHORD_MORE_VOICINGS, "&More voicings..."),
                 sep(),
                 cmd(ID_CHORD_SETTINGS, "&Settings..."),
                 cmd(ID_TUNING_AND_CAPO, "&Tuning and capo..."),
@@ -306,6 +309,7 @@ std::vector<MenuItem> buildMainMenu() {
             }),
         sub("&Window",
             {
+                cmd(ID_FILE_CLOSE, "C&lose\tCtrl+F4"),
                 cmd(ID_WINDOW_CASCADE, "&Cascade"),
                 cmd(ID_WINDOW_TILE, "&Tile"),
                 cmd(ID_WINDOW_ARRANGE, "&Arrange Icons"),
@@ -387,6 +391,7 @@ const std::vector<Accelerator> &mainAccelerators() {
         {"Ctrl+Ins", ID_EDIT_COPY},    {"Ctrl+V", ID_EDIT_PASTE},  {"Shift+Ins", ID_EDIT_PASTE},
         {"F6", ID_NEXT_PANE},          {"Shift+F6", ID_PREV_PANE}, {"F1", ID_HELP},
         {"Shift+F1", ID_CONTEXT_HELP}, {"Ctrl+Y", ID_EDIT_REDO},   {"Ctrl+Shift+Z", ID_EDIT_REDO},
+        {"Ctrl+F4", ID_FILE_CLOSE},    {"Ctrl+W", ID_FILE_CLOSE},
     };
     return table;
 }

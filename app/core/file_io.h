@@ -14,11 +14,22 @@ class QIODevice;
 struct FileResult {
     bool ok = true;
     QString message;
+    // The system's errno value of a failed open, 0 when there was none.
+    int error = 0;
 
     static FileResult success() { return {}; }
-    static FileResult failure(QString message) { return {false, std::move(message)}; }
+    static FileResult failure(QString message, int error = 0) { return {false, std::move(message), error}; }
     explicit operator bool() const { return ok; }
 };
+
+// File names are bytes. A name that is not UTF-8 ("bad\xff.cms") keeps
+// each byte that does not decode as the lone surrogate U+DC80 + byte, so
+// nativePath gives the same bytes back and the file opens by its name.
+// Valid names decode as QFile::decodeName does.
+QString pathFromNative(QByteArrayView bytes);
+QByteArray nativePath(const QString &path);
+// Whether path holds a byte that is not UTF-8 (see pathFromNative).
+bool hasUndecodableBytes(const QString &path);
 
 // Opens path for reading without ever blocking: only a regular file (links
 // followed) of at most maxBytes opens; a FIFO, a device, a socket or a folder
@@ -76,5 +87,7 @@ FileResult writeFileBytes(const QString &path, QByteArrayView data);
 
 // The message for a write to path that failed with errno value error:
 // "Access to %1 was denied." when a permission is missing, otherwise the
-// general text followed by the system's reason.
+// general text followed by the system's reason. A save writes a new file
+// beside the old one, so a writable file in a folder that takes no new
+// file says that of the folder.
 QString writeErrorText(const QString &path, int error);

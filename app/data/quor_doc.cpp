@@ -4,13 +4,15 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <array>
+#include <utility>
 
 #include "core/messages.h"
 #include "data/archive.h"
 
 namespace {
 
-const char *const kFormatError = "Unexpected file format.";
 const char *const kFrameworkCaption = "Quor";
 
 // Bytes after the chords: 19 int32, two bytes, two more int32.
@@ -34,29 +36,68 @@ void writeSettings(ArchiveWriter &ar, const SequenceSettings &s) {
     ar.writeInt32(s.viewChordThumbnail);
 }
 
-void readSettings(ArchiveReader &ar, SequenceSettings &s) {
-    s.thumbnailColour = colour(ar.readInt32());
-    s.backgroundColour = colour(ar.readInt32());
-    s.selectionColour = colour(ar.readInt32());
-    s.separatorsColour = colour(ar.readInt32());
-    s.normalTextColour = colour(ar.readInt32());
-    s.chordNamesColour = colour(ar.readInt32());
-    s.commentsColour = colour(ar.readInt32());
-    s.titleColour = colour(ar.readInt32());
-    s.viewChordType = ar.readInt32();
-    s.viewChordPitch = ar.readInt32();
-    s.viewPosition = ar.readInt32();
-    s.viewChordNumber = ar.readInt32();
-    s.separation = std::clamp(ar.readInt32(), 0, 3);
-    s.repeat = ar.readInt32();
-    s.trackChordPanel = ar.readInt32();
-    s.trackFretboard = ar.readInt32();
-    s.trackCurrentChord = ar.readInt32();
-    s.autorewind = ar.readInt32();
-    s.instrument = std::min<std::uint8_t>(ar.readUInt8(), 127);
-    s.noteDecay = validNoteDecay(ar.readUInt8());
-    s.speed = std::clamp(ar.readInt32(), kMinSequenceSpeed, kMaxSequenceSpeed);
-    s.viewChordThumbnail = ar.readInt32();
+// Reads the settings block; false with why when a value is one no
+// sequence holds. Values just outside their tables are brought in.
+bool readSettings(ArchiveReader &ar, SequenceSettings &s, QString &why) {
+    std::array<std::int32_t, 18> v{};
+    for (std::int32_t &value : v)
+        value = ar.readInt32();
+    const std::uint8_t instrument = ar.readUInt8();
+    const std::uint8_t noteDecay = ar.readUInt8();
+    const std::int32_t speed = ar.readInt32();
+    const std::int32_t viewChordThumbnail = ar.readInt32();
+    if (!ar.ok()) {
+        why = QStringLiteral("it ends in the settings after the chords");
+        return false;
+    }
+    static const char *const kNames[] = {
+        "thumbnail colour", "background colour", "selection colour", "separators colour",
+        "normal text colour", "chord names colour", "comments colour", "title colour",
+        "view chord type", "view chord pitch", "view position", "view chord number",
+        "separation", "repeat", "track chord in chord panel", "track on the fretboard",
+        "track current chord", "autorewind"};
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (!isStoredSmallValue(v[i])) {
+            why = QStringLiteral("the setting %1 is %2").arg(QLatin1String(kNames[i])).arg(v[i]);
+            return false;
+        }
+    }
+    for (const auto &[name, value] : {std::pair{"speed", speed}, std::pair{"view chord thumbnail", viewChordThumbnail}}) {
+        if (!isStoredSmallValue(value)) {
+            why = QStringLiteral("the setting %1 is %2").arg(QLatin1String(name)).arg(value);
+            return false;
+        }
+    }
+    s.thumbnailColour = colour(v[0]);
+    s.backgroundColour = colour(v[1]);
+    s.selectionColour = colour(v[2]);
+    s.separatorsColour = colour(v[3]);
+    s.normalTextColour = colour(v[4]);
+    s.chordNamesColour = colour(v[5]);
+    s.commentsColour = colour(v[6]);
+    s.titleColour = colour(v[7]);
+    s.viewChordType = v[8];
+    s.viewChordPitch = v[9];
+    s.viewPosition = v[10];
+    s.viewChordNumber = v[11];
+    s.separation = std::clamp(v[12], 0, 3);
+    s.repeat = v[13];
+    s.trackChordPanel = v[14];
+    s.trackFretboard = v[15];
+    s.trackCurrentChord = v[16];
+    s.autorewind = v[17];
+    s.instrument = std::min<std::uint8_t>(instrument, 127);
+    s.noteDecay = validNoteDecay(noteDecay);
+    s.speed = std::clamp(speed, kMinSequenceSpeed, kMaxSequenceSpeed);
+    s.viewChordThumbnail = viewChordThumbnail;
+    return true;
+}
+
+// A text someone typed holds no control character but tab and line breaks.
+bool isTypedText(QStringView text) {
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        return (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c.unicode() == 0x7F;
+    });
 }
 
 } // namespace
@@ -72,9 +113,9 @@ std::uint8_t validNoteDecay(std::uint8_t value) {
 CQuorDoc::CQuorDoc(const SequenceSettings &defaults) : m_defaults(defaults) {}
 
 bool CQuorDoc::OnNewDocument() {
-    title = QStringLiteral("Untitled  chord sequence");
-    subtitle = QStringLiteral("Add here a subtitle... ");
-    author = QStringLiteral("Add here your name and copyright...");
+    title = kNewSequenceTitle;
+    subtitle = kNewSequenceSubtitle;
+    author = kNewSequenceAuthor;
     comments.clear();
     chords.clear();
     settings = m_defaults;
@@ -84,14 +125,15 @@ bool CQuorDoc::OnNewDocument() {
     return true;
 }
 
-FileResult CQuorDoc::load(const QString &path) {
+FileResult CQuorDoc::load(const QString &path, qint64 maxBytes) {
     QByteArray bytes;
-    if (FileResult read = readFileBytes(path, bytes, kMaxSequenceFileBytes); !read) {
+    if (FileResult read = readFileBytes(path, bytes, maxBytes); !read) {
         return read;
     }
     ArchiveReader ar(bytes);
-    if (!Serialize(ar)) {
-        return FileResult::failure(QString::fromLatin1(kFormatError));
+    QString why;
+    if (!Serialize(ar, &why)) {
+        return FileResult::failure(QStringLiteral("%1 is not a chord sequence: %2.").arg(path, why));
     }
     FileResult result = FileResult::success();
     SequenceExtensionRead read = readSequenceExtension(QByteArrayView(bytes).sliced(ar.position()));
@@ -105,12 +147,26 @@ FileResult CQuorDoc::load(const QString &path) {
     return result;
 }
 
-FileResult CQuorDoc::save(const QString &path) {
+FileResult CQuorDoc::save(const QString &path, qint64 maxBytes, const std::function<bool()> &keepGoing) {
     ArchiveWriter ar(90 + static_cast<qsizetype>(chords.size()) * (CChord::kMinRecordBytes + 40) +
                      kSettingsBytes);
     Serialize(ar);
     writeSequenceExtension(ar, extension);
-    if (FileResult written = writeFileBytes(path, ar.data()); !written) {
+    // What the reader would refuse is not written: the old file stays.
+    if (ar.data().size() > maxBytes)
+        return FileResult::failure(
+            QStringLiteral("%1 was not written: the sequence takes %2 bytes, more than a sequence file can hold.")
+                .arg(path)
+                .arg(ar.data().size()));
+    SafeFileWriter writer(path);
+    if (FileResult opened = writer.open(); !opened)
+        return opened;
+    writer.write(ar.data());
+    if (keepGoing && !keepGoing()) {
+        writer.cancel();
+        return FileResult::failure(QStringLiteral("%1 was not written: stopped.").arg(path));
+    }
+    if (FileResult written = writer.commit(); !written) {
         return written;
     }
     m_pathName = path;
@@ -123,12 +179,13 @@ bool CQuorDoc::OnOpenDocument(const QString &path) {
     {
         QFile file;
         if (const FileResult opened = openRegularFile(file, path, kMaxSequenceFileBytes); !opened) {
-            // A FIFO, a device or a huge file opens but is refused: say why.
-            const QFileInfo info(path);
-            if (info.exists() && (!info.isFile() || info.size() > kMaxSequenceFileBytes))
-                showMessage(opened.message, QString::fromLatin1(kFrameworkCaption), MessageIcon::Warning);
-            else
+            // A name that is not there gets the program's own words; any
+            // other reason (a FIFO, a device, a huge file, a link loop, no
+            // permission) is said as it is.
+            if (opened.error == ENOENT || opened.error == ENOTDIR)
                 showMessage(QStringLiteral("Can not open ") + path, QStringLiteral("Quor Error!"));
+            else
+                showMessage(opened.message, QString::fromLatin1(kFrameworkCaption), MessageIcon::Warning);
             return false;
         }
     }
@@ -161,47 +218,76 @@ void CQuorDoc::Serialize(ArchiveWriter &ar) const {
     writeSettings(ar, settings);
 }
 
-bool CQuorDoc::Serialize(ArchiveReader &ar) {
+bool CQuorDoc::Serialize(ArchiveReader &ar, QString *why) {
     // The chords repeat a few names: with the pool a record costs one
     // allocation, the chord itself, instead of one more for each name.
     TextPool names;
     ar.setTextPool(&names);
-    const bool read = readDocument(ar);
+    QString reason;
+    const bool read = readDocument(ar, reason);
     ar.setTextPool(nullptr);
+    if (!read && why != nullptr)
+        *why = reason;
     return read;
 }
 
-bool CQuorDoc::readDocument(ArchiveReader &ar) {
-    // Everything goes into locals first, so a file that ends early leaves
+bool CQuorDoc::readDocument(ArchiveReader &ar, QString &why) {
+    // Everything goes into locals first, so a file that is refused leaves
     // the document as it was.
-    QString newTitle = ar.readCountedString();
-    QString newSubtitle = ar.readCountedString();
-    QString newAuthor = ar.readCountedString();
-    QString newComments = ar.readCountedString();
-    const std::int32_t count = ar.readInt32();
-    std::vector<std::unique_ptr<CChord>> newChords;
-    // No more records than the bytes left can hold, whatever the count says.
-    newChords.reserve(
-        static_cast<std::size_t>(std::clamp<qsizetype>(count, 0, ar.remaining() / CChord::kMinRecordBytes)));
-    for (std::int32_t i = 0; i < count && ar.ok(); ++i) {
-        auto chord = std::make_unique<CChord>();
-        if (chord->Serialize(ar)) {
-            newChords.push_back(std::move(chord));
+    if (ar.atEnd()) {
+        why = QStringLiteral("it is empty");
+        return false;
+    }
+    const char *const textNames[] = {"title", "subtitle", "author", "comments"};
+    std::array<QString, 4> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        texts[i] = ar.readCountedString();
+        if (!ar.ok()) {
+            why = QStringLiteral("it ends in the %1").arg(QLatin1String(textNames[i]));
+            return false;
         }
+        if (!isTypedText(texts[i])) {
+            why = QStringLiteral("there are control characters in the %1").arg(QLatin1String(textNames[i]));
+            return false;
+        }
+    }
+    const std::int32_t count = ar.readInt32();
+    if (!ar.ok()) {
+        why = QStringLiteral("it ends before the chord count");
+        return false;
+    }
+    // A count of 0 or below is an empty sequence; a larger one than the
+    // bytes left can hold is no count at all.
+    if (count > ar.remaining() / CChord::kMinRecordBytes) {
+        why = QStringLiteral("it counts %1 chords, more than its %2 bytes can hold")
+                  .arg(count)
+                  .arg(ar.remaining() + ar.position());
+        return false;
+    }
+    std::vector<std::unique_ptr<CChord>> newChords;
+    newChords.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto chord = std::make_unique<CChord>();
+        QString chordWhy;
+        if (!chord->readRecord(ar, chordWhy)) {
+            why = QStringLiteral("chord %1 %2").arg(i + 1).arg(chordWhy);
+            return false;
+        }
+        newChords.push_back(std::move(chord));
     }
     std::int32_t newSelected = ar.readInt32();
     SequenceSettings newSettings;
-    readSettings(ar, newSettings);
-    if (!ar.ok()) {
+    if (!readSettings(ar, newSettings, why))
         return false;
-    }
+    // Any selection is taken: one outside the chords (the original kept the
+    // index when it removed every chord) is no selection.
     if (newSelected < -1 || newSelected >= static_cast<std::int32_t>(newChords.size())) {
         newSelected = -1;
     }
-    title = std::move(newTitle);
-    subtitle = std::move(newSubtitle);
-    author = std::move(newAuthor);
-    comments = std::move(newComments);
+    title = std::move(texts[0]);
+    subtitle = std::move(texts[1]);
+    author = std::move(texts[2]);
+    comments = std::move(texts[3]);
     chords = std::move(newChords);
     selected = newSelected;
     settings = newSettings;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,9 +19,14 @@
 class ArchiveReader;
 class ArchiveWriter;
 
-// Far more chords than any sequence has; a larger file is not read, so a
-// wrong file never takes all memory.
+// Far more chords than any sequence has; a larger file is neither read, so
+// a wrong file never takes all memory, nor written.
 constexpr qint64 kMaxSequenceFileBytes = qint64(1) << 30;
+
+// The texts a new sequence starts with, which ask the user to write their own.
+inline const QString kNewSequenceTitle = QStringLiteral("Untitled  chord sequence");
+inline const QString kNewSequenceSubtitle = QStringLiteral("Add here a subtitle... ");
+inline const QString kNewSequenceAuthor = QStringLiteral("Add here your name and copyright...");
 
 class CQuorDoc {
 public:
@@ -59,8 +65,8 @@ public:
     bool OnNewDocument();
 
     // Opens the ".cms" file at path. On failure shows why ("Can not open "
-    // and the path, or "Unexpected file format.") and returns false with
-    // the document unchanged.
+    // and the path, or "PATH is not a chord sequence: ...") and returns
+    // false with the document unchanged.
     bool OnOpenDocument(const QString &path);
     // Saves to path; on failure shows why and returns false. The old file
     // stays whole when the save fails.
@@ -68,17 +74,28 @@ public:
 
     // The same without message boxes: the failure carries the message. A
     // damaged extension block is left out and the rest read: the result is
-    // a success whose message says so.
-    FileResult load(const QString &path);
-    FileResult save(const QString &path);
+    // a success whose message says so. Both keep to the same bound, so what
+    // is saved opens again.
+    FileResult load(const QString &path, qint64 maxBytes = kMaxSequenceFileBytes);
+    // keepGoing, when given, is asked before the file replaces the old
+    // one: false throws the new bytes away and the old file stays.
+    FileResult save(const QString &path, qint64 maxBytes = kMaxSequenceFileBytes,
+                    const std::function<bool()> &keepGoing = {});
 
     // The file's bytes: four counted strings, the chord count, the chords,
     // the selected index and the settings.
     void Serialize(ArchiveWriter &ar) const;
-    // Reads the file's bytes. Returns false and changes nothing when the
-    // data ends early. Values that index tables (colours, separation,
-    // instrument, note decay, speed, selected) are brought into range.
-    bool Serialize(ArchiveReader &ar);
+    // Reads the file's bytes, checked whole before anything changes.
+    // Returns false, changes nothing and says why (in *why, a phrase:
+    // "chord 3 has the unknown type 'Foo'") when the data ends early or a
+    // field holds what no sequence holds: a count or a length beyond the
+    // bytes left, a type or root name the chord panel does not list, a
+    // fret, finger or flag outside its range, a text with control
+    // characters, a setting far outside its table. Values just outside
+    // their tables (colours, separation, instrument, note decay, speed,
+    // selected, a chord's position and pattern length) are brought into
+    // range. Bytes after the last field are not read.
+    bool Serialize(ArchiveReader &ar, QString *why = nullptr);
 
     // Deletes every chord; the selected index is kept. Returns whether
     // there was a chord to delete.
@@ -93,7 +110,7 @@ public:
     void setModified(bool modified = true) { m_modified = modified; }
 
 private:
-    bool readDocument(ArchiveReader &ar);
+    bool readDocument(ArchiveReader &ar, QString &why);
 
     const SequenceSettings &m_defaults;
     QString m_pathName;

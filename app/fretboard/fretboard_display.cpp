@@ -43,6 +43,23 @@ void drawInlayDot(QPainter &p, const HorizontalMirror &mirror, int x, int y, con
     mirror.fill(p, x - 1, y + 2, 3, 1, colour);
 }
 
+// A fret's number under the neck, centred on its column, in the painter's
+// font and pen.
+void drawFretNumber(QPainter &p, const HorizontalMirror &mirror, int fret) {
+    const QString number = QString::number(fret);
+    const QRectF ink = QFontMetricsF(p.font(), p.device()).tightBoundingRect(number);
+    // Ink from column a to column b - 1 is centred on column c when a + b - 1 = 2c.
+    const qreal left = mirror.column(fretMarkerColumn(fret)) + 0.5 - (ink.left() + ink.right()) / 2;
+    // Zoomed, the glyphs are drawn at the device's resolution, where a
+    // hinted glyph may reach a device pixel lower than its outline says,
+    // and the board's last row would cut it: there the baseline sits a
+    // device pixel higher, on the device's grid.
+    const qreal ratio = p.device() != nullptr ? p.device()->devicePixelRatio() : 1.0;
+    const qreal outline = kFretNumberBottom + 1 - ink.bottom();
+    const qreal baseline = ratio > 1.0 ? std::floor(outline * ratio - 1.0) / ratio : std::round(outline);
+    p.drawText(QPointF(std::round(left), baseline), number);
+}
+
 // The inlay dots and the fret numbers under the neck. Each number is
 // centred on its fret's column, in the plain and the mirrored view alike,
 // and still reads left to right.
@@ -51,7 +68,6 @@ void drawFretMarkers(QPainter &p, const HorizontalMirror &mirror, const QColor &
     p.setFont(chordDiagramStyle().labelFont);
     p.setPen(colour);
     p.setBackgroundMode(Qt::TransparentMode);
-    const QFontMetricsF metrics(p.font());
     for (int fret : kFretMarkerFrets) {
         const int x = fretMarkerColumn(fret);
         if (isDoubleDotFret(fret)) {
@@ -61,12 +77,7 @@ void drawFretMarkers(QPainter &p, const HorizontalMirror &mirror, const QColor &
         } else {
             drawInlayDot(p, mirror, x, kSingleDotRow, colour);
         }
-        const QString number = QString::number(fret);
-        const QRectF ink = metrics.tightBoundingRect(number);
-        // Ink from column a to column b - 1 is centred on column c when a + b - 1 = 2c.
-        const qreal left = mirror.column(x) + 0.5 - (ink.left() + ink.right()) / 2;
-        const qreal baseline = kFretNumberBottom + 1 - ink.bottom();
-        p.drawText(QPointF(std::round(left), std::round(baseline)), number);
+        drawFretNumber(p, mirror, fret);
     }
     p.restore();
 }
@@ -152,6 +163,14 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
         const int centre = top.left() + top.width() / 2;
         p.setBrush(paletteColour(in.colours.stringNames));
         mirror.rectangle(p, centre - 3, top.top(), centre + 3, bottom.top() + bottom.height());
+        // Its fret's number under the neck, in its colour: the board's frets
+        // count from the nut.
+        p.save();
+        p.setFont(chordDiagramStyle().labelFont);
+        p.setPen(paletteColour(in.colours.stringNames));
+        p.setBackgroundMode(Qt::TransparentMode);
+        drawFretNumber(p, mirror, in.capo);
+        p.restore();
     }
 
     const QColor normal = paletteColour(in.colours.checkedNotes);

@@ -93,6 +93,7 @@ enum ResourceId : int {
     ID_TIP_OF_THE_DAY = 115,
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,
+    ID_FILE_CLOSE = 57602,
     ID_FILE_SAVE = 57603,
     ID_FILE_SAVE_AS = 57604,
     ID_FILE_PRINT_SETUP = 57606,
@@ -124,9 +125,10 @@ enum ResourceId : int {
     ID_VIEW_ZOOM_150 = 32943,
     ID_VIEW_ZOOM_200 = 32944,
     ID_VIEW_ZOOM_NEXT_START = 32945,
-    // Ours: transposing a sequence, and the tuning and capo.
+    // Ours: transposing a sequence, the tuning and capo, and every voicing of the chord.
     ID_SEQ_TRANSPOSE = 32960,
     ID_TUNING_AND_CAPO = 32961,
+    ID_CHORD_MORE_VOICINGS = 32962,
     ID_FILE_PRINT_PREVIEW = 57609,
     ID_FILE_MRU_FILE1 = 57616,
     ID_FILE_MRU_FILE2 = 57617,

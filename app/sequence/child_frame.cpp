@@ -1,6 +1,8 @@
 #include "sequence/child_frame.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QMenu>
 
 #include "core/messages.h"
 #include "data/quor_doc.h"
@@ -20,6 +22,14 @@ CChildFrame::CChildFrame(std::unique_ptr<CQuorDoc> doc, AppState &state, Sequenc
     : QMdiSubWindow(parent), m_state(state), m_doc(std::move(doc)) {
     m_state.ui.activeSequenceHasChords = 0;
     setAttribute(Qt::WA_DeleteOnClose);
+    // The window menu's own Close shortcut (Ctrl+F4) exists once per
+    // window: with two windows it is ambiguous and never fires, and every
+    // change of an action's state scans the shortcuts of all windows. The
+    // main window binds the keys once for the active sequence instead.
+    if (QMenu *menu = systemMenu()) {
+        for (QAction *action : menu->actions())
+            action->setShortcuts({});
+    }
     m_view = new CQuorView(*m_doc, state, host, this);
     setWidget(m_view);
     m_view->setSaveHandler([this](bool askName) { return save(askName); });

@@ -12,7 +12,7 @@
 #include "sequence/sequence_events.h"
 #include "settings/app_state.h"
 #include "settings/sequence_defaults_store.h"
-#include "sound/offline_render.h"
+#include "sound/audio_renderer.h"
 #include "sound/wav_file.h"
 
 namespace {
@@ -257,15 +257,15 @@ FileResult exportSequenceWav(const CQuorDoc &doc, const QString &path, const QSt
     OfflineRenderOptions options;
     options.sampleRate = kWavSampleRate;
     options.soundFont = soundFont;
-    OfflineRenderer renderer(options);
-    if (!renderer.isValid())
-        return FileResult::failure(renderer.errorString());
+    const std::unique_ptr<AudioRenderer> renderer = makeAudioRenderer(options);
+    if (!renderer->isValid())
+        return FileResult::failure(renderer->errorString());
     WavFileWriter file(path);
     if (FileResult opened = file.open(kWavSampleRate, frames); !opened)
         return opened;
     std::uint64_t written = 0;
     bool cancelled = false;
-    renderer.renderTo(
+    renderer->renderTo(
         [&stream](TimedMidiEvent &event) { return stream.next(event); }, static_cast<std::size_t>(frames),
         [&](std::span<const float> block) {
             if (!file.write(block))

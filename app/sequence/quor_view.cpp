@@ -1,4 +1,5 @@
 #include "sequence/quor_view.h"
+#include "sequence/sequence_export_dialog.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -648,10 +649,7 @@ void CQuorView::printPreview() {
 }
 
 void CQuorView::exportPdf() {
-    const QFileInfo source(m_doc.pathName());
-    const QString suggested = m_doc.pathName().isEmpty()
-                                  ? m_doc.documentTitle() + QStringLiteral(".pdf")
-                                  : source.dir().filePath(source.completeBaseName() + QStringLiteral(".pdf"));
+    const QString suggested = exportSuggestion(m_doc, QStringLiteral("pdf"));
     const QString path = askSaveFileName(this, QStringLiteral("Export as PDF"), suggested,
                                          QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty())

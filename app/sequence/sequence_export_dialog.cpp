@@ -20,6 +20,16 @@ QString askExportName(QWidget *parent, const QString &caption, const QString &su
     return askSaveFileName(parent, caption, suggested, filter, filterSuffix(filter));
 }
 
+QString exportSuggestion(const CQuorDoc &doc, const QString &suffix) {
+    const QFileInfo source(doc.pathName());
+    const QString name =
+        (doc.pathName().isEmpty() ? doc.documentTitle() : source.completeBaseName()) + QStringLiteral(".") + suffix;
+    const QString folder = !lastFileDialogFolder().isEmpty() ? lastFileDialogFolder()
+                           : doc.pathName().isEmpty()        ? QDir::currentPath()
+                                                             : source.absolutePath();
+    return QDir(folder).filePath(name);
+}
+
 namespace {
 
 FileResult exportWavWithProgress(const CQuorDoc &doc, const QString &path, QWidget *parent,
@@ -51,10 +61,7 @@ bool exportSequenceWithDialog(SequenceExportKind kind, const CQuorDoc &doc, QWid
                               const ExportNameAsker &ask, QWidget *docWindow, const std::array<int, 6> &openNotes) {
     const bool midi = kind == SequenceExportKind::Midi;
     const QString suffix = midi ? QStringLiteral(".mid") : QStringLiteral(".wav");
-    const QFileInfo source(doc.pathName());
-    const QString suggested = doc.pathName().isEmpty()
-                                  ? doc.documentTitle() + suffix
-                                  : source.dir().filePath(source.completeBaseName() + suffix);
+    const QString suggested = exportSuggestion(doc, suffix.mid(1));
     QString path =
         ask(parent, midi ? QStringLiteral("Export as MIDI") : QStringLiteral("Export as WAV"), suggested,
             midi ? QStringLiteral("MIDI Files (*.mid)") : QStringLiteral("WAV Files (*.wav)"));
@@ -62,6 +69,7 @@ bool exportSequenceWithDialog(SequenceExportKind kind, const CQuorDoc &doc, QWid
         return false;
     if (QFileInfo(path).suffix().isEmpty())
         path += suffix;
+    rememberFileDialogFolder(path);
     const FileResult result =
         midi ? exportSequenceMidi(doc, path, openNotes) : exportWavWithProgress(doc, path, parent, docWindow, openNotes);
     if (!result && result.message != kExportCancelledMessage)

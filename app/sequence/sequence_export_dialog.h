@@ -21,6 +21,11 @@ inline const QString kExportMusicXmlMenuText = QStringLiteral("Export as MusicXM
 using ExportNameAsker = std::function<QString(QWidget *parent, const QString &caption,
                                               const QString &suggested, const QString &filter)>;
 // The standard save dialog.
+// Where an export's file dialog starts: the folder last used in a file
+// dialog, else the sequence's own folder (the current one for a new
+// sequence), and the sequence's name with suffix ("pdf").
+QString exportSuggestion(const CQuorDoc &doc, const QString &suffix);
+
 QString askExportName(QWidget *parent, const QString &caption, const QString &suggested,
                       const QString &filter);
 

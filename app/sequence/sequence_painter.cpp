@@ -71,7 +71,7 @@ void paintSequenceView(QPainter &painter, const SequenceViewInput &in) {
                 continue;
             thumbnail.chord = doc.chords[static_cast<std::size_t>(i)].get();
             thumbnail.selected = selection.contains(i);
-            paintThumbnail(painter, thumbnail);
+            paintThumbnailLeavingState(painter, thumbnail);
         }
     }
     painter.restore();

@@ -2,12 +2,20 @@
 
 #include <QHash>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QStaticText>
+#include <QTextLayout>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <cmath>
 
 #include <algorithm>
+#include <limits>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <utility>
 
 #include "chord_symbol.h"
 #include "chordpanel/chord_diagram.h"
@@ -43,24 +51,45 @@ QPen pen(int colour) {
 
 // Straight lines and boxes as solid fills: the same pixels as the pixel-rule
 // line (end point left out) and rectangle (outline inside), much faster
-// than stroking when a view paints hundreds of thumbnails.
-void hLine(QPainter &painter, int x1, int x2, int y, const QColor &colour) {
-    if (x2 > x1)
-        painter.fillRect(x1, y, x2 - x1, 1, colour);
-}
+// than stroking when a view paints hundreds of thumbnails. The rectangles of
+// one colour are filled after one change of brush: a printed page then sets
+// the colour once for the whole grid instead of once for each line. Each
+// stays a fill of its own, which viewers round to device pixels the same
+// way as before (one path of many rectangles they round differently).
+class Fills {
+public:
+    void hLine(int x1, int x2, int y) { add(x1, y, x2 - x1, 1); }
+    void vLine(int x, int y1, int y2) { add(x, y1, 1, y2 - y1); }
+    void add(int x, int y, int width, int height) {
+        if (width > 0 && height > 0)
+            m_rects.append(QRect(x, y, width, height));
+    }
+    void draw(QPainter &painter, const QColor &colour) {
+        if (m_rects.isEmpty())
+            return;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        for (const QRect &rect : m_rects)
+            painter.drawRect(rect);
+        m_rects.clear();
+    }
 
-void vLine(QPainter &painter, int x, int y1, int y2, const QColor &colour) {
-    if (y2 > y1)
-        painter.fillRect(x, y1, 1, y2 - y1, colour);
-}
+private:
+    QVarLengthArray<QRect, 16> m_rects;
+};
 
-void box(QPainter &painter, const Bounds &b, const QColor &outline, const QColor &fill) {
+// A box's outline is the whole box; its inside is filled over it.
+void addBox(Fills &outlines, Fills &insides, const Bounds &b) {
     if (b.right <= b.left || b.bottom <= b.top)
         return;
-    painter.fillRect(b.left, b.top, b.width(), b.height(), outline);
+    outlines.add(b.left, b.top, b.width(), b.height());
     if (b.width() > 2 && b.height() > 2)
-        painter.fillRect(b.left + 1, b.top + 1, b.width() - 2, b.height() - 2, fill);
+        insides.add(b.left + 1, b.top + 1, b.width() - 2, b.height() - 2);
 }
+
+// What QStaticText gives a line when it has no width limit (Qt's largest
+// fixed-point width).
+constexpr qreal kUnlimitedLineWidth = std::numeric_limits<int>::max() / 256;
 
 // Laid-out texts by font and text: a view repaints the same names and
 // numbers over and over.
@@ -80,8 +109,31 @@ public:
         return texts.insert(text, laidOut).value();
     }
 
+    // A printer's painter draws a static text by laying it out again each
+    // time; this keeps the layout it would make (the same steps as
+    // QStaticText's: one line, leading included, no width limit), by the
+    // font as the device resolves it.
+    QTextLayout &printed(const QFont &font, int dpi, const QString &text) {
+        auto &texts = m_printed[std::pair{font.pixelSize(), dpi}];
+        auto it = texts.find(text);
+        if (it != texts.end())
+            return *it->second;
+        if (texts.size() > 4096)
+            texts.clear();
+        auto layout = std::make_unique<QTextLayout>(text, font);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        line.setLeadingIncluded(true);
+        line.setLineWidth(kUnlimitedLineWidth);
+        line.setPosition(QPointF(0.0, 0.0));
+        layout->endLayout();
+        return *texts.emplace(text, std::move(layout)).first->second;
+    }
+
 private:
     QHash<int, QHash<QString, QStaticText>> m_texts;
+    std::map<std::pair<int, int>, std::unordered_map<QString, std::unique_ptr<QTextLayout>>> m_printed;
 };
 
 TextCache &textCache() {
@@ -124,7 +176,14 @@ void drawLine(QPainter &painter, const Bounds &b, const QString &text, Align ali
         painter.save();
         painter.setClipRect(b.toRect(), Qt::IntersectClip);
     }
-    painter.drawStaticText(QPointF(std::round(x), b.top), laidOut);
+    const QPointF at(std::round(x), b.top);
+    if (painter.paintEngine()->type() == QPaintEngine::Raster) {
+        painter.drawStaticText(at, laidOut);
+    } else {
+        // As drawStaticText does on such a painter: the pen's colour only.
+        painter.setPen(painter.pen().color());
+        textCache().printed(painter.font(), painter.device()->logicalDpiY(), text).draw(&painter, at);
+    }
     if (clip)
         painter.restore();
 }
@@ -163,6 +222,12 @@ PositionLinePlace positionLinePlace(const Bounds &box, const SequenceSettings &s
 }
 
 void paintThumbnail(QPainter &painter, const ThumbnailInput &in) {
+    painter.save();
+    paintThumbnailLeavingState(painter, in);
+    painter.restore();
+}
+
+void paintThumbnailLeavingState(QPainter &painter, const ThumbnailInput &in) {
     const CChord &chord = *in.chord;
     const SequenceSettings &s = *in.settings;
     const SequenceFonts &fonts = sequenceFonts();
@@ -171,24 +236,31 @@ void paintThumbnail(QPainter &painter, const ThumbnailInput &in) {
     const int R = in.box.right;
     const int B = in.box.bottom;
 
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    // A printer's painter writes every change of a hint, even to the value
+    // it had.
+    if (painter.testRenderHint(QPainter::Antialiasing))
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    if (painter.testRenderHint(QPainter::TextAntialiasing))
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
 
     // The box: only the frame style shows an outline; the others draw it in
     // the background colour.
     const QColor background = paletteColour(s.backgroundColour);
     const QColor fill = in.selected ? paletteColour(s.selectionColour) : background;
     const QColor separators = paletteColour(s.separatorsColour);
-    box(painter, in.box, s.separation == 3 ? separators : background, fill);
+    Fills outlines, insides, lines;
+    addBox(outlines, insides, in.box);
+    outlines.draw(painter, s.separation == 3 ? separators : background);
+    insides.draw(painter, fill);
     if (s.separation == 1) {
-        vLine(painter, L, T, B, separators);
-        vLine(painter, R, T, B, separators);
+        lines.vLine(L, T, B);
+        lines.vLine(R, T, B);
     } else if (s.separation == 2) {
-        vLine(painter, L, B - 5, B, separators);
-        hLine(painter, L, R, B, separators);
-        vLine(painter, R, B - 4, B + 1, separators); // drawn upwards from (R, B)
+        lines.vLine(L, B - 5, B);
+        lines.hLine(L, R, B);
+        lines.vLine(R, B - 4, B + 1); // drawn upwards from (R, B)
     }
+    lines.draw(painter, separators);
 
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.setBackground(QBrush(background));
@@ -199,11 +271,12 @@ void paintThumbnail(QPainter &painter, const ThumbnailInput &in) {
         const HorizontalMirror mirror(in.mirrored, L, R);
         const QColor grid = paletteColour(s.thumbnailColour);
         for (int x = L + 37; x < R - 34; x += 5)
-            vLine(painter, mirror.column(x), T + 35, B - 3, grid);
+            lines.vLine(mirror.column(x), T + 35, B - 3);
         const int fretsFrom = mirror.runStart(L + 37, R - 38 - (L + 37));
         const int fretsTo = fretsFrom + (R - 38 - (L + 37));
         for (int y = T + 35; y < B - 3; y += 6)
-            hLine(painter, fretsFrom, fretsTo, y, grid);
+            lines.hLine(fretsFrom, fretsTo, y);
+        lines.draw(painter, grid);
 
         const ChordPosition &p = storedPosition(chord);
         const int lowest = GetLowestFret(p);
@@ -219,16 +292,19 @@ void paintThumbnail(QPainter &painter, const ThumbnailInput &in) {
             const int f = p.frets[k];
             const int boxLeft = mirror.runStart(x, 3);
             if (f == 0) {
-                box(painter, Bounds{boxLeft, T + 32, boxLeft + 3, T + 35}, names, fill);
+                addBox(outlines, insides, Bounds{boxLeft, T + 32, boxLeft + 3, T + 35});
             } else if (f < kFirstMutedFret) {
                 const int y = T + 37 + 6 * (f - lowest);
-                box(painter, Bounds{boxLeft, y, boxLeft + 3, y + 3}, names, fill);
+                addBox(outlines, insides, Bounds{boxLeft, y, boxLeft + 3, y + 3});
             } else {
                 const int y = T + 32;
                 mirror.line(painter, x, y, x + 3, y + 3);
                 mirror.line(painter, x, y + 2, x + 3, y - 1);
             }
         }
+        // The strings' squares lie apart from each other and from the crosses.
+        outlines.draw(painter, names);
+        insides.draw(painter, fill);
     }
 
     painter.setPen(paletteColour(s.chordNamesColour));
@@ -256,5 +332,4 @@ void paintThumbnail(QPainter &painter, const ThumbnailInput &in) {
         text.top = T - 12;
         drawLine(painter, text, QString::number(in.index + 1), Align::Left);
     }
-    painter.restore();
 }

@@ -58,3 +58,8 @@ PositionLinePlace positionLinePlace(const Bounds &box, const SequenceSettings &s
 // first and nothing is clipped (a stored fret far above the first one
 // lands below the box).
 void paintThumbnail(QPainter &painter, const ThumbnailInput &input);
+// The same without saving and restoring the painter's state around it, for
+// a caller that paints many and restores once: a printed page then does not
+// write the whole state again for every chord. Pen, brush, font, background
+// and hints are left changed.
+void paintThumbnailLeavingState(QPainter &painter, const ThumbnailInput &input);

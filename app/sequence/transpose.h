@@ -17,18 +17,30 @@ inline constexpr int kMaxTransposeSemitones = 11;
 // ("C#" is C#\Db); -1 for any other text.
 int rootOfName(const QString &rootName);
 
-// Where a fingering sits on the neck: its lowest played fret, an open
-// string counting as 0; -1 for a record that is not valid.
-int neckFret(const ChordPosition &position);
+// The lowest note a fingering sounds in the tuning with the capo, as a MIDI
+// note; -1 for a record that is not valid or sounds nothing.
+int soundingBass(const ChordPosition &position, const voicing::Tuning &tuning, int capo);
 
-// Index of the valid position of block whose neck fret is nearest fret,
-// the lower index on a tie; 0 when none is valid.
-int nearestPosition(const ChordVoicing &block, int fret);
+// Which position of block (the new root's) a fingering takes when its chord
+// moves by semitones, so that the hand stays where it was. An open
+// fingering takes the block's open fingering whose bass lies nearest its
+// own bass moved by semitones. A moveable one, and an open one where the
+// block has no open fingering, takes its own frets moved by semitones where
+// the shape stays on its octave of the neck (its lowest note on the 1st to
+// the 12th fret, nothing past the end of the neck); else the same shape 12
+// frets the other way.
+// Where the block lacks that shape it is put in: in the first free record,
+// or in place of the one whose bass lies nearest. Failing those, the
+// position whose bass lies nearest; the lower index on a tie; 0 when none
+// is valid.
+int transposedPosition(const ChordPosition &old, int semitones, ChordVoicing &block,
+                       const voicing::Tuning &tuning = voicing::standardTuning(), int capo = 0);
 
 // Moves one chord by semitones (-11..-1 up to 1..11; 12 and more and 0 do
 // nothing): it keeps its type and takes the block of the new root in the
-// tuning with the capo, the root entry's name, the position nearest on the
-// neck to the old one, and its octave shift where that position is a
+// tuning with the capo (with the moved shape put in, see
+// transposedPosition), the root entry's name, the position
+// transposedPosition picks, and its octave shift where that position is a
 // moveable shape. Returns false and leaves the chord as it is when its root
 // or type is unknown or the new block has no fingering.
 bool transposeChord(CChord &chord, int semitones, const voicing::Tuning &tuning = voicing::standardTuning(),

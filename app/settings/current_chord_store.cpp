@@ -1,5 +1,6 @@
 #include "settings/current_chord_store.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "fingering_source.h"
@@ -101,6 +102,23 @@ void CurrentChordStore::setPosition(std::int32_t position) {
     if (position == m_position)
         return;
     m_position = position;
+    emit changed();
+}
+
+void CurrentChordStore::useFingering(const ChordPosition &fingering) {
+    if (fingering.valid == 0)
+        return;
+    int slot = -1;
+    for (int i = 0; i < ZV_POSITIONS && slot < 0; ++i) {
+        const ChordPosition &p = m_block.positions[i];
+        if (p.valid != 0 && std::memcmp(p.frets, fingering.frets, sizeof p.frets) == 0)
+            slot = i;
+    }
+    if (slot < 0) {
+        slot = std::min(GetAvailablePositions(&m_block), ZV_POSITIONS - 1);
+        m_block.positions[slot] = fingering;
+    }
+    m_position = slot;
     emit changed();
 }
 

@@ -58,6 +58,11 @@ public:
     void setChordByNames(const QString &rootName, const QString &typeName, std::int32_t position);
     // 0..7; a position without a fingering falls back to the first.
     void setPosition(std::int32_t position);
+    // A fingering picked from every voicing of the chord: it becomes the
+    // position, in the record that has its frets, else the first free one,
+    // else the last. It stays in the block until the block is looked up
+    // again (another chord, tuning or capo).
+    void useFingering(const ChordPosition &fingering);
     void setOctaveShift(bool on);
 
 signals:

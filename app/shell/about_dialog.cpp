@@ -44,7 +44,8 @@ CAboutDlg::CAboutDlg(const QString &memoryText, const QString &diskText, QWidget
     QFont bold = name->font();
     bold.setBold(true);
     name->setFont(bold);
-    label(this, QStringLiteral("Velisto Version 2.0 - 32 bit"), du(54, 28, 120, 8));
+    // The program is built for the machine it runs on, not for 32 bits.
+    label(this, QStringLiteral("Velisto Version 2.0"), du(54, 28, 120, 8));
 
     label(this, QStringLiteral("Chords, scales and chord sequences for guitarists."), du(7, 52, 203, 8),
           Qt::AlignHCenter);
@@ -53,7 +54,8 @@ CAboutDlg::CAboutDlg(const QString &memoryText, const QString &diskText, QWidget
 
     auto *info = new QGroupBox(QStringLiteral("System info"), this);
     info->setGeometry(du(7, 90, 164, 41));
-    m_memory = label(this, memoryText, du(15, 103, 147, 8));
+    // A bare figure says nothing: the line names what it counts.
+    m_memory = label(this, QStringLiteral("Physical memory: ") + memoryText, du(15, 103, 147, 8));
     m_memory->setObjectName(QStringLiteral("memory"));
     m_disk = label(this, diskText, du(15, 116, 147, 8));
     m_disk->setObjectName(QStringLiteral("disk"));

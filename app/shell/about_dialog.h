@@ -9,7 +9,8 @@ class QLabel;
 class CAboutDlg : public QDialog {
     Q_OBJECT
 public:
-    // memoryText and diskText are the two system lines (about_info.h).
+    // memoryText and diskText are the two system figures (about_info.h);
+    // the memory line names what its figure counts.
     CAboutDlg(const QString &memoryText, const QString &diskText, QWidget *parent = nullptr);
 
     QString memoryText() const;

@@ -8,9 +8,13 @@
 
 #include "chordpanel/tuning_dialog.h"
 #include "data/quor_doc.h"
+#include "sequence/chordpro_export.h"
 #include "sequence/midi_file_export.h"
 #include "sequence/musicxml_export.h"
 #include "sequence/sequence_printing.h"
+#include "sequence/song_sheet_chords.h"
+#include "sequence/song_sheet_document.h"
+#include "sequence/song_sheet_symbols.h"
 #include "sequence/transpose.h"
 #include "settings/app_state.h"
 #include "settings/profile.h"
@@ -38,35 +42,83 @@ TuningSettings profileTuning() {
     return state.tuning().value();
 }
 
+std::atomic<int> g_stopRequested{0};
+
+void requestStop(int number) {
+    g_stopRequested = number;
+}
+
+// A stop asked for: nothing was written, and the status says by what.
+int stopped(const QString &output) {
+    std::fprintf(stderr, "Quor: stopped; %s was not written\n", qPrintable(output));
+    return 128 + g_stopRequested.load();
+}
+
 // Reads IN, moves every chord and writes OUT; a chord it cannot move (an
-// unknown root or type) fails the whole run rather than pass unnoticed.
+// unknown root or type) fails the whole run rather than pass unnoticed. A
+// stop asked for between the steps, or while the file is written, leaves
+// no file and no success.
 int transposeFile(const CommandLine &commandLine) {
     AppState state;
     CQuorDoc doc(state.sequenceDefaults().values());
     const QString input = commandLine.files.value(0);
     if (FileResult loaded = doc.load(input); !loaded)
         return report(FileResult::failure(QStringLiteral("Can not open %1: %2").arg(input, loaded.message)));
+    if (g_stopRequested != 0)
+        return stopped(commandLine.output);
     const TuningSettings strings = profileTuning();
     const TransposeResult result = transposeSequence(doc, commandLine.semitones, false, strings.tuning, strings.capo);
     if (result.skipped > 0)
         return report(FileResult::failure(
             QStringLiteral("%1 chord(s) of %2 have an unknown root or type; nothing written").arg(result.skipped).arg(input)));
-    if (FileResult saved = doc.save(commandLine.output); !saved)
+    if (g_stopRequested != 0)
+        return stopped(commandLine.output);
+    // A stop that comes once the new file is being put in place comes too
+    // late: the file is whole, and that is what the status says.
+    const FileResult saved =
+        doc.save(commandLine.output, kMaxSequenceFileBytes, [] { return g_stopRequested == 0; });
+    if (!saved && g_stopRequested != 0)
+        return stopped(commandLine.output);
+    if (!saved)
         return report(FileResult::failure(QStringLiteral("Can not write %1: %2").arg(commandLine.output, saved.message)));
     return 0;
 }
 
-std::atomic<bool> g_stopRequested{false};
+int exportChordPro(const CommandLine &commandLine) {
+    AppState state;
+    CQuorDoc doc(state.sequenceDefaults().values());
+    const QString input = commandLine.files.value(0);
+    if (FileResult loaded = doc.load(input); !loaded)
+        return report(FileResult::failure(QStringLiteral("Can not open %1: %2").arg(input, loaded.message)));
+    return report(exportSequenceChordPro(doc, profileTuning().capo, commandLine.output));
+}
 
-void requestStop(int) {
-    g_stopRequested = true;
+// The song's chords with their fingerings in the tuning and capo of the
+// profile; a chord name that does not read is left out and named.
+int importChordPro(const CommandLine &commandLine) {
+    AppState state;
+    state.tuning().set(profileTuning());
+    SongSheetDocument song;
+    const QString input = commandLine.files.value(0);
+    if (FileResult loaded = song.load(input, [](const QString &w) { return readSheetChord(w).has_value(); }); !loaded)
+        return report(FileResult::failure(QStringLiteral("Can not open %1: %2").arg(input, loaded.message)));
+    for (const chordpro::Problem &problem : song.song().problems())
+        std::fprintf(stderr, "Quor: %s\n", qPrintable(problem.text));
+    std::vector<QString> unread;
+    const std::unique_ptr<CQuorDoc> doc = songToSequence(song.song(), state, readSheetChord, &unread);
+    for (const QString &name : unread)
+        std::fprintf(stderr, "Quor: the chord \"%s\" is not read and is left out\n", qPrintable(name));
+    if (doc->chords.empty())
+        return report(FileResult::failure(QStringLiteral("%1 has no chord Quor can read; nothing written").arg(input)));
+    return report(doc->save(commandLine.output));
 }
 
 // While a command writes a file, Ctrl-C, SIGTERM and SIGHUP only ask it to
 // stop: killed on the spot, it would leave the temporary file of the
 // unfinished write beside the target. The WAV export, which can run for
-// minutes, stops at its next block; the others are done within a second
-// and finish.
+// minutes, stops at its next block; a transposition stops between its
+// steps and before its file replaces the old one; the other exports are
+// done within a second and finish.
 class StopRequests {
 public:
     StopRequests() {
@@ -102,7 +154,7 @@ int exportWav(const CommandLine &commandLine) {
                 std::fprintf(stderr, "\rQuor: writing %s %3d%%", qPrintable(commandLine.output), percent);
                 std::fflush(stderr);
             }
-            return !g_stopRequested.load();
+            return g_stopRequested.load() == 0;
         },
         profileTuning().openNotes());
     if (terminal && shown >= 0)
@@ -139,6 +191,10 @@ int runBatchCommand(const CommandLine &commandLine) {
         options.capo = strings.capo;
         return report(exportSequenceMusicXmlFile(commandLine.files.value(0), commandLine.output, options));
     }
+    case CommandLine::Action::ExportChordPro:
+        return exportChordPro(commandLine);
+    case CommandLine::Action::ImportChordPro:
+        return importChordPro(commandLine);
     case CommandLine::Action::Transpose:
         return transposeFile(commandLine);
     case CommandLine::Action::Error:

@@ -55,3 +55,25 @@ std::optional<QStringList> parseHandOverMessage(QByteArrayView message) {
         return std::nullopt;
     return files;
 }
+
+QList<QByteArray> handOverParts(const QStringList &files) {
+    QList<QByteArray> parts;
+    QStringList part;
+    qsizetype bytes = 4;
+    for (const QString &f : files) {
+        const qsizetype size = 4 + 2 * f.size();
+        // A name longer than a whole message cannot be handed over.
+        if (4 + size > kMaxHandOverMessageBytes)
+            continue;
+        if (bytes + size > kMaxHandOverMessageBytes) {
+            parts << handOverMessage(part);
+            part.clear();
+            bytes = 4;
+        }
+        part << f;
+        bytes += size;
+    }
+    if (!part.isEmpty() || parts.isEmpty())
+        parts << handOverMessage(part);
+    return parts;
+}

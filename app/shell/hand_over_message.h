@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QStringList>
 
 #include <optional>
@@ -13,6 +14,11 @@
 constexpr qsizetype kMaxHandOverMessageBytes = 1 << 20;
 
 QByteArray handOverMessage(const QStringList &files);
+
+// The files in messages of at most kMaxHandOverMessageBytes each, in their
+// order (one empty message for no files). A name too long for any message
+// is left out.
+QList<QByteArray> handOverParts(const QStringList &files);
 
 // The files of a whole message, or nothing when it is not one: a count or a
 // length larger than the bytes left, an odd length, bytes after the last

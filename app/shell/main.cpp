@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "core/file_io.h"
 #include "shell/batch_commands.h"
 #include "shell/quor_app.h"
 #include "shell/zoom.h"
@@ -15,10 +16,12 @@
 
 namespace {
 
+// File names are bytes: one that is not UTF-8 is kept byte for byte, so
+// that it opens (QCoreApplication::arguments() would replace those bytes).
 QStringList rawArguments(int argc, char **argv) {
     QStringList args;
     for (int i = 0; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+        args << pathFromNative(argv[i]);
     return args;
 }
 

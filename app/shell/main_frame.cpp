@@ -322,7 +322,7 @@ void CMainFrame::createDocuments() {
         attachSequencePlayer(frame, {m_state, m_midiOut, m_timers, *m_playerShared, *m_testMelody});
     });
     connect(m_documents.get(), &SequenceDocuments::recentFilesChanged, this, &CMainFrame::refreshRecentFiles);
-    setRecentFileOpener([this](const QString &path) { m_documents->openRecentSequence(path); });
+    setRecentFileOpener([this](const QString &path) { m_documents->openRecentDocument(path); });
 }
 
 void CMainFrame::defineFileCommands() {
@@ -394,8 +394,11 @@ void CMainFrame::exportImage() {
 }
 
 void CMainFrame::closeAllWithoutAsking() {
+    // With no window active, closing one activates no other: Qt lays out
+    // every window's title bar again at each activation.
     for (CChildFrame *frame : m_documents->frames())
         frame->document().setModified(false);
+    m_mdi->setActiveSubWindow(nullptr);
     m_mdi->closeAllSubWindows();
 }
 
@@ -431,7 +434,7 @@ void CMainFrame::dropEvent(QDropEvent *event) {
     // Files dropped from the desktop open as sequences, one after the other.
     for (const QUrl &url : event->mimeData()->urls()) {
         if (url.isLocalFile())
-            m_documents->openSequence(url.toLocalFile());
+            m_documents->openDocument(url.toLocalFile());
     }
     event->acceptProposedAction();
 }
@@ -557,7 +560,15 @@ void CMainFrame::defineFrameRules() {
 }
 
 void CMainFrame::defineWindowCommands() {
-    m_commands.setHandler(ID_WINDOW_CASCADE, [this] { m_mdi->cascadeSubWindows(); });
+    // The sequence window's own menu had Ctrl+F4 once per window, which
+    // made it ambiguous; one command closes the active one.
+    m_commands.setHandler(ID_FILE_CLOSE, [this] {
+        if (CChildFrame *frame = m_documents->activeFrame())
+            frame->close();
+    });
+    m_commands.setRule(ID_FILE_CLOSE,
+                       [this] { return CommandState{m_documents->activeFrame() != nullptr, std::nullopt}; });
+    m_commands.setHandler(ID_WINDOW_CASCADE, [this] { m_documents->cascade(); });
     m_commands.setHandler(ID_WINDOW_TILE, [this] { m_mdi->tileSubWindows(); });
     m_commands.setHandler(ID_WINDOW_ARRANGE, [this] { arrangeIcons(); });
     const auto anyWindow = [this] { return CommandState{!m_mdi->subWindowList().isEmpty(), std::nullopt}; };

@@ -45,6 +45,8 @@ bool CommandLine::isBatch() const {
     case Action::ExportMidi:
     case Action::ExportWav:
     case Action::ExportMusicXml:
+    case Action::ExportChordPro:
+    case Action::ImportChordPro:
     case Action::Transpose:
     case Action::Help:
     case Action::Version:
@@ -63,6 +65,8 @@ QString commandLineUsage() {
                           "       Quor --export-midi IN.cms OUT.mid\n"
                           "       Quor --export-wav IN.cms OUT.wav\n"
                           "       Quor --export-musicxml [--pattern-measures] [--played-notes] IN.cms OUT.musicxml|OUT.mxl\n"
+                          "       Quor --export-chordpro IN.cms OUT.cho\n"
+                          "       Quor --import-chordpro IN.cho OUT.cms\n"
                           "       Quor --transpose N IN.cms OUT.cms      N semitones, -11..11 but 0\n"
                           "       Quor --help | --version\n");
 }
@@ -93,6 +97,8 @@ CommandLine parseCommandLine(const QStringList &arguments) {
         {"--export-pdf", CommandLine::Action::ExportPdf},
         {"--export-midi", CommandLine::Action::ExportMidi},
         {"--export-wav", CommandLine::Action::ExportWav},
+        {"--export-chordpro", CommandLine::Action::ExportChordPro},
+        {"--import-chordpro", CommandLine::Action::ImportChordPro},
     };
     for (const auto &e : exports) {
         if (first == QLatin1String(e.option)) {
@@ -166,7 +172,13 @@ CommandLine parseCommandLine(const QStringList &arguments) {
 CQuorApp::CQuorApp(CMidiOut &midiOut, TimerService &timers, QObject *parent)
     : QObject(parent), m_midiOut(midiOut), m_timers(timers) {}
 
-CQuorApp::~CQuorApp() = default;
+CQuorApp::~CQuorApp() {
+    // The program ends: events still posted (the deletion of each closed
+    // window among them) would only be looked through again by every
+    // object destroyed below, a long wait with thousands of windows. The
+    // windows go with the frame.
+    QCoreApplication::removePostedEvents(nullptr);
+}
 
 bool CQuorApp::InitInstance(const CommandLine &commandLine) {
     // The profile under "ZVZ" / "Quor".
@@ -192,8 +204,18 @@ bool CQuorApp::InitInstance(const CommandLine &commandLine) {
             m_handedOverEarly += files;
             return;
         }
-        for (const QString &f : files)
-            m_frame->documents().openSequence(f);
+        SequenceDocuments &documents = m_frame->documents();
+        documents.beginOpeningMany();
+        for (const QString &f : files) {
+            if (stopRequested())
+                break;
+            documents.openDocument(f);
+        }
+        documents.endOpeningMany();
+        if (stopRequested()) {
+            exitAsExit();
+            return;
+        }
         m_frame->raise();
         m_frame->activateWindow();
     });
@@ -206,7 +228,7 @@ bool CQuorApp::InitInstance(const CommandLine &commandLine) {
     // the user to answer a sound error before its files reach the first.
     if (!m_midiOut.isOpen())
         m_midiOut.Open();
-    if (m_exitRequested) {
+    if (stopRequested()) {
         finishExit();
         return false;
     }
@@ -227,18 +249,26 @@ bool CQuorApp::InitInstance(const CommandLine &commandLine) {
     defineApplicationCommands();
 
     // Files handed over while the start still showed a box, before there
-    // was a frame to open them in.
-    for (const QString &f : std::exchange(m_handedOverEarly, {}))
-        m_frame->documents().openSequence(f);
-
-    // The command line: a new sequence, files to open, or a file to print.
-    const bool carriedOut = carryOut(commandLine);
-    if (m_exitRequested) {
+    // was a frame to open them in; then the command line: a new sequence,
+    // files to open, or a file to print. Windows of many files are
+    // activated once, after the frame shows.
+    SequenceDocuments &documents = m_frame->documents();
+    documents.beginOpeningMany();
+    for (const QString &f : std::exchange(m_handedOverEarly, {})) {
+        if (stopRequested())
+            break;
+        documents.openDocument(f);
+    }
+    const bool carriedOut = !stopRequested() && carryOut(commandLine);
+    if (stopRequested()) {
+        documents.endOpeningMany();
         finishExit();
         return false;
     }
-    if (!carriedOut)
+    if (!carriedOut) {
+        documents.endOpeningMany();
         return false;
+    }
 
     // The splash is seen before the main window: a pause until the window
     // system has shown it (a millisecond or two), not a fixed one.
@@ -249,14 +279,16 @@ bool CQuorApp::InitInstance(const CommandLine &commandLine) {
     m_frame->setGeometry(m_frame->screen()->availableGeometry());
     m_frame->showMaximized();
     m_frame->RecalcLayout();
+    CSplashWnd::raiseSplash();
+    documents.endOpeningMany();
 
     // The tip of the day, unless the user switched it off.
-    if (commandLine.splashAllowed) {
+    if (commandLine.splashAllowed && !stopRequested()) {
         CTipDlg tip(*m_profile, QDir(m_state->startDirectory).filePath(QStringLiteral("tips.txt")), m_frame.get());
         if (tip.showAtStartup())
             tip.exec();
     }
-    if (m_exitRequested) {
+    if (stopRequested()) {
         finishExit();
         return false;
     }
@@ -266,7 +298,7 @@ bool CQuorApp::InitInstance(const CommandLine &commandLine) {
 int CQuorApp::Run() {
     // A request that came while the start showed a box ends the program
     // before the main loop, which would otherwise never be told to end.
-    if (m_exitRequested) {
+    if (stopRequested()) {
         finishExit();
         return 0;
     }
@@ -285,8 +317,12 @@ bool CQuorApp::carryOut(const CommandLine &commandLine) {
         return documents.newSequence() != nullptr;
     case CommandLine::Action::Open: {
         bool opened = false;
-        for (const QString &f : commandLine.files)
-            opened = documents.openSequence(f) != nullptr || opened;
+        for (const QString &f : commandLine.files) {
+            // A termination signal ends the start between two files.
+            if (stopRequested())
+                return false;
+            opened = documents.openDocument(f) || opened;
+        }
         return opened;
     }
     case CommandLine::Action::Print:
@@ -338,6 +374,10 @@ void CQuorApp::defineApplicationCommands() {
     };
     for (int id : {ID_HELP_TOPICS, ID_HELP, ID_DEFAULT_HELP, ID_CONTEXT_HELP})
         commands.setHandler(id, showHelp);
+}
+
+bool CQuorApp::stopRequested() const {
+    return m_exitRequested || TerminationSignals::received();
 }
 
 void CQuorApp::exitAsExit() {

@@ -21,7 +21,10 @@ class TimerService;
 
 // What the command line asks for.
 struct CommandLine {
-    enum class Action { NewDocument, Open, Print, PrintTo, ExportPdf, ExportMidi, ExportWav, ExportMusicXml, Transpose, Help, Version, Error };
+    enum class Action {
+        NewDocument, Open, Print, PrintTo, ExportPdf, ExportMidi, ExportWav, ExportMusicXml, ExportChordPro, ImportChordPro, Transpose,
+        Help, Version, Error
+    };
     Action action = Action::NewDocument;
     QStringList files;   // Open: every file named; Print/PrintTo/Export*: the sequence
     QString output;      // Export*, Transpose: the file to write
@@ -67,6 +70,9 @@ private:
     bool carryOut(const CommandLine &commandLine);
     // A termination signal: ends the program as Exit does, from any loop.
     void exitAsExit();
+    // Whether the program is to end: a signal came, told or not yet told
+    // by the event loop.
+    bool stopRequested() const;
     void finishExit();
 
     CMidiOut &m_midiOut;

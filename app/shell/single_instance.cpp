@@ -5,10 +5,15 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,7 +38,6 @@ bool isPrivateFolder(const QString &path) {
 SingleInstance::SingleInstance(QString socketPath, QObject *parent, uid_t peerUid)
     : QObject(parent), m_path(std::move(socketPath)), m_peerUid(peerUid) {}
 
-SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::defaultSocketPath() {
     const QString name = QStringLiteral("quor-instance");
@@ -57,33 +61,110 @@ bool SingleInstance::peerIsOurs(const QLocalSocket &socket) const {
            length == sizeof cred && cred.uid == m_peerUid;
 }
 
+SingleInstance::~SingleInstance() {
+    // The socket goes before the lock that says someone listens on it. The
+    // listener removes the lock file too (a start waiting on it then finds
+    // that its lock no longer has the name, see takeLock).
+    const bool listened = m_server != nullptr;
+    delete m_server;
+    m_server = nullptr;
+    if (m_lock >= 0) {
+        if (listened)
+            ::unlink(QFile::encodeName(lockPath()).constData());
+        ::close(m_lock);
+    }
+}
+
+QString SingleInstance::lockPath() const {
+    // Beside the socket: QLocalServer puts a bare name in the temporary folder.
+    const QString socket = QDir::isAbsolutePath(m_path) ? m_path : QDir(QDir::tempPath()).filePath(m_path);
+    return socket + QStringLiteral(".lock");
+}
+
+bool SingleInstance::takeLock() {
+    for (int tries = 0; tries < 10; ++tries) {
+        if (m_lock < 0)
+            m_lock = ::open(QFile::encodeName(lockPath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_lock < 0)
+            return true; // no lock to be had: as before locks existed
+        if (::flock(m_lock, LOCK_EX | LOCK_NB) != 0)
+            return false;
+        // The lock counts only while the file still has its name: a listener
+        // that ended removed it, and a later start may have made a new one.
+        struct stat held {}, named {};
+        if (::fstat(m_lock, &held) == 0 && ::stat(QFile::encodeName(lockPath()).constData(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            return true;
+        ::close(m_lock);
+        m_lock = -1;
+    }
+    return false;
+}
+
+SingleInstance::Answer SingleInstance::handTo(const QList<QByteArray> &parts, int connectMs, int timeoutMs) const {
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        QLocalSocket socket;
+        socket.connectToServer(m_path);
+        if (!socket.waitForConnected(i == 0 ? connectMs : timeoutMs))
+            return i == 0 ? Answer::Nobody : Answer::Partly;
+        // Paths go only to a program of the same user.
+        if (!peerIsOurs(socket)) {
+            socket.abort();
+            return i == 0 ? Answer::Stranger : Answer::Partly;
+        }
+        socket.write(parts[i]);
+        const bool sent = socket.waitForBytesWritten(timeoutMs);
+        socket.disconnectFromServer();
+        if (socket.state() != QLocalSocket::UnconnectedState)
+            socket.waitForDisconnected(timeoutMs);
+        if (!sent)
+            return i == 0 ? Answer::Refused : Answer::Partly;
+    }
+    return Answer::Taken;
+}
+
 bool SingleInstance::handOverOrListen(const QStringList &files, int timeoutMs) {
     if (m_path.isEmpty())
         return false;
     QStringList absolute;
     for (const QString &f : files)
         absolute << QFileInfo(f).absoluteFilePath();
+    const QList<QByteArray> parts = handOverParts(absolute);
 
-    QLocalSocket socket;
-    socket.connectToServer(m_path);
-    if (socket.waitForConnected(timeoutMs)) {
-        // Paths go only to a program of the same user.
-        if (peerIsOurs(socket)) {
-            const QByteArray message = handOverMessage(absolute);
-            if (message.size() <= kMaxHandOverMessageBytes) {
-                socket.write(message);
-                const bool sent = socket.waitForBytesWritten(timeoutMs);
-                socket.disconnectFromServer();
-                if (sent)
-                    return true;
-            }
+    // The listener holds the lock beside the socket for as long as it
+    // listens. A start that gets the lock knows nobody listens and may
+    // remove a socket file a crashed program left; one that does not get
+    // it waits for the holder's socket. Two starts at the same moment thus
+    // never both listen.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        switch (handTo(parts, std::min(timeoutMs, 250), timeoutMs)) {
+        case Answer::Taken:
+            return true;
+        case Answer::Partly:
+            std::fprintf(stderr, "Quor: some files could not be handed to the running Quor\n");
+            return true;
+        case Answer::Stranger:
+        case Answer::Refused:
+            // Something answers there: it is never removed, and this start
+            // runs on its own.
+            return false;
+        case Answer::Nobody:
+            break;
         }
-        socket.abort();
+        if (takeLock())
+            break;
+        if (waited.elapsed() >= timeoutMs)
+            return false; // a holder that never listens: run alone
+        QThread::msleep(20);
     }
-
+    // Nobody listens (or there is no lock to be had): the socket file left
+    // there, if any, answers nobody.
+    if (handTo(parts, 50, timeoutMs) == Answer::Taken)
+        return true;
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    // A socket file left by a program that crashed would block listening.
     QLocalServer::removeServer(m_path);
     m_server->listen(m_path);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::readConnection);

@@ -5,6 +5,8 @@
 
 #include <QObject>
 #include <QString>
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 #include <sys/types.h>
@@ -22,8 +24,13 @@ public:
                             uid_t peerUid = ::getuid());
     ~SingleInstance() override;
 
-    // Gives files to a running instance and returns true when one took them;
-    // otherwise starts listening for later starts and returns false.
+    // Gives files to a running instance and returns true when one took them
+    // (a long list in several messages); otherwise starts listening for
+    // later starts and returns false. A socket that answers is never
+    // removed: when its program is not ours or does not take the files,
+    // this start runs on its own without listening. Of two starts at the
+    // same moment one listens and the other hands over (a lock beside the
+    // socket settles it).
     bool handOverOrListen(const QStringList &files, int timeoutMs = 1000);
 
     // The socket in $XDG_RUNTIME_DIR when that is the user's own private
@@ -37,10 +44,17 @@ signals:
     void filesReceived(const QStringList &files);
 
 private:
+    enum class Answer { Taken, Partly, Nobody, Stranger, Refused };
+    Answer handTo(const QList<QByteArray> &parts, int connectMs, int timeoutMs) const;
+    // The lock beside the socket: true when this start holds it (or there
+    // is none to be had), false while another start or program holds it.
+    bool takeLock();
+    QString lockPath() const;
     void readConnection();
     bool peerIsOurs(const QLocalSocket &socket) const;
 
     QString m_path;
     uid_t m_peerUid;
     QLocalServer *m_server = nullptr;
+    int m_lock = -1;
 };

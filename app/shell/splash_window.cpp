@@ -76,6 +76,16 @@ void CSplashWnd::ShowSplash(QWidget *parent, const QString &picture) {
     splash->repaint();
 }
 
+void CSplashWnd::raiseSplash() {
+    // Window managers stack a newly mapped window on top and may ignore a
+    // raise from the program: mapped again, the splash is the newest.
+    if (CSplashWnd *splash = s_current.data()) {
+        splash->hide();
+        splash->show();
+        splash->raise();
+    }
+}
+
 void CSplashWnd::waitUntilSeen(int maxMs) {
     QElapsedTimer clock;
     clock.start();

@@ -28,6 +28,11 @@ public:
     // splash (at once with no splash), at most maxMs.
     static void waitUntilSeen(int maxMs);
 
+    // Puts the splash back above its owner, which the window manager
+    // stacks on top when it maps it after the splash (the splash is mapped
+    // again).
+    static void raiseSplash();
+
     // The splash window now up, or nullptr.
     static CSplashWnd *current();
 

@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -10,8 +11,11 @@
 namespace {
 
 int g_pipe[2] = {-1, -1};
+std::atomic<int> g_received{0};
+static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
 
 void onSignal(int number) {
+    g_received.store(number, std::memory_order_relaxed);
     const unsigned char byte = static_cast<unsigned char>(number);
     // Nothing but an async-signal-safe write here.
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[0], &byte, 1);
@@ -20,6 +24,7 @@ void onSignal(int number) {
 } // namespace
 
 TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent) {
+    g_received = 0;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0)
         return;
     ::fcntl(g_pipe[0], F_SETFL, O_NONBLOCK);
@@ -35,6 +40,10 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent) {
     action.sa_flags = SA_RESTART;
     for (int number : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(number, &action, nullptr);
+}
+
+bool TerminationSignals::received() {
+    return g_received.load(std::memory_order_relaxed) != 0;
 }
 
 TerminationSignals::~TerminationSignals() {

@@ -13,6 +13,11 @@ public:
     explicit TerminationSignals(QObject *parent = nullptr);
     ~TerminationSignals() override;
 
+    // Whether a signal came, also before the event loop has told anyone:
+    // long steps of the start (opening many files, the sound) ask between
+    // their parts.
+    static bool received();
+
 signals:
     void terminationRequested(int signalNumber);
 

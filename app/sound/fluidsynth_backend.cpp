@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -38,8 +39,12 @@ MidiOpenResult FluidSynthBackend::open(const Options &options) {
     if (settings == nullptr)
         return {nullptr, MidiOpenError::NoMemory};
     backend->m_settings = settings;
+    backend->m_keepUnused = options.keepUnused;
     fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
     fluid_settings_setnum(settings, "synth.gain", fullVolumeGain);
+    // Only the instruments in use are read: a guitar program needs a few
+    // megabytes of the font's 140. The same reading as the WAV export's.
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
     fluid_settings_setint(settings, "audio.period-size", periodSize);
     fluid_settings_setint(settings, "audio.periods", periods);
     fluid_settings_setint(settings, "audio.pulseaudio.adjust-latency", 0);
@@ -75,6 +80,11 @@ MidiOpenResult FluidSynthBackend::open(const Options &options) {
 }
 
 FluidSynthBackend::~FluidSynthBackend() {
+    {
+        std::lock_guard lock(m_stopMutex);
+        m_stopping = true;
+    }
+    m_stop.notify_all();
     if (m_loader.joinable())
         m_loader.join();
     if (m_driver != nullptr)
@@ -86,7 +96,9 @@ FluidSynthBackend::~FluidSynthBackend() {
 }
 
 void FluidSynthBackend::load() {
-    const int id = fluid_synth_sfload(m_synth, QFile::encodeName(m_soundFont).constData(), 1);
+    // No instrument is given to the channels yet: each is read when its
+    // channel first plays.
+    const int id = fluid_synth_sfload(m_synth, QFile::encodeName(m_soundFont).constData(), 0);
     {
         std::lock_guard lock(m_stateMutex);
         if (id == FLUID_FAILED) {
@@ -95,7 +107,7 @@ void FluidSynthBackend::load() {
             for (int channel = 0; channel < 16; ++channel) {
                 const int program = m_pendingProgram[static_cast<std::size_t>(channel)];
                 if (program >= 0)
-                    fluid_synth_program_change(m_synth, channel, program);
+                    sendProgram(channel, program);
             }
             if (m_volumePending)
                 fluid_synth_set_gain(m_synth, static_cast<float>(synthGain(m_pendingVolume)));
@@ -103,16 +115,76 @@ void FluidSynthBackend::load() {
         }
     }
     m_loaded.notify_all();
+    if (id != FLUID_FAILED)
+        keepInstrumentsTidy();
+}
+
+void FluidSynthBackend::keepInstrumentsTidy() {
+    const auto period = std::max<std::chrono::milliseconds>(m_keepUnused / 4, std::chrono::milliseconds(10));
+    std::unique_lock lock(m_stopMutex);
+    while (!m_stop.wait_for(lock, period, [this] { return m_stopping; })) {
+        lock.unlock();
+        releaseUnusedInstruments(Clock::now());
+        lock.lock();
+    }
+}
+
+int FluidSynthBackend::releaseUnusedInstruments(Clock::time_point now) {
+    if (m_state.load(std::memory_order_acquire) != Ready)
+        return 0;
+    int released = 0;
+    std::lock_guard lock(m_channelMutex);
+    for (std::size_t channel = 0; channel < m_channels.size(); ++channel) {
+        ChannelUse &use = m_channels[channel];
+        if (use.selected && now - use.lastUsed >= m_keepUnused) {
+            // A voice still sounding keeps its samples until it ends.
+            fluid_synth_unset_program(m_synth, static_cast<int>(channel));
+            use.selected = false;
+            ++released;
+        }
+    }
+    return released;
+}
+
+int FluidSynthBackend::sendProgram(int channel, int program) {
+    std::lock_guard lock(m_channelMutex);
+    ChannelUse &use = m_channels[static_cast<std::size_t>(channel)];
+    use.lastUsed = Clock::now();
+    const int result = sendToSynth(m_synth, packShortMessage(0xC0 + channel, program, 0));
+    if (result == MidiOk)
+        use.program = program;
+    use.selected = fluid_synth_get_channel_preset(m_synth, channel) != nullptr;
+    return result;
+}
+
+void FluidSynthBackend::selectBeforeNote(int channel) {
+    std::lock_guard lock(m_channelMutex);
+    ChannelUse &use = m_channels[static_cast<std::size_t>(channel)];
+    use.lastUsed = Clock::now();
+    if (!use.selected)
+        use.selected = fluid_synth_program_change(m_synth, channel, use.program) == FLUID_OK;
 }
 
 int FluidSynthBackend::send(std::uint32_t message) {
-    if (m_state.load(std::memory_order_acquire) == Ready)
+    if (m_state.load(std::memory_order_acquire) == Ready) {
+        const int status = shortStatus(message);
+        switch (status & 0xF0) {
+        case 0xC0:
+            return sendProgram(status & 0x0F, shortData1(message));
+        case 0x90:
+            if (shortData2(message) != 0)
+                selectBeforeNote(status & 0x0F);
+            break;
+        default:
+            break;
+        }
         return sendToSynth(m_synth, message);
+    }
     std::unique_lock lock(m_stateMutex);
     const int state = m_state.load(std::memory_order_acquire);
     if (state == Ready) {
         lock.unlock();
-        return sendToSynth(m_synth, message);
+        return send(message);
     }
     if (state == Failed)
         return MidiFailed;

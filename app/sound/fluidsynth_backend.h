@@ -23,9 +23,14 @@ public:
     static constexpr int periodSize = 64;
     static constexpr int periods = 3;
 
+    // A channel's instrument stays in memory this long after the channel
+    // last played or changed program.
+    static constexpr std::chrono::seconds defaultKeepUnused{120};
+
     struct Options {
         QString soundFont;      // the user's setting; see findSoundFont
         bool startAudio = true; // false: a synth without an audio device (tests)
+        std::chrono::milliseconds keepUnused = defaultKeepUnused;
     };
 
     // Starts the first audio driver that works (PipeWire, PulseAudio, ALSA,
@@ -38,7 +43,10 @@ public:
 
     // Until the SoundFont is loaded notes are answered with MidiNotReady,
     // while program changes and the volume are kept and applied after the
-    // load; after a failed load everything fails.
+    // load; after a failed load everything fails. The samples of an
+    // instrument are read when a channel first plays it (its program
+    // change, or its first note) and let go when no channel uses it any
+    // more or its channel has been unused for keepUnused.
     int send(std::uint32_t message) override;
     bool reset() override;
     bool setVolume(std::uint32_t word) override;
@@ -52,11 +60,27 @@ public:
     // The synth itself, for checks of what it was told.
     fluid_synth_t *synth() const { return m_synth; }
 
+    // Lets go of the instruments of the channels unused since before
+    // now - keepUnused; their next note reads them again. Returns how many
+    // channels let go. Runs on the backend's own thread every while.
+    int releaseUnusedInstruments(std::chrono::steady_clock::time_point now);
+
 private:
     enum State { Loading, Ready, Failed };
+    using Clock = std::chrono::steady_clock;
+
+    struct ChannelUse {
+        int program = 0;       // what the channel plays when it next sounds
+        bool selected = false; // the synth's channel holds the instrument
+        Clock::time_point lastUsed;
+    };
 
     FluidSynthBackend();
     void load();
+    void keepInstrumentsTidy();
+    // Program change and note-on: the instrument is read (again) first.
+    int sendProgram(int channel, int program);
+    void selectBeforeNote(int channel);
 
     fluid_settings_t *m_settings = nullptr;
     fluid_synth_t *m_synth = nullptr;
@@ -71,4 +95,11 @@ private:
     std::array<int, 16> m_pendingProgram;
     std::uint32_t m_pendingVolume = 0;
     bool m_volumePending = false;
+
+    std::chrono::milliseconds m_keepUnused = defaultKeepUnused;
+    std::mutex m_channelMutex; // guards m_channels and every select and unset
+    std::array<ChannelUse, 16> m_channels;
+    std::mutex m_stopMutex;
+    std::condition_variable m_stop;
+    bool m_stopping = false;
 };

@@ -1,8 +1,7 @@
 #include "midi_backend_choice.h"
 
-#include "fluidsynth_backend.h"
 #include "recording_backend.h"
-#include "rtmidi_backend.h"
+#include "sound_engine.h"
 
 #include <memory>
 
@@ -24,11 +23,27 @@ MidiBackendChoice chosenMidiBackend(const MidiOutSettings &settings) {
     return parseMidiBackendChoice(environment.trimmed().isEmpty() ? settings.backend : environment);
 }
 
+namespace {
+
+// The engine for a synthesizer or a port; QUOR_SOUND_LOG=1 shows why it
+// could not be loaded.
+const SoundEngine *engine() {
+    QString error;
+    const SoundEngine *loaded = soundEngine(&error);
+    if (loaded == nullptr && qEnvironmentVariableIsSet("QUOR_SOUND_LOG"))
+        qWarning("%s", qPrintable(error));
+    return loaded;
+}
+
+} // namespace
+
 MidiOpenResult openMidiBackend(const MidiOutSettings &settings) {
     const MidiBackendChoice choice = chosenMidiBackend(settings);
     switch (choice.kind) {
     case MidiBackendChoice::Kind::RtMidi:
-        return RtMidiBackend::open(choice.port);
+        if (const SoundEngine *loaded = engine())
+            return loaded->openRtMidi(choice.port);
+        return {nullptr, MidiOpenError::NoDevice};
     case MidiBackendChoice::Kind::Record:
         return {std::make_unique<RecordingBackend>(), MidiOpenError::None};
     case MidiBackendChoice::Kind::None:
@@ -36,5 +51,8 @@ MidiOpenResult openMidiBackend(const MidiOutSettings &settings) {
     case MidiBackendChoice::Kind::FluidSynth:
         break;
     }
-    return FluidSynthBackend::open({settings.soundFont, true});
+    // Without the engine there is no synthesizer: the "no device" box.
+    if (const SoundEngine *loaded = engine())
+        return loaded->openFluidSynth(settings.soundFont);
+    return {nullptr, MidiOpenError::NoDevice};
 }

@@ -1,12 +1,9 @@
 #include "offline_render.h"
 
-#include "core/file_io.h"
 #include "fluid_synth_util.h"
 #include "sound_libraries.h"
-#include "wav_file.h"
 
 #include <QFile>
-#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -56,11 +53,6 @@ OfflineRenderer::~OfflineRenderer() {
         delete_fluid_synth(m_synth);
     if (m_settings != nullptr)
         delete_fluid_settings(m_settings);
-}
-
-std::size_t framesAt(std::chrono::nanoseconds time, int sampleRate) {
-    const double seconds = std::chrono::duration<double>(std::max(time, std::chrono::nanoseconds{0})).count();
-    return static_cast<std::size_t>(std::llround(seconds * sampleRate));
 }
 
 void OfflineRenderer::startClean() {
@@ -154,27 +146,4 @@ RenderedAudio OfflineRenderer::render(std::span<const TimedMidiEvent> events, st
             return true;
         });
     return audio;
-}
-
-bool writeWav(const RenderedAudio &audio, const QString &path, QString *error) {
-    WavFileWriter file(path);
-    FileResult result = file.open(audio.sampleRate, audio.frames());
-    if (result) {
-        file.write(audio.samples);
-        result = file.commit();
-    }
-    if (!result && error != nullptr)
-        *error = result.message;
-    return result.ok;
-}
-
-double rmsLevel(const RenderedAudio &audio, std::size_t first, std::size_t count) {
-    const std::size_t begin = std::min(first, audio.frames());
-    const std::size_t end = std::min(audio.frames(), begin + count);
-    if (end <= begin)
-        return 0.0;
-    double sum = 0.0;
-    for (std::size_t i = 2 * begin; i < 2 * end; ++i)
-        sum += static_cast<double>(audio.samples[i]) * audio.samples[i];
-    return std::sqrt(sum / static_cast<double>(2 * (end - begin)));
 }

@@ -20,7 +20,25 @@ QString askFileName(QWidget *parent, FileDialogKind kind, const QString &caption
     dialog.selectFile(name);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    rememberFileDialogFolder(dialog.selectedFiles().constFirst());
     return dialog.selectedFiles().constFirst();
+}
+
+namespace {
+
+QString &lastFolder() {
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+QString lastFileDialogFolder() {
+    return lastFolder();
+}
+
+void rememberFileDialogFolder(const QString &chosenFile) {
+    lastFolder() = chosenFile.isEmpty() ? QString() : QFileInfo(chosenFile).absolutePath();
 }
 
 QString askSaveFileName(QWidget *parent, const QString &caption, const QString &suggested, const QString &filter,

@@ -20,5 +20,10 @@ QString askFileName(QWidget *parent, FileDialogKind kind, const QString &caption
 QString askSaveFileName(QWidget *parent, const QString &caption, const QString &suggested, const QString &filter,
                         const QString &defaultSuffix);
 
+// The folder of the file last chosen in any file dialog of this run, empty
+// before the first; askFileName notes it (an empty name forgets it).
+QString lastFileDialogFolder();
+void rememberFileDialogFolder(const QString &chosenFile);
+
 // The suffix of the first pattern in a filter: "mid" of "MIDI Files (*.mid)".
 QString filterSuffix(const QString &filter);

@@ -42,13 +42,16 @@ void drawPixelLine(QPainter &painter, int x1, int y1, int x2, int y2) {
     // The last pixel is the one before the end point along the major axis.
     const int ex = x1 + dx * (steps - 1) / steps;
     const int ey = y1 + dy * (steps - 1) / steps;
+    // A printer's painter writes every change of a hint: change it only when on.
     const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (antialiased)
+        painter.setRenderHint(QPainter::Antialiasing, false);
     if (ex == x1 && ey == y1)
         painter.drawPoint(x1, y1);
     else
         painter.drawLine(x1, y1, ex, ey);
-    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    if (antialiased)
+        painter.setRenderHint(QPainter::Antialiasing, true);
 }
 
 void drawTextAt(QPainter &painter, int x, int y, const QString &text) {

@@ -185,6 +185,52 @@ TEST(ChordDiagram, GridLinesLeaveOutTheirEndPoints) {
     EXPECT_EQ(at(image, 115, 152), kBlack);
 }
 
+// Under a capo the diagram says so beneath the grid, clear of the grid's
+// last line and within the diagram; without one the band stays black.
+TEST(ChordDiagram, ACapoIsNamedUnderTheGrid) {
+    auto inkUnderTheGrid = [](const QImage &image, int &left, int &right) {
+        int count = 0;
+        left = 1000;
+        right = -1;
+        for (int y = 142; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (at(image, x, y) == kGrid) {
+                    ++count;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        return count;
+    };
+    int left = 0, right = 0;
+    EXPECT_EQ(inkUnderTheGrid(paint({}), left, right), 0);
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored);
+        ChordDiagramInput input;
+        input.capo = 3;
+        input.mirrored = mirrored;
+        const QImage image = paint(input);
+        EXPECT_GT(inkUnderTheGrid(image, left, right), 10);
+        EXPECT_GE(left, 20);
+        EXPECT_LT(right, 112);
+        for (int i = 0; i < 6; ++i) {
+            const int x = mirrored ? 115 - (28 + 15 * i) : 28 + 15 * i;
+            EXPECT_EQ(at(image, x, 141), kGrid) << "the strings end where they did";
+        }
+    }
+    // The frets still count from the capo: the first row is fret 1.
+    ChordDiagramInput withCapo;
+    withCapo.capo = 5;
+    withCapo.position.valid = 1;
+    const QImage a = paint(withCapo);
+    const QImage b = paint(ChordDiagramInput{withCapo.position});
+    for (int y = 30; y < 142; ++y) {
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(at(a, x, y), at(b, x, y)) << "fret numbers at " << x << "," << y;
+    }
+}
+
 TEST(ChordDiagram, StringNamesSitCentredOnTheirStringsAboveTheGrid) {
     for (const bool mirrored : {false, true}) {
         SCOPED_TRACE(mirrored);

@@ -138,6 +138,8 @@ const MenuRow kMenu[] = {
     {"&Velisto", kSep, "", "", ""},
     {"&Velisto", 1020, "&Get chord info...", "Displays informations about the currently selected chord",
      " Chord informations"},
+    // Ours: every playable voicing of the chord.
+    {"&Velisto", 32962, "&More voicings...", "Shows every playable voicing of the current chord", "More voicings"},
     {"&Velisto", kSep, "", "", ""},
     {"&Velisto", 1019, "&Settings...", "Displays the Velisto's settings dialog", "Settings"},
     // Ours: the tuning and the capo.
@@ -177,6 +179,7 @@ const MenuRow kMenu[] = {
     {"&Fretboard", kSep, "", "", ""},
     {"&Fretboard", 1053, "&Settings...", "Shows the fretboard settings dialog", "Settings"},
     // Ours: the Window menu; its last row stands for the list of windows.
+    {"&Window", 57602, "C&lose\tCtrl+F4", "Close the active sequence; asks to save its changes", "Close sequence"},
     {"&Window", 32922, "&Cascade", "Arrange windows so they overlap", "Cascade Windows"},
     {"&Window", 32923, "&Tile", "Arrange windows as non-overlapping tiles", "Tile Windows"},
     {"&Window", 32924, "&Arrange Icons", "Arrange icons at the bottom of the window", "Arrange Icons"},
@@ -287,8 +290,8 @@ TEST(Accelerators, TableInOrderEveryKeyParses) {
         {"Ctrl+Z", 57643}, {"Alt+Backspace", 57643}, {"Ctrl+X", 57635}, {"Shift+Del", 57635},
         {"Ctrl+C", 57634}, {"Ctrl+Ins", 57634},      {"Ctrl+V", 57637}, {"Shift+Ins", 57637},
         {"F6", 57680},     {"Shift+F6", 57681},      {"F1", 57670},     {"Shift+F1", 57669},
-        // Ours: Redo.
-        {"Ctrl+Y", 32920}, {"Ctrl+Shift+Z", 32920},
+        // Ours: Redo, and closing the active sequence window.
+        {"Ctrl+Y", 32920}, {"Ctrl+Shift+Z", 32920}, {"Ctrl+F4", 57602}, {"Ctrl+W", 57602},
     };
     const auto &table = mainAccelerators();
     ASSERT_EQ(table.size(), std::size(expected));
@@ -317,7 +320,7 @@ TEST(Accelerators, ShortcutShownInAMenuItemIsItsCommandsFirstKey) {
                   QKeySequence::fromString(keys.front(), QKeySequence::PortableText));
         ++checked;
     }
-    EXPECT_EQ(checked, 8);
+    EXPECT_EQ(checked, 9);
 }
 
 struct ToolbarCase {

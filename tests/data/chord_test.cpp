@@ -80,20 +80,48 @@ TEST(ChordRecord, ARecordCutShortAnywhereFailsToRead) {
     }
 }
 
-TEST(ChordRecord, PositionAndPatternLengthOutOfRangeAreBroughtIntoRange) {
+// Just outside is mended (real files hold such values); far outside is no
+// chord at all.
+TEST(ChordRecord, PositionAndPatternLengthOutOfRangeAreBroughtIntoRangeOrRefused) {
     struct Case {
-        std::int32_t position, length, wantPosition, wantLength;
+        std::int32_t position, length;
+        bool reads;
+        std::int32_t wantPosition, wantLength;
     };
-    const Case cases[] = {{-1, 0, 0, 1}, {8, 65, 7, 64}, {INT32_MIN, INT32_MAX, 0, 64}, {7, 64, 7, 64}};
+    const Case cases[] = {{-1, 0, true, 0, 1},     {8, 65, true, 7, 64},      {255, -255, true, 7, 1},
+                          {7, 64, true, 7, 64},    {INT32_MIN, 8, false, 0, 0}, {0, INT32_MAX, false, 0, 0},
+                          {256, 8, false, 0, 0}};
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.position);
         CChord chord = takeChord(0, "C", "Major", 0);
         chord.position = c.position;
         chord.patternLength = c.length;
         const QByteArray bytes = storedBytes(chord);
         ArchiveReader in(bytes);
         CChord back;
-        ASSERT_TRUE(back.Serialize(in));
+        ASSERT_EQ(back.Serialize(in), c.reads);
+        if (!c.reads)
+            continue;
         EXPECT_EQ(back.position, c.wantPosition);
         EXPECT_EQ(back.patternLength, c.wantLength);
     }
+}
+
+TEST(ChordRecord, EveryRootAndCatalogueTypeReadsAndNothingElse) {
+    char name[40] = {};
+    for (int type = 0; type < GetKnownChordTypes(); ++type) {
+        ASSERT_EQ(GetTypeName(type, name), 1);
+        for (int root = 0; root < 12; ++root) {
+            const CChord chord = takeChord(root, rootNameOfNumber(root), QString::fromLatin1(name), 0);
+            const QByteArray bytes = storedBytes(chord);
+            ArchiveReader in(bytes);
+            CChord back;
+            ASSERT_TRUE(back.Serialize(in)) << name << " " << root;
+            EXPECT_EQ(rootNumberOfName(back.rootName), root);
+        }
+    }
+    for (const char *root : {"", "c", "C#/Db", "Db", "H", "C# "})
+        EXPECT_EQ(rootNumberOfName(QString::fromLatin1(root)), -1) << root;
+    for (const char *type : {"", "Major ", "Maj", "Foo"})
+        EXPECT_FALSE(isCatalogueTypeName(QString::fromLatin1(type))) << type;
 }

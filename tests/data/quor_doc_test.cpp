@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <functional>
+#include <random>
+
 #include "chord_fixtures.h"
 #include "data/quor_doc.h"
 #include "data/sequence_settings.h"
@@ -159,16 +162,158 @@ TEST_F(SequenceFile, AFileCutShortAnywhereIsRefusedAndChangesNothing) {
     EXPECT_EQ(stored(doc), before);
 }
 
-TEST_F(SequenceFile, ABadFileIsNotOpenedAndSaysUnexpectedFileFormat) {
+TEST_F(SequenceFile, ABadFileIsNotOpenedAndSaysWhichFieldIsWrong) {
     QByteArray bytes = newSequenceBytes();
-    bytes.replace(86, 4, int32Bytes(INT32_MAX)); // two billion chords in 90 bytes
+    bytes.replace(86, 4, int32Bytes(INT32_MAX)); // two billion chords in 176 bytes
     writeBytes(path("bad.cms"), bytes);
     MessageRecorder messages;
     CQuorDoc doc(m_defaults);
     EXPECT_FALSE(doc.OnOpenDocument(path("bad.cms")));
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].text, "Unexpected file format.");
+    EXPECT_EQ(messages.messages[0].text,
+              path("bad.cms") + " is not a chord sequence: it counts 2147483647 chords, more than its 176 bytes can hold.");
     EXPECT_TRUE(doc.pathName().isEmpty());
+}
+
+// A valid file of three chords, each field changed in turn to what no
+// sequence holds: refused with the first wrong field, the document kept.
+TEST_F(SequenceFile, EveryFieldOutsideWhatASequenceHoldsIsRefusedByName) {
+    CQuorDoc source(m_defaults);
+    source.OnNewDocument();
+    source.chords.push_back(std::make_unique<CChord>(takeChord(0, "C", "Major", 0)));
+    source.chords.push_back(std::make_unique<CChord>(takeChord(2, "D", "Minor (m)", 1)));
+    source.chords.push_back(std::make_unique<CChord>(takeChord(7, "G", "Major", 0)));
+    const QByteArray good = stored(source);
+    const qsizetype chord2 = 90 + 1716, chord3 = chord2 + 1720; // "Minor (m)" and "D" take 4 bytes more
+    const qsizetype settings = chord3 + 1716 + 4;
+    struct Case {
+        const char *what;
+        std::function<void(QByteArray &)> change;
+        const char *why;
+    };
+    const auto put = [](qsizetype at, std::int32_t v) {
+        return [at, v](QByteArray &b) { b.replace(at, 4, int32Bytes(v)); };
+    };
+    const Case cases[] = {
+        {"unknown type", [&](QByteArray &b) { b.replace(chord3 + 1705, 5, "Foo\x03C"); b.remove(chord3 + 1704, 1).insert(chord3 + 1704, char(3)); },
+         "chord 3 has the unknown type 'Foo'"},
+        {"unknown root", [&](QByteArray &b) { b[chord2 + 1704 + 10 + 1] = 'H'; }, "chord 2 has the unknown root 'H'"},
+        {"fret", [&](QByteArray &b) { b[chord2 + 20 + 8 + 3] = char(99); }, "chord 2 has in position 2 the fret 99 on string 4"},
+        {"finger", [&](QByteArray &b) { b[90 + 14 + 5] = char(7); }, "chord 1 has in position 1 the finger 7 on string 6"},
+        {"valid flag", put(90 + 40, 2), "chord 1 has in position 3 the flags 2 and 1, not 0 or 1"},
+        {"pattern length", put(chord2 + 160, 100000), "chord 2 has the pattern length 100000"},
+        {"octave shift", put(90 + 1700, -4000), "chord 1 has the octave shift -4000"},
+        {"position", put(chord3 + 1712, 70000), "chord 3 has the position 70000"},
+        {"title", [](QByteArray &b) { b[3] = '\x01'; }, "there are control characters in the title"},
+        {"comments", [](QByteArray &b) { b[85] = '\x05'; }, "there are control characters in the comments"},
+        {"cut in the comments", [](QByteArray &b) { b[85] = '\x05'; b.truncate(88); }, "it ends in the comments"},
+        {"colour", put(settings + 4 * 2, 1000), "the setting selection colour is 1000"},
+        {"flag", put(settings + 4 * 17, INT32_MIN), "the setting autorewind is -2147483648"},
+        {"speed", put(settings + 4 * 18 + 2, 256), "the setting speed is 256"},
+        {"count", put(86, 4), "it counts 4 chords, more than its 5328 bytes can hold"},
+        {"empty", [](QByteArray &b) { b.clear(); }, "it is empty"},
+        {"cut in a chord", [&](QByteArray &b) { b.truncate(chord3 + 100); }, "it counts 3 chords, more than its 3626 bytes can hold"},
+        {"cut in the settings", [&](QByteArray &b) { b.truncate(settings + 20); }, "it ends in the settings after the chords"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = good;
+        c.change(bytes);
+        writeBytes(path("song.cms"), bytes);
+        CQuorDoc doc(m_defaults);
+        doc.OnNewDocument();
+        const QByteArray before = stored(doc);
+        const FileResult result = doc.load(path("song.cms"));
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message.toStdString(),
+                  (path("song.cms") + " is not a chord sequence: " + c.why + ".").toStdString());
+        EXPECT_EQ(stored(doc), before);
+    }
+}
+
+TEST_F(SequenceFile, RandomBytesNeverOpenAsASequence) {
+    std::mt19937 random(29);
+    int refused = 0;
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray bytes(static_cast<qsizetype>(random() % 6000), Qt::Uninitialized);
+        for (char &b : bytes)
+            b = static_cast<char>(random());
+        ArchiveReader in(bytes);
+        CQuorDoc doc(m_defaults);
+        refused += doc.Serialize(in) ? 0 : 1;
+    }
+    EXPECT_EQ(refused, 3000);
+}
+
+// What a file keeps after its last field (a block a later version adds)
+// is not read; what was read saves back byte for byte.
+TEST_F(SequenceFile, BytesAfterTheLastFieldAreAllowedAndDropped) {
+    CQuorDoc source(m_defaults);
+    source.OnNewDocument();
+    source.chords.push_back(std::make_unique<CChord>(takeChord(9, "A", "Minor (m)", 2)));
+    const QByteArray good = stored(source);
+    writeBytes(path("later.cms"), good + QByteArray("QEXT\x01\x00\x00\x00\x04\x00\x00\x00keys", 16));
+    CQuorDoc doc(m_defaults);
+    ASSERT_TRUE(doc.load(path("later.cms")).ok);
+    EXPECT_EQ(stored(doc), good);
+}
+
+// Values just outside their tables come from real files and are mended,
+// not refused; so is a selection past the chords.
+TEST_F(SequenceFile, ValuesJustOutsideTheirTablesStillOpen) {
+    CChord chord = takeChord(0, "C", "Major", 0);
+    CQuorDoc source(m_defaults);
+    source.OnNewDocument();
+    chord.position = 8;
+    chord.patternLength = 0;
+    chord.octaveShift = 2;
+    source.chords.push_back(std::make_unique<CChord>(chord));
+    source.selected = 4000;
+    source.settings.speed = 0;
+    source.settings.backgroundColour = -1;
+    source.settings.repeat = 2;
+    ArchiveWriter out;
+    source.Serialize(out);
+    ArchiveReader in(out.data());
+    CQuorDoc doc(m_defaults);
+    ASSERT_TRUE(doc.Serialize(in));
+    EXPECT_EQ(doc.chords[0]->position, 7);
+    EXPECT_EQ(doc.chords[0]->patternLength, 1);
+    EXPECT_EQ(doc.chords[0]->octaveShift, 2);
+    EXPECT_EQ(doc.selected, -1);
+    EXPECT_EQ(doc.settings.speed, 1);
+    EXPECT_EQ(doc.settings.backgroundColour, 0);
+    EXPECT_EQ(doc.settings.repeat, 2);
+}
+
+TEST_F(SequenceFile, TypeNamesAreTakenInAnyLetterCaseAsTheLibraryTakesThem) {
+    CQuorDoc source(m_defaults);
+    source.OnNewDocument();
+    source.chords.push_back(std::make_unique<CChord>(takeChord(0, "C", "Major", 0)));
+    source.chords[0]->typeName = "minor 7TH (M7)";
+    ArchiveWriter out;
+    source.Serialize(out);
+    ArchiveReader in(out.data());
+    CQuorDoc doc(m_defaults);
+    EXPECT_TRUE(doc.Serialize(in));
+}
+
+// The writer keeps to the reader's bound: it never writes what would not
+// open again, and the old file stays.
+TEST_F(SequenceFile, ASequenceLargerThanTheBoundIsNotWritten) {
+    CQuorDoc doc(m_defaults);
+    doc.OnNewDocument();
+    doc.chords.push_back(std::make_unique<CChord>(takeChord(0, "C", "Major", 0)));
+    writeBytes(path("old.cms"), "old");
+    const FileResult refused = doc.save(path("old.cms"), 1891);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message,
+              path("old.cms") + " was not written: the sequence takes 1892 bytes, more than a sequence file can hold.");
+    EXPECT_EQ(fileBytes(path("old.cms")), "old");
+    ASSERT_TRUE(doc.save(path("old.cms"), 1892).ok);
+    CQuorDoc back(m_defaults);
+    EXPECT_TRUE(back.load(path("old.cms"), 1892).ok);
+    EXPECT_FALSE(back.load(path("old.cms"), 1891).ok);
 }
 
 TEST_F(SequenceFile, AMissingFileSaysCanNotOpenWithItsPath) {
@@ -236,9 +381,10 @@ TEST_F(SequenceFile, AFailedSaveReportsItAndKeepsTheDocumentsPath) {
 TEST_F(SequenceFile, RepeatedNamesAreReadIntoOneSharedTextAndStayIndependent) {
     CQuorDoc doc(m_defaults);
     doc.OnNewDocument();
+    doc.title = doc.subtitle = QString(80, 'x');
     for (int i = 0; i < 6; ++i)
-        doc.chords.push_back(std::make_unique<CChord>(takeChord(i % 2 ? 4 : 0, i % 2 ? "E" : "C",
-                                                                i % 3 ? "Minor (m)" : QString(80, 'x'), 0)));
+        doc.chords.push_back(std::make_unique<CChord>(
+            takeChord(i % 2 ? 4 : 0, i % 2 ? "E" : "C", i % 3 ? "Minor (m)" : "Major", 0)));
     ArchiveWriter out;
     doc.Serialize(out);
     CQuorDoc read(m_defaults);
@@ -250,9 +396,9 @@ TEST_F(SequenceFile, RepeatedNamesAreReadIntoOneSharedTextAndStayIndependent) {
     EXPECT_EQ(c[2]->typeName, "Minor (m)");
     EXPECT_EQ(c[1]->rootName.constData(), c[5]->rootName.constData()) << "one text for every E";
     EXPECT_EQ(c[1]->typeName.constData(), c[4]->typeName.constData());
-    // A name too long to pool is read as it is, each time.
-    EXPECT_EQ(c[0]->typeName, QString(80, 'x'));
-    EXPECT_NE(c[0]->typeName.constData(), c[3]->typeName.constData());
+    // A text too long to pool is read as it is, each time.
+    EXPECT_EQ(read.subtitle, QString(80, 'x'));
+    EXPECT_NE(read.title.constData(), read.subtitle.constData());
     // Changing one chord's name leaves the others alone.
     c[1]->rootName[0] = 'F';
     EXPECT_EQ(c[5]->rootName, "E");

@@ -307,6 +307,34 @@ std::vector<QPoint> inkIn(const QImage &image, const QRect &area, const QColor &
     return ink;
 }
 
+// At 150 % and 200 % the numbers keep all their ink inside the board: a
+// board taller than the widget shows none below its last row.
+TEST_F(FretboardDisplayTest, FretNumbersAreWholeAtEveryZoom) {
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        FretboardInput in = normal(cMajor(kModeAllScales));
+        in.colours.fretboard = 6;
+        in.fretMarkers = true;
+        const QColor grid = paletteColour(6);
+        const auto numberInk = [&](int logicalHeight) {
+            QImage image(QSize(540 * ratio, logicalHeight * ratio), QImage::Format_RGB32);
+            image.setDevicePixelRatio(ratio);
+            image.fill(QColor(1, 2, 3));
+            QPainter p(&image);
+            paintFretboard(p, in);
+            p.end();
+            int ink = 0;
+            for (int y = static_cast<int>(kFretNumberTop * ratio); y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    ink += image.pixelColor(x, y) == grid ? 1 : 0;
+            return ink;
+        };
+        const int inBoard = numberInk(97);
+        EXPECT_GT(inBoard, 0);
+        EXPECT_EQ(inBoard, numberInk(120)) << "part of a number falls below the board";
+    }
+}
+
 TEST_F(FretboardDisplayTest, MarkersAreNumbersUnderTheNeckAndDotsInTheGridColour) {
     for (const bool mirrored : {false, true}) {
         SCOPED_TRACE(mirrored);
@@ -396,6 +424,33 @@ TEST_F(FretboardDisplayTest, MarkersAreNumbersUnderTheNeckAndDotsInTheGridColour
                     ASSERT_EQ(with.pixel(x, y), without.pixel(x, y)) << x << "," << y;
                 }
             }
+        }
+    }
+}
+
+// The board is the whole neck: the capo's bar sits on its fret and that
+// fret's number stands under the neck in the bar's colour, with the fret
+// markers on or off.
+TEST_F(FretboardDisplayTest, TheCapoSaysItsFretUnderTheNeck) {
+    for (const bool markers : {false, true}) {
+        SCOPED_TRACE(markers);
+        for (const int capo : {2, 5}) {
+            SCOPED_TRACE(capo);
+            FretboardInput in = normal(cMajor(kModeAllScales));
+            in.colours.stringNames = 4;
+            in.colours.fretboard = 6;
+            in.fretMarkers = markers;
+            FretboardInput none = in;
+            in.capo = capo;
+            const QImage with = paint(in);
+            const QImage without = paint(none);
+            const QColor capoColour = paletteColour(4);
+            const QRect band(fretMarkerColumn(capo) - 9, kFretNumberTop, 19, 97 - kFretNumberTop);
+            EXPECT_FALSE(inkIn(with, band, capoColour).empty()) << "the capo's number";
+            EXPECT_TRUE(inkIn(without, band, capoColour).empty());
+            // Away from the capo the numbers are as they were.
+            const QRect elsewhere(fretMarkerColumn(12) - 9, kFretNumberTop, 19, 97 - kFretNumberTop);
+            EXPECT_EQ(inkIn(with, elsewhere, paletteColour(6)), inkIn(without, elsewhere, paletteColour(6)));
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,7 +60,7 @@ protected:
 
     QString writeSequence(const QString &name, int chords) {
         CQuorDoc doc(state.sequenceDefaults().values());
-        fillDoc(doc, chords);
+        fillStorableDoc(doc, chords);
         const QString path = dir.filePath(name);
         EXPECT_TRUE(doc.save(path).ok);
         return path;
@@ -110,7 +111,8 @@ TEST_F(WindowsTest, OpenFailuresLeaveNoWindow) {
         MessageRecorder recorder;
         EXPECT_EQ(documents.openSequence(broken.fileName()), nullptr);
         ASSERT_EQ(recorder.messages.size(), 1u);
-        EXPECT_EQ(recorder.messages[0].text, QStringLiteral("Unexpected file format."));
+        EXPECT_EQ(recorder.messages[0].text,
+                  broken.fileName() + QStringLiteral(" is not a chord sequence: it ends in the subtitle."));
     }
     EXPECT_TRUE(area.subWindowList().isEmpty());
     EXPECT_TRUE(profile.recentFiles().isEmpty());
@@ -158,13 +160,50 @@ TEST_F(WindowsTest, OpenTwiceShowsTheSameWindowAndRemembersTheFile) {
     EXPECT_EQ(state.ui.activeSequenceHasChords, 1);
 }
 
+// Many files at once: no window activates (and repaints every title bar)
+// until the end, which activates the last one; a file saved under a new
+// name is found under it.
+TEST_F(WindowsTest, ManyFilesOpenHeldBackAndTheLastIsActiveAfterwards) {
+    const QString a = writeSequence(QStringLiteral("a.cms"), 1);
+    const QString b = writeSequence(QStringLiteral("b.cms"), 2);
+    CChildFrame *first = documents.newSequence();
+    QSignalSpy activated(&area, &QMdiArea::subWindowActivated);
+    documents.beginOpeningMany();
+    CChildFrame *fa = documents.openSequence(a);
+    CChildFrame *fb = documents.openSequence(b);
+    ASSERT_NE(fa, nullptr);
+    ASSERT_NE(fb, nullptr);
+    EXPECT_EQ(documents.openSequence(a), fa);
+    EXPECT_TRUE(activated.isEmpty());
+    EXPECT_EQ(documents.activeFrame(), first);
+    EXPECT_FALSE(fa->isEnabled());
+    documents.endOpeningMany();
+    EXPECT_TRUE(fa->isEnabled());
+    EXPECT_TRUE(fb->isEnabled());
+    EXPECT_EQ(documents.activeFrame(), fb);
+
+    saveAs = dir.filePath(QStringLiteral("renamed.cms"));
+    ASSERT_TRUE(fa->save(true));
+    EXPECT_EQ(documents.openSequence(saveAs), fa);
+    EXPECT_EQ(area.subWindowList().size(), 3);
+    // Closed, the window waits for its deletion; the file opens anew, and
+    // stays known when the old window goes.
+    fa->close();
+    CChildFrame *again = documents.openSequence(saveAs);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, fa);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(documents.openSequence(saveAs), again);
+    EXPECT_EQ(area.subWindowList().size(), 3);
+}
+
 TEST_F(WindowsTest, RecentEntryThatNoLongerOpensLeavesTheList) {
     const QString path = writeSequence(QStringLiteral("gone.cms"), 1);
     ASSERT_NE(documents.openSequence(path), nullptr);
     ASSERT_TRUE(documents.activeFrame()->close());
     QFile::remove(path);
     MessageRecorder recorder;
-    EXPECT_EQ(documents.openRecentSequence(path), nullptr);
+    EXPECT_FALSE(documents.openRecentDocument(path));
     EXPECT_TRUE(profile.recentFiles().isEmpty());
 }
 

@@ -25,6 +25,7 @@
 #include "sequence/midi_file_export.h"
 #include "sequence/sequence_events.h"
 #include "sequence/sequence_export_dialog.h"
+#include "widgets/file_dialog.h"
 #include "sequence/sequence_player.h"
 #include "settings/sequence_defaults_store.h"
 #include "sound/fluid_synth_util.h"
@@ -473,16 +474,22 @@ TEST_F(SequenceExportTest, TheMenuExportSuggestsTheSequencesNameAndShowsAFailure
         };
     };
     MessageRecorder boxes;
+    rememberFileDialogFolder(QString()); // the first file dialog of the run
     EXPECT_TRUE(exportSequenceWithDialog(SequenceExportKind::Midi, doc, nullptr, answer(path("tune"))));
     EXPECT_EQ(caption, "Export as MIDI");
-    EXPECT_EQ(suggested, "Quor3.mid");
+    EXPECT_EQ(suggested, QDir::current().filePath("Quor3.mid"));
     EXPECT_EQ(filter, "MIDI Files (*.mid)");
     EXPECT_TRUE(QFile::exists(path("tune.mid"))) << "the suffix is added";
 
-    doc.setPathName(path("song.cms"));
+    // The next export starts where the last file went, under the
+    // sequence's own name.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("elsewhere"));
+    doc.setPathName(path("elsewhere/song.cms"));
     EXPECT_FALSE(exportSequenceWithDialog(SequenceExportKind::Wav, doc, nullptr, answer(QString())));
     EXPECT_EQ(suggested, path("song.wav"));
     EXPECT_TRUE(boxes.messages.empty()) << "cancelled";
+    rememberFileDialogFolder(QString());
+    EXPECT_EQ(exportSuggestion(doc, "pdf"), path("elsewhere/song.pdf"));
 
     EXPECT_FALSE(
         exportSequenceWithDialog(SequenceExportKind::Midi, doc, nullptr, answer(path("none/x.mid"))));

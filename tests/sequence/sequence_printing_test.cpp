@@ -181,7 +181,7 @@ TEST_F(PrintingDocTest, ExportFromAFileNeedsAReadableSequence) {
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("in.cms"));
     const QString out = dir.filePath(QStringLiteral("out.pdf"));
-    fillDoc(doc, 7);
+    fillStorableDoc(doc, 7);
     ASSERT_TRUE(doc.save(in).ok);
     EXPECT_TRUE(exportSequencePdfFile(in, out).ok);
     EXPECT_EQ(pdfPages(out), 1);
@@ -196,7 +196,8 @@ TEST_F(PrintingDocTest, ExportFromAFileNeedsAReadableSequence) {
     broken.close();
     const FileResult bad = exportSequencePdfFile(broken.fileName(), out);
     EXPECT_FALSE(bad.ok);
-    EXPECT_TRUE(bad.message.contains(QStringLiteral("Unexpected file format."))) << bad.message.toStdString();
+    EXPECT_TRUE(bad.message.contains(QStringLiteral("broken.cms is not a chord sequence: it ends in the subtitle.")))
+        << bad.message.toStdString();
     EXPECT_EQ(pdfPages(out), 1); // the earlier export is still whole
 
     EXPECT_FALSE(exportSequencePdf(doc, dir.filePath(QStringLiteral("no/such/dir/x.pdf"))).ok);

@@ -43,6 +43,13 @@ inline void fillDoc(CQuorDoc &doc, const QStringList &tags) {
         doc.chords.push_back(makeChord(tag));
 }
 
+// The same with tags a file can keep: the root names C, C#\Db, ... in turn.
+inline void fillStorableDoc(CQuorDoc &doc, int count) {
+    doc.OnNewDocument();
+    for (int i = 0; i < count; ++i)
+        doc.chords.push_back(makeChord(rootNameOfNumber(i % 12)));
+}
+
 inline QStringList tagsOf(const CQuorDoc &doc) {
     QStringList tags;
     for (const auto &chord : doc.chords)

@@ -54,13 +54,15 @@ TEST(AboutInfo, DiskSpaceThatCannotBeReadIsUnavailable) {
 TEST(AboutBox, ShowsNameVersionAndTheSystemLines) {
     CAboutDlg box("123 KB", "Unavailable");
     EXPECT_EQ(box.windowTitle(), "About Quor");
-    EXPECT_EQ(box.memoryText(), "123 KB");
+    EXPECT_EQ(box.memoryText(), "Physical memory: 123 KB");
     EXPECT_EQ(box.diskText(), "Unavailable");
     QStringList texts;
     for (const QLabel *label : box.findChildren<QLabel *>())
         texts << label->text();
     EXPECT_TRUE(texts.contains("Quor"));
-    EXPECT_TRUE(texts.contains("Velisto Version 2.0 - 32 bit"));
+    EXPECT_TRUE(texts.contains("Velisto Version 2.0"));
+    for (const QString &text : texts)
+        EXPECT_FALSE(text.contains("32 bit")) << qPrintable(text);
     EXPECT_EQ(box.size(), QSize(326, 224));
     QPushButton *ok = box.findChild<QPushButton *>();
     ASSERT_NE(ok, nullptr);

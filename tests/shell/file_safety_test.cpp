@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -30,12 +32,14 @@
 #include "player_fixtures.h"
 #include "qt_test_app.h"
 #include "sequence/midi_file_export.h"
+#include "sequence/chordpro_export.h"
 #include "sequence/sequence_printing.h"
+#include "sequence/song_sheet_document.h"
 #include "settings/app_state.h"
 #include "settings/fretboard_settings_file.h"
 #include "settings/sequence_defaults_store.h"
 #include "settings/startup_settings.h"
-#include "sound/fluid_synth_util.h"
+#include "sound/sound_font.h"
 #include "sound/strum_pattern_file.h"
 
 // Readable texts in failure messages.
@@ -153,6 +157,20 @@ std::vector<Writer> everyWriter() {
          }},
         {"song.pdf",
          [](const QString &target, const QString &input) { return exportSequencePdfFile(input, target); }},
+        {"song.cho",
+         [](const QString &target, const QString &input) {
+             AppState state(QFileInfo(target).path());
+             CQuorDoc doc(state.sequenceDefaults().values());
+             if (FileResult loaded = doc.load(input); !loaded)
+                 return loaded;
+             return exportSequenceChordPro(doc, 0, target);
+         }},
+        {"sheet.cho",
+         [](const QString &target, const QString &) {
+             SongSheetDocument sheet;
+             sheet.change(QStringLiteral("Text"), QByteArray("{title: A song longer than the limit}\n[C]la la [G]la la [Am]la\n"));
+             return sheet.save(target);
+         }},
     };
     if (!findSoundFont({}).isEmpty())
         writers.push_back({"song.wav", [](const QString &target, const QString &input) {
@@ -209,6 +227,85 @@ TEST_F(FileSafetyTest, AMissingPermissionSaysAccessWasDenied) {
     });
     EXPECT_EQ(outcome, Denied);
     EXPECT_FALSE(QFile::exists(target));
+}
+
+// A save makes a new file beside the old one: a writable file in a folder
+// that takes no new file is not "denied", its folder is.
+TEST_F(FileSafetyTest, AWritableFileInAFolderThatTakesNoNewFileNamesTheFolder) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("shared"));
+    const QString target = path("shared/song.cms");
+    put(target, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("shared")).constData(), 0555), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const int outcome = inChild([&] {
+        if (::getuid() == 0) {
+            const passwd *nobody = ::getpwnam("nobody");
+            if (nobody == nullptr || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
+                return 9;
+        }
+        const FileResult r = writeFileBytes(target, "bytes");
+        return r.message == QStringLiteral("%1 can not be saved: its folder %2 is not writable.")
+                                .arg(target, path("shared"))
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(outcome, 0);
+    EXPECT_EQ(contents(target), "old");
+}
+
+// File names are bytes: one that is not UTF-8 opens by them.
+TEST_F(FileSafetyTest, ANameThatIsNotUtf8OpensByItsBytes) {
+    const QByteArray native = QFile::encodeName(dir.path()) + "/bad\xff\xc3(.cms";
+    const QByteArray bytes = contents(path("input.cms"));
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size())), bytes.size());
+    ::close(fd);
+
+    const QString name = pathFromNative(native);
+    EXPECT_TRUE(hasUndecodableBytes(name));
+    EXPECT_EQ(nativePath(name), native);
+    AppState state(dir.path());
+    CQuorDoc doc(state.sequenceDefaults().values());
+    ASSERT_TRUE(doc.load(name).ok) << doc.load(name).message.toStdString();
+    EXPECT_EQ(doc.title, QStringLiteral("Five chords"));
+    // Saved under it, Qt would write another name: refused, nothing made.
+    const FileResult saved = doc.save(name);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_TRUE(saved.message.contains(QStringLiteral("its name is not UTF-8"))) << saved.message.toStdString();
+    std::vector<std::string> names;
+    if (DIR *folder = ::opendir(QFile::encodeName(dir.path()).constData())) {
+        while (const dirent *entry = ::readdir(folder))
+            names.emplace_back(entry->d_name);
+        ::closedir(folder);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".", "..", "bad\xff\xc3(.cms", "input.cms"}));
+
+    // Names that are UTF-8 (or a high surrogate pair) stay as Qt has them.
+    for (const QByteArray &valid : {QByteArray("/tmp/\xc3\xa9t\xc3\xa9.cms"), QByteArray("/tmp/\xf0\x9f\x8e\xb8"),
+                                    QByteArray("plain.cms"), QByteArray()}) {
+        EXPECT_EQ(pathFromNative(valid), QFile::decodeName(valid));
+        EXPECT_FALSE(hasUndecodableBytes(pathFromNative(valid)));
+        EXPECT_EQ(nativePath(pathFromNative(valid)), valid);
+    }
+    for (const QByteArray &invalid : {QByteArray("\xc0\x80"), QByteArray("\xed\xa0\x80"), QByteArray("a\xf4\x90\x80\x80"),
+                                      QByteArray("\xe2\x82"), QByteArray("\x80x")})
+        EXPECT_EQ(nativePath(pathFromNative(invalid)), invalid) << invalid.toHex().toStdString();
+}
+
+// A link loop is not "not there": the user is told why it does not open.
+TEST_F(FileSafetyTest, ALinkLoopSaysWhyItDoesNotOpen) {
+    ASSERT_EQ(::symlink("loop-b.cms", QFile::encodeName(path("loop-a.cms")).constData()), 0);
+    ASSERT_EQ(::symlink("loop-a.cms", QFile::encodeName(path("loop-b.cms")).constData()), 0);
+    AppState state(dir.path());
+    CQuorDoc doc(state.sequenceDefaults().values());
+    EXPECT_FALSE(doc.OnOpenDocument(path("loop-a.cms")));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_TRUE(messages.messages[0].text.contains(QString::fromLocal8Bit(std::strerror(ELOOP))))
+        << messages.messages[0].text.toStdString();
+    EXPECT_TRUE(messages.messages[0].text.contains(path("loop-a.cms")));
 }
 
 TEST_F(FileSafetyTest, OnlyARegularFileOrANewNameIsWritten) {

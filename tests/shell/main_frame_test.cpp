@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QSignalSpy>
@@ -1453,6 +1454,49 @@ TEST_F(QuorAppTest, ATerminationSignalDuringTheTipAnErrorBoxOrAModalSheetEndsAsE
     }
 }
 
+// The start opens its files one by one; a signal between two of them ends
+// it there, not after the whole list.
+TEST_F(QuorAppTest, ATerminationSignalWhileTheStartOpensManyFilesEndsItAtOnce) {
+    QStringList commandLine{"Quor"};
+    {
+        AppState scratchState(startDir.path());
+        CQuorDoc doc(scratchState.sequenceDefaults().values());
+        doc.OnNewDocument();
+        for (int i = 0; i < 600; ++i) {
+            const QString path = QDir(startDir.path()).filePath(QStringLiteral("song %1.cms").arg(i));
+            if (i != 4 && i != 599) {
+                ASSERT_TRUE(doc.save(path).ok);
+            }
+            commandLine << path;
+        }
+    }
+    // The fifth file is missing: its message is the moment the signal comes.
+    // The last one is missing too: a second message means the start went on.
+    QElapsedTimer sinceSignal;
+    int shown = 0;
+    MessageHandler previous = setMessageHandler([&](const Message &) {
+        if (shown++ == 0) {
+            sinceSignal.start();
+            ::raise(SIGTERM);
+        }
+        return MessageAnswer::Ok;
+    });
+    {
+        QuorApp app(midi.out, timers);
+        EXPECT_FALSE(app.InitInstance(parseCommandLine(commandLine)));
+        ASSERT_TRUE(sinceSignal.isValid());
+        EXPECT_LT(sinceSignal.elapsed(), 1000);
+        EXPECT_EQ(shown, 1) << "the start opened the files after the signal";
+        ASSERT_NE(app.mainFrame(), nullptr);
+        EXPECT_FALSE(app.mainFrame()->isVisible());
+        EXPECT_TRUE(app.mainFrame()->documents().frames().isEmpty());
+    }
+    setMessageHandler(std::move(previous));
+    EXPECT_TRUE(QFileInfo::exists(settingsFile())) << "ZV_lst.ptn not written";
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
 TEST_F(QuorAppTest, TheSoundOpensOnlyAfterASecondStartHadTheChanceToHandOver) {
     QuorApp first(midi.out, timers);
     ASSERT_TRUE(first.InitInstance(parseCommandLine({"Quor"})));
@@ -1551,6 +1595,8 @@ TEST(CommandLineTest, EveryFormAndItsErrors) {
          true,
          true},
         {{"--export-wav", "in.cms", "out.wav"}, A::ExportWav, {"in.cms"}, "out.wav", {}, {}, {}, true, true},
+        {{"--export-chordpro", "in.cms", "out.cho"}, A::ExportChordPro, {"in.cms"}, "out.cho", {}, {}, {}, true, true},
+        {{"--import-chordpro", "in.cho", "out.cms"}, A::ImportChordPro, {"in.cho"}, "out.cms", {}, {}, {}, true, true},
         {{"--help"}, A::Help, {}, {}, {}, {}, {}, true, true},
         {{"-h"}, A::Help, {}, {}, {}, {}, {}, true, true},
         {{"--version"}, A::Version, {}, {}, {}, {}, {}, true, true},
@@ -1636,6 +1682,56 @@ TEST_F(FrameTest, TheWindowMenuTitleAndUndoTextFollowTheActiveSequence) {
     settle();
     EXPECT_EQ(frame.windowTitle(), "Quor");
     EXPECT_FALSE(enabled(ID_EDIT_UNDO));
+}
+
+// Cascade keeps windows a size to work in; Ctrl+F4 and Ctrl+W close the
+// active one (asking about its changes).
+TEST_F(FrameTest, CascadeKeepsAUsableSizeAndCtrlF4OrCtrlWCloseTheActiveWindow) {
+    showFrame();
+    CChildFrame *first = sequenceWith(1);
+    CChildFrame *second = sequenceWith(0);
+    CChildFrame *third = sequenceWith(0);
+    const QSize area = frame.mdiArea()->viewport()->size();
+    ASSERT_TRUE(commands().sendCommand(ID_WINDOW_CASCADE));
+    for (CChildFrame *window : {first, second, third}) {
+        EXPECT_EQ(window->size(), sequenceWindowSize(area));
+        EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(window->geometry())) << "window outside the area";
+    }
+    EXPECT_NE(first->pos(), third->pos());
+    EXPECT_EQ(frame.documents().activeFrame(), third);
+
+    QPointer<CChildFrame> gone = third;
+    QTest::keyClick(&frame, Qt::Key_F4, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+    ASSERT_EQ(frame.documents().frames().size(), 2);
+    frame.mdiArea()->setActiveSubWindow(second);
+    gone = second;
+    QTest::keyClick(&frame, Qt::Key_W, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+    // The first one has changes: the question comes, Cancel keeps it.
+    MessageRecorder boxes(MessageAnswer::Cancel);
+    QTest::keyClick(&frame, Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(frame.documents().frames().size(), 1);
+}
+
+// A window made before the area had its size, or larger than the area
+// after the main window shrank, is fitted into it.
+TEST_F(FrameTest, WindowsAreFittedIntoTheAreaWhenItShrinks) {
+    showFrame();
+    CChildFrame *window = sequenceWith(0);
+    window->resize(2000, 1500);
+    frame.resize(900, 700);
+    settle();
+    const QSize area = frame.mdiArea()->viewport()->size();
+    frame.resize(800, 560);
+    settle();
+    const QSize smaller = frame.mdiArea()->viewport()->size();
+    ASSERT_NE(smaller, area);
+    EXPECT_TRUE(QRect(QPoint(0, 0), smaller).contains(window->geometry()))
+        << window->width() << "x" << window->height() << " in " << smaller.width() << "x" << smaller.height();
 }
 
 TEST(CascadePosition, NewWindowsStepDownAndStartAgainBeforeLeavingTheArea) {

@@ -9,6 +9,9 @@
 #include <QtEndian>
 
 #include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 #include <sys/stat.h>
 
 #include "qt_test_app.h"
@@ -127,6 +130,98 @@ TEST_F(ShellProcessTest, APeerOfAnotherUserIsDroppedOnBothSides) {
         SingleInstance second(path, nullptr, someoneElse);
         EXPECT_FALSE(second.handOverOrListen({"/tmp/song.cms"}));
         EXPECT_FALSE(waitFor(received, 500));
+        // The socket answered, so it stayed: the next start of ours reaches the first.
+        SingleInstance third(path);
+        EXPECT_TRUE(third.handOverOrListen({"/tmp/third.cms"}));
+        ASSERT_TRUE(waitFor(received));
+        EXPECT_EQ(received.first().first().toStringList(), QStringList{"/tmp/third.cms"});
+    }
+}
+
+// A list longer than one message goes in parts; the running program's
+// socket stays and takes the next start's files too.
+TEST_F(ShellProcessTest, ALongListIsHandedOverInPartsAndTheSocketStays) {
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("socket");
+    SingleInstance first(path);
+    ASSERT_FALSE(first.handOverOrListen({}));
+    QSignalSpy received(&first, &SingleInstance::filesReceived);
+    QStringList files;
+    for (int i = 0; i < 2000; ++i)
+        files << QStringLiteral("/home/me/") + QString(300, QLatin1Char('a' + i % 26)) + QString::number(i) + ".cms";
+    ASSERT_GT(handOverMessage(files).size(), kMaxHandOverMessageBytes);
+    // The second start is a process of its own, as a second start is.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SingleInstance second(path);
+        ::_exit(second.handOverOrListen(files, 3000) ? 20 : 10);
+    }
+    QStringList all;
+    QElapsedTimer t;
+    t.start();
+    int status = 0;
+    pid_t ended = 0;
+    while (t.elapsed() < 8000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (ended == 0)
+            ended = ::waitpid(child, &status, WNOHANG);
+        all.clear();
+        for (const QList<QVariant> &call : std::as_const(received))
+            all += call.first().toStringList();
+        if (ended != 0 && all.size() >= files.size())
+            break;
+    }
+    if (ended == 0)
+        ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 20) << "the second start did not hand over";
+    EXPECT_GE(received.size(), 2);
+    EXPECT_EQ(all.size(), files.size());
+    EXPECT_TRUE(all == files) << "the parts came in another order or changed";
+    received.clear();
+    SingleInstance third(path);
+    EXPECT_TRUE(third.handOverOrListen({"/tmp/after.cms"}));
+    ASSERT_TRUE(waitFor(received));
+    EXPECT_EQ(received.first().first().toStringList(), QStringList{"/tmp/after.cms"});
+}
+
+// Starts at the same moment, in processes of their own: exactly one
+// listens, every other hands its file to it.
+TEST_F(ShellProcessTest, StartsAtTheSameMomentSettleOnOneListener) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        QTemporaryDir folder;
+        const QString path = QDir(folder.path()).filePath("socket");
+        int barrier[2];
+        ASSERT_EQ(::pipe(barrier), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < 6; ++i) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(barrier[1]);
+                char byte;
+                [[maybe_unused]] const ssize_t got = ::read(barrier[0], &byte, 1); // until the parent lets go
+                SingleInstance start(path);
+                const bool handed = start.handOverOrListen({QStringLiteral("/tmp/%1.cms").arg(i)});
+                if (!handed)
+                    ::usleep(1500 * 1000); // the listener stays while the others hand over
+                ::_exit(handed ? 20 : 10);
+            }
+            children.push_back(child);
+        }
+        ::close(barrier[0]);
+        ::close(barrier[1]);
+        int listeners = 0, handedOver = 0;
+        for (pid_t child : children) {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            listeners += code == 10 ? 1 : 0;
+            handedOver += code == 20 ? 1 : 0;
+        }
+        EXPECT_EQ(listeners, 1);
+        EXPECT_EQ(handedOver, 5);
     }
 }
 
@@ -134,6 +229,23 @@ QByteArray be32(quint32 v) {
     char b[4];
     qToBigEndian(v, b);
     return QByteArray(b, 4);
+}
+
+TEST(HandOverMessageTest, ALongListIsSplitIntoWholeMessagesInItsOrder) {
+    QStringList files;
+    for (int i = 0; i < 5000; ++i)
+        files << QStringLiteral("/music/") + QString(i % 400, QLatin1Char('x')) + QString::number(i);
+    const QList<QByteArray> parts = handOverParts(files);
+    EXPECT_GT(parts.size(), 1);
+    QStringList back;
+    for (const QByteArray &part : parts) {
+        EXPECT_LE(part.size(), kMaxHandOverMessageBytes);
+        const std::optional<QStringList> read = parseHandOverMessage(part);
+        ASSERT_TRUE(read.has_value());
+        back += *read;
+    }
+    EXPECT_EQ(back, files);
+    EXPECT_EQ(handOverParts({}), QList<QByteArray>{handOverMessage({})});
 }
 
 TEST(HandOverMessageTest, OnlyAWholeMessageWhoseCountsFitTheBytesIsRead) {

@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <set>
 #include <thread>
 #include <utility>
@@ -388,6 +390,100 @@ TEST(FluidSynthBackend, ProgramAndVolumeSentWhileTheSoundFontLoadsApplyOnceItIsL
               MidiOk);                                                // a note that is not sounding
     EXPECT_EQ(synth->send(packShortMessage(0x40, 1, 2)), MidiFailed); // no status byte
     EXPECT_TRUE(synth->reset());
+}
+
+// The live synth reads an instrument when a channel first plays it and lets
+// go of it when the channel has long been unused; what it plays must be
+// what a synth holding the whole font plays.
+class FluidSynthInstruments : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (findSoundFont({}).isEmpty())
+            GTEST_SKIP() << "no General MIDI SoundFont installed";
+        FluidSynthBackend::Options options;
+        options.startAudio = false;
+        options.keepUnused = std::chrono::hours(1); // only the test lets go
+        MidiOpenResult opened = FluidSynthBackend::open(options);
+        ASSERT_EQ(opened.error, MidiOpenError::None);
+        m_backend.reset(dynamic_cast<FluidSynthBackend *>(opened.backend.release()));
+        ASSERT_NE(m_backend, nullptr);
+        ASSERT_TRUE(m_backend->waitUntilLoaded(std::chrono::seconds(20)));
+    }
+
+    fluid_preset_t *preset(int channel) const {
+        return fluid_synth_get_channel_preset(m_backend->synth(), channel);
+    }
+    int program(int channel) const {
+        fluid_preset_t *p = preset(channel);
+        return p == nullptr ? -1 : fluid_preset_get_num(p);
+    }
+
+    std::unique_ptr<FluidSynthBackend> m_backend;
+};
+
+TEST_F(FluidSynthInstruments, AreReadWhenAChannelPlaysAndLetGoWhenItIsLongUnused) {
+    for (int channel = 0; channel < 16; ++channel)
+        EXPECT_EQ(preset(channel), nullptr) << "channel " << channel << " holds an instrument before any use";
+
+    EXPECT_EQ(m_backend->send(packShortMessage(0xC0 + chordChannel, 25, 0)), MidiOk);
+    EXPECT_EQ(program(chordChannel), 25);
+    // A channel never given a program plays program 0, as a synth with the
+    // whole font does.
+    EXPECT_EQ(m_backend->send(packShortMessage(0x90 + sequenceChannel, 60, 100)), MidiOk);
+    EXPECT_EQ(program(sequenceChannel), 0);
+    EXPECT_GT(fluid_synth_get_active_voice_count(m_backend->synth()), 0);
+    // Note-offs and resets need no instrument and read none.
+    EXPECT_EQ(m_backend->send(packShortMessage(0x80 + notePlayerChannel, 60, 0)), MidiOk);
+    EXPECT_EQ(preset(notePlayerChannel), nullptr);
+    EXPECT_TRUE(m_backend->reset());
+
+    const auto now = std::chrono::steady_clock::now();
+    EXPECT_EQ(m_backend->releaseUnusedInstruments(now), 0) << "just used";
+    EXPECT_EQ(m_backend->releaseUnusedInstruments(now + std::chrono::hours(2)), 2);
+    EXPECT_EQ(preset(chordChannel), nullptr);
+    EXPECT_EQ(preset(sequenceChannel), nullptr);
+
+    // The next note reads the channel's own instrument again.
+    EXPECT_EQ(m_backend->send(packShortMessage(0x90 + chordChannel, 64, 100)), MidiOk);
+    EXPECT_EQ(program(chordChannel), 25);
+    EXPECT_EQ(m_backend->releaseUnusedInstruments(std::chrono::steady_clock::now() + std::chrono::hours(2)),
+              1);
+}
+
+TEST_F(FluidSynthInstruments, PlayTheSameSamplesAsTheWholeFontLoadedAtOnce) {
+    // The synth as it was before instruments were read on demand.
+    fluid_settings_t *settings = new_fluid_settings();
+    fluid_settings_setnum(settings, "synth.sample-rate", FluidSynthBackend::sampleRate);
+    fluid_settings_setnum(settings, "synth.gain", fullVolumeGain);
+    fluid_synth_t *whole = new_fluid_synth(settings);
+    ASSERT_NE(fluid_synth_sfload(whole, QFile::encodeName(findSoundFont({})).constData(), 1), FLUID_FAILED);
+
+    std::vector<float> ours(2 * 4800), theirs(2 * 4800);
+    const auto render = [](fluid_synth_t *synth, std::vector<float> &out) {
+        fluid_synth_write_float(synth, 4800, out.data(), 0, 2, out.data(), 1, 2);
+    };
+    // The guitars and the piano, each after the one before: the switch
+    // lets go of the last instrument and reads the next.
+    for (const int instrument : {25, 24, 26, 27, 30, 31, 0, 25}) {
+        SCOPED_TRACE(instrument);
+        ASSERT_EQ(m_backend->send(packShortMessage(0xC0 + chordChannel, instrument, 0)), MidiOk);
+        fluid_synth_program_change(whole, chordChannel, instrument);
+        for (const int note : {40, 45, 50, 55, 59, 64}) {
+            ASSERT_EQ(m_backend->send(packShortMessage(0x90 + chordChannel, note, 110)), MidiOk);
+            fluid_synth_noteon(whole, chordChannel, note, 110);
+        }
+        render(m_backend->synth(), ours);
+        render(whole, theirs);
+        EXPECT_EQ(ours, theirs);
+        EXPECT_GT(*std::max_element(ours.begin(), ours.end()), 0.01f) << "silent";
+        EXPECT_TRUE(m_backend->reset());
+        silenceSynth(whole);
+        render(m_backend->synth(), ours);
+        render(whole, theirs);
+        EXPECT_EQ(ours, theirs);
+    }
+    delete_fluid_synth(whole);
+    delete_fluid_settings(settings);
 }
 
 } // namespace

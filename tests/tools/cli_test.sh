@@ -82,4 +82,21 @@ check "low string too low"    2 "unknown tuning"                       "$tool" -
 check "capo above 12"         2 "capo goes on a fret 0..12"            "$tool" --capo 13 C Major
 check "capo not a number"     2 "capo goes on a fret"                  "$tool" --capo x C Major
 check "name in drop D"        0 "^D Major$"                            "$tool" --tuning "Drop D" --name 000232
+
+# --all: every voicing, the most playable first; --bass picks the lowest note.
+check "all, best first"       0 "^   1  x 3 2 0 1 0 +fingers - 3 2 - 1 -  C E G C E$" "$tool" --all C Major
+check "all counts them"       0 "^[0-9]+ voicings, the most playable first$" "$tool" --all C Major
+check "all with a bass"       0 "^   1  0 3 2 0 1 0 "                   "$tool" --all --bass E C Major
+check "bass as written"       0 "Bb in the bass$"                         "$tool" --all --bass bb C "7th (7)"
+check "all in open G"         0 "^   1  0 0 0 0 0 0 "                   "$tool" --all --tuning "Open G" G Major
+check "all under a capo"      0 "^G shape, capo 2$"                       "$tool" --all --capo 2 A Major
+check "bass not in the chord" 1 "^No voicing of C Major with F# in the bass fits frets 0 to 15$" "$tool" --all --bass F# C Major
+check "short neck"            1 "fits frets 0 to 12$"                     "$tool" --all --capo 12 --bass F# C Major
+check "unknown bass"          2 "unknown bass note \"H\""               "$tool" --all --bass H C Major
+check "bass as a number"      2 "unknown bass note \"4\""               "$tool" --all --bass 4 C Major
+check "bass without all"      2 "goes with --all"                         "$tool" --bass E C Major
+check "all, unknown tuning"   2 "unknown tuning"                          "$tool" --all --tuning "Drop Q" C Major
+check "all, unknown type"     2 "unknown chord type"                      "$tool" --all C Majr
+check "all takes no name"     2 "takes no --name"                         "$tool" --all --name x32010
+check "usage names --all"     0 "quor-chords --all "                      "$tool" --help
 exit $fail

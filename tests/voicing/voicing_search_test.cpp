@@ -245,8 +245,9 @@ TEST(EngineOnStandardTuning, FindsATablePositionOfEveryTypeAndRoot) {
             }
         }
     }
-    // Most chords share a position with the table among the eight as well.
-    EXPECT_GT(inTheEight, 46 * 12 / 2);
+    // Nearly every chord shares a position with the table among the eight
+    // as well (535 of 552 when the weights were set).
+    EXPECT_GE(inTheEight, 46 * 12 * 9 / 10);
 }
 
 // The lowest pressed fret, 0 when nothing is pressed.
@@ -276,8 +277,8 @@ TEST(Engine, OpenGStrumsOpenG) {
     ChordVoicing block;
     const int count = voicing::findVoicings(7, "Major", *voicing::parseTuning("Open G"), &block);
     ASSERT_GE(count, 4);
-    // The open strings, with the root in the bass, then the barres up the neck.
-    EXPECT_EQ(fretsOnly(block.positions[0]), "5 0 0 0 0 0 ");
+    // The open strings first, then the barres up the neck.
+    EXPECT_EQ(fretsOnly(block.positions[0]), "0 0 0 0 0 0 ");
     int highest = 0;
     for (int i = 0; i < count; ++i)
         highest = std::max(highest, handFret(block.positions[i]));
@@ -288,14 +289,24 @@ TEST(Engine, PositionsAreSpreadAlongTheNeck) {
     ChordVoicing block;
     const int count = voicing::findVoicings(0, "Major", *voicing::parseTuning("DADGAD"), &block);
     ASSERT_GE(count, 4);
-    std::vector<int> hands;
-    for (int i = 0; i < count; ++i)
-        hands.push_back(handFret(block.positions[i]));
-    std::sort(hands.begin(), hands.end());
-    EXPECT_GE(hands.back() - hands.front(), 8) << "from the nut to past the 8th fret";
-    // No four frets hold more than their share while the neck has room.
-    for (std::size_t i = 0; i + 3 < hands.size(); ++i)
-        EXPECT_GE(hands[i + 3] - hands[i], voicing::kHandSpan) << "four positions within four frets";
+    // Open chords and moveable shapes each spread: no four frets hold more
+    // than three of one kind.
+    std::vector<int> hands[2];
+    for (int i = 0; i < count; ++i) {
+        const ChordPosition &p = block.positions[i];
+        hands[p.moveable != 0 ? 1 : 0].push_back(handFret(p));
+    }
+    int lowest = 99, highest = 0;
+    for (std::vector<int> &kind : hands) {
+        std::sort(kind.begin(), kind.end());
+        if (!kind.empty()) {
+            lowest = std::min(lowest, kind.front());
+            highest = std::max(highest, kind.back());
+        }
+        for (std::size_t i = 0; i + 3 < kind.size(); ++i)
+            EXPECT_GE(kind[i + 3] - kind[i], voicing::kHandSpan) << "four positions of one kind within four frets";
+    }
+    EXPECT_GE(highest - lowest, 7) << "from the nut up the neck";
 }
 
 TEST(Engine, RefusesWhatItDoesNotKnow) {
@@ -339,6 +350,41 @@ TEST(EngineFingers, FillsFingersInFretOrderWithABarreWhenNeeded) {
         fingers.fill(7);
         EXPECT_FALSE(voicing::assignFingers(frets, fingers));
         EXPECT_EQ(fingers[0], 7) << "left untouched";
+    }
+}
+
+// A stretched hand reaches five frets and lays any finger across the
+// strings of one fret where nothing lower lies between them.
+TEST(EngineFingers, AStretchedHandBarresOnAnyFret) {
+    using Frets = std::array<std::uint8_t, 6>;
+    struct Case {
+        const char *what;
+        Frets frets;
+        Frets fingers;
+        bool forTheHand; // the unstretched hand takes it too
+    };
+    const Case cases[] = {
+        {"C9, a barre on the top fret", {X, 3, 2, 3, 3, 3}, {N, 2, 1, 3, 3, 3}, false},
+        {"Cm6, two strings under one finger", {X, 3, 5, 5, 4, 5}, {N, 1, 3, 3, 2, 4}, false},
+        {"Cmaj7 over five frets", {8, 10, 10, 12, 12, 12}, {1, 3, 3, 4, 4, 4}, false},
+        {"C7b9, a barre over a higher fret", {X, 3, 5, 6, 5, 6}, {N, 1, 2, 3, 2, 4}, false},
+        {"what the hand takes stays as it was", {X, 3, 2, 0, 1, 0}, {N, 3, 2, N, 1, N}, true},
+    };
+    for (const Case &c : cases) {
+        Frets fingers{};
+        ASSERT_TRUE(voicing::assignFingers(c.frets, fingers, voicing::Reach::Stretched)) << c.what;
+        EXPECT_EQ(fingers, c.fingers) << c.what;
+        Frets hand{};
+        EXPECT_EQ(voicing::assignFingers(c.frets, hand), c.forTheHand) << c.what;
+    }
+    const Frets refused[] = {
+        {1, 2, 3, 4, X, 2},   // five fingers: the 2s lie apart over a muted string
+        {3, X, X, 4, 5, 9},   // six frets apart
+        {1, 2, 3, 4, 5, X},   // five frets, five fingers
+    };
+    for (const Frets &frets : refused) {
+        Frets fingers{};
+        EXPECT_FALSE(voicing::assignFingers(frets, fingers, voicing::Reach::Stretched));
     }
 }
 
