@@ -91,6 +91,27 @@ struct NotePiece {
 constexpr NotePiece kPieces[] = {{64, "breve"}, {32, "whole"}, {16, "half"}, {8, "quarter"},
                                  {4, "eighth"}, {2, "16th"},   {1, "32nd"}};
 
+// A text without the characters XML 1.0 cannot hold (controls other than
+// tab and line ends, lone surrogates, U+FFFE and U+FFFF), which a sequence's
+// texts may carry from old files.
+QString xmlText(const QString &text) {
+    QString clean;
+    clean.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            clean.append(c);
+            clean.append(text.at(++i));
+            continue;
+        }
+        const char16_t u = c.unicode();
+        const bool allowed = u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u < 0xD800) || (u > 0xDFFF && u < 0xFFFE);
+        if (allowed)
+            clean.append(c);
+    }
+    return clean;
+}
+
 class ScoreWriter {
 public:
     ScoreWriter(QIODevice &device, const MusicXmlOptions &options) : m_xml(&device), m_options(options) {
@@ -110,9 +131,7 @@ public:
         int previousSteps = -1;
         int number = 1;
         for (const auto &chord : doc.chords) {
-            const int steps = m_options.measures == MusicXmlMeasures::PatternLength
-                                  ? std::clamp<int>(chord->patternLength, kMinPatternLength, kMaxPatternLength)
-                                  : kStepsPerMeasure;
+            const int steps = measureSteps(*chord);
             measure(*chord, number, number == 1 ? &doc : nullptr, steps != previousSteps ? steps : 0);
             previousSteps = steps;
             ++number;
@@ -126,7 +145,14 @@ public:
     }
 
 private:
-    void text(const QString &name, const QString &value) { m_xml.writeTextElement(name, value); }
+    // A chord's measure in pattern steps, one division each.
+    int measureSteps(const CChord &chord) const {
+        return m_options.measures == MusicXmlMeasures::PatternLength
+                   ? std::clamp<int>(chord.patternLength, kMinPatternLength, kMaxPatternLength)
+                   : kStepsPerMeasure;
+    }
+
+    void text(const QString &name, const QString &value) { m_xml.writeTextElement(name, xmlText(value)); }
     void number(const QString &name, int value) { m_xml.writeTextElement(name, QString::number(value)); }
 
     void header(const CQuorDoc &doc) {
@@ -137,7 +163,7 @@ private:
         if (!doc.author.isEmpty()) {
             m_xml.writeStartElement(QStringLiteral("creator"));
             m_xml.writeAttribute(QStringLiteral("type"), QStringLiteral("composer"));
-            m_xml.writeCharacters(doc.author);
+            m_xml.writeCharacters(xmlText(doc.author));
             m_xml.writeEndElement();
         }
         m_xml.writeStartElement(QStringLiteral("encoding"));
@@ -252,9 +278,7 @@ private:
     }
 
     void measure(const CChord &chord, int index, const CQuorDoc *first, int newSteps) {
-        const int steps = m_options.measures == MusicXmlMeasures::PatternLength
-                              ? std::clamp<int>(chord.patternLength, kMinPatternLength, kMaxPatternLength)
-                              : kStepsPerMeasure;
+        const int steps = measureSteps(chord);
         m_xml.writeStartElement(QStringLiteral("measure"));
         m_xml.writeAttribute(QStringLiteral("number"), QString::number(index));
         attributes(first, newSteps);
@@ -289,7 +313,7 @@ private:
         m_xml.writeStartElement(QStringLiteral("kind"));
         const QString shown = type >= 0 ? QString::fromLatin1(symbol.text.data(), static_cast<qsizetype>(symbol.text.size()))
                                         : chord.typeName;
-        m_xml.writeAttribute(QStringLiteral("text"), shown);
+        m_xml.writeAttribute(QStringLiteral("text"), xmlText(shown));
         m_xml.writeCharacters(QString::fromLatin1(symbol.kind.data(), static_cast<qsizetype>(symbol.kind.size())));
         m_xml.writeEndElement();
         if (symbol.bassInterval >= 0) {
@@ -458,6 +482,7 @@ FileResult exportSequenceMusicXml(const CQuorDoc &doc, const QString &path, cons
     if (FileResult opened = file.open(); !opened)
         return opened;
     if (!isCompressedMusicXmlName(path)) {
+        // A failed write of the file is the commit's to report.
         writeMusicXml(doc, *file.device(), options);
         return file.commit();
     }

@@ -164,6 +164,22 @@ TEST_F(MusicXmlTest, EveryTypeComesBackWithItsFingering) {
     }
 }
 
+// Texts from old files may hold characters XML cannot: they are left out, the rest is kept.
+TEST_F(MusicXmlTest, TextsXmlCannotHoldAreCleaned) {
+    CQuorDoc doc(m_defaults);
+    fillEveryType(doc);
+    doc.title = QStringLiteral("Bell\x01 song\tin E") + QChar(0xD800) + QStringLiteral(" \U0001F3B8");
+    doc.author = QStringLiteral("\x1b[31mMe");
+    ASSERT_TRUE(exportSequenceMusicXml(doc, path(QStringLiteral("texts.musicxml"))));
+    CQuorDoc back(m_defaults);
+    QStringList notices;
+    const FileResult read = importMusicXmlFile(path(QStringLiteral("texts.musicxml")), back, notices);
+    ASSERT_TRUE(read) << read.message.toStdString();
+    EXPECT_EQ(back.title, QStringLiteral("Bell song\tin E \U0001F3B8"));
+    EXPECT_EQ(back.author, QStringLiteral("[31mMe"));
+    EXPECT_EQ(back.chords.size(), doc.chords.size());
+}
+
 // A fingering the type's table lacks is kept as one more position.
 TEST_F(MusicXmlTest, ADiagramOutsideTheTableBecomesAPosition) {
     writeText(QStringLiteral("own.musicxml"), R"(<?xml version="1.0"?>
