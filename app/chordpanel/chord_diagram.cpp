@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "played_fingers.h"
+#include "widgets/image_export.h"
 #include "widgets/horizontal_mirror.h"
 #include "widgets/pixel_shapes.h"
 
@@ -37,8 +38,7 @@ int stretchToSpan(QFont font, const QString &text, qreal width) {
     return low;
 }
 
-ChordDiagramStyle makeStyle() {
-    ChordDiagramStyle s;
+ChordDiagramStyle makeStyle(ChordDiagramStyle s = {}) {
     s.gridPen = QPen(s.gridColour, 1);
     s.barrePen = QPen(s.barreColour, 1);
     s.dotBrush = QBrush(s.dotColour);
@@ -76,6 +76,26 @@ QFont makeFixedSizeFont(const QString &face, int pixelHeight, int avgWidth, int 
 const ChordDiagramStyle &chordDiagramStyle() {
     static const ChordDiagramStyle style = makeStyle();
     return style;
+}
+
+const ChordDiagramStyle &paperDiagramStyle() {
+    static const ChordDiagramStyle style = [] {
+        ChordDiagramStyle paper;
+        paper.background = Qt::white;
+        paper.gridColour = Qt::black;
+        paper.barreColour = Qt::black;
+        paper.dotColour = QColor(200, 200, 200);
+        paper.rootColour = QColor(120, 120, 120);
+        paper.highFretColour = QColor(200, 20, 0);
+        paper.fingerTextColour = Qt::black;
+        return makeStyle(paper);
+    }();
+    return style;
+}
+
+Picture chordDiagramPicture(ChordDiagramInput input, bool screenColours, const QString &title) {
+    input.style = screenColours ? nullptr : &paperDiagramStyle();
+    return Picture{kChordDiagramSize, [input](QPainter &painter) { paintChordDiagram(painter, input); }, title};
 }
 
 namespace {
@@ -145,7 +165,7 @@ DiagramColours diagramColours(const ChordDiagramStyle &style, const ColourScheme
 } // namespace
 
 void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input) {
-    const ChordDiagramStyle &fonts = chordDiagramStyle();
+    const ChordDiagramStyle &fonts = input.style != nullptr ? *input.style : chordDiagramStyle();
     const DiagramColours style = diagramColours(fonts, input.scheme);
     const ChordPosition &p = input.position;
     const HorizontalMirror mirror(input.mirrored, 0, kChordDiagramSize.width());
