@@ -72,13 +72,14 @@ CChordBar::CChordBar(AppState &state, CommandDispatcher &commands, CMidiOut &mid
     showListSelections();
     // The lists and the symbol box from anywhere in the window; the
     // positions have accelerators of their own.
-    for (const auto &[keys, target] : {std::pair{kRootListKeys, static_cast<QWidget *>(m_pitchBox)},
-                                       std::pair{kTypeListKeys, static_cast<QWidget *>(m_typeBox)},
-                                       std::pair{kChordBoxKeys, static_cast<QWidget *>(m_chordBox)}}) {
+    const auto focusKeys = [this](const char *keys, QWidget *target) {
         auto *shortcut = new QShortcut(QKeySequence(QString::fromLatin1(keys), QKeySequence::PortableText), this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, target, [target] { target->setFocus(Qt::ShortcutFocusReason); });
-    }
+    };
+    focusKeys(kRootListKeys, m_pitchBox);
+    focusKeys(kTypeListKeys, m_typeBox);
+    focusKeys(kChordBoxKeys, m_chordBox);
     connect(&m_model, &CurrentChordModel::changed, this, &CChordBar::showListSelections);
     connect(m_pitchBox, &QComboBox::activated, this, &CChordBar::onListsChanged);
     connect(m_typeBox, &QComboBox::activated, this, &CChordBar::onListsChanged);
