@@ -165,7 +165,8 @@ TEST_F(DesktopColoursTest, TheFretboardsNamesNumbersLinesAndCellsStandOutFromThe
 
 TEST_F(DesktopColoursTest, ThumbnailsAndTitlesStandOutFromTheBackgroundAndTheSelection) {
     for (const Desktop &d : desktops()) {
-        CQuorDoc doc(SequenceSettings{});
+        const SequenceSettings defaults; // the document keeps a reference
+        CQuorDoc doc(defaults);
         doc.OnNewDocument();
         doc.title = QStringLiteral("Blues in A");
         doc.author = QStringLiteral("Anon");
