@@ -63,10 +63,6 @@ QString directiveValue(QString text) {
 
 } // namespace
 
-double tempoOfSpeed(int speed) {
-    return 750.0 / std::clamp(speed, 1, 100);
-}
-
 bool writeSequenceChordPro(QIODevice &device, const CQuorDoc &doc, int capo) {
     const auto line = [&device](const QString &text) {
         const QByteArray bytes = text.toUtf8() + '\n';
@@ -83,7 +79,7 @@ bool writeSequenceChordPro(QIODevice &device, const CQuorDoc &doc, int capo) {
         ok = ok && line(QStringLiteral("{key: %1}").arg(QString::fromStdString(
                        music::chordSymbol(key->tonic, key->minor ? "Minor (m)" : "Major"))));
     }
-    ok = ok && line(QStringLiteral("{tempo: %1}").arg(qRound(tempoOfSpeed(doc.settings.speed))));
+    ok = ok && line(QStringLiteral("{tempo: %1}").arg(qRound(doc.tempo())));
     if (capo > 0)
         ok = ok && line(QStringLiteral("{capo: %1}").arg(capo));
     for (const QString &comment : doc.comments.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
