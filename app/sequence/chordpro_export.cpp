@@ -16,10 +16,7 @@ namespace {
 constexpr int kChordsPerLine = 4;
 
 QString symbolOf(const CChord &chord) {
-    const std::optional<int> root = music::pitchClassOfStoredName(chord.rootName.toStdString());
-    if (!root)
-        return chord.rootName + chord.typeName;
-    return QString::fromStdString(music::chordSymbol(*root, chord.typeName.toStdString()));
+    return chordSymbolOf(chord);
 }
 
 // "{define: C base-fret 1 frets x 3 2 0 1 0 fingers 0 3 2 0 1 0}"; frets
@@ -62,6 +59,13 @@ QString directiveValue(QString text) {
 }
 
 } // namespace
+
+QString chordSymbolOf(const CChord &chord) {
+    const std::optional<int> root = music::pitchClassOfStoredName(chord.rootName.toStdString());
+    if (!root)
+        return chord.rootName + chord.typeName;
+    return QString::fromStdString(music::chordSymbol(*root, chord.typeName.toStdString()));
+}
 
 bool writeSequenceChordPro(QIODevice &device, const CQuorDoc &doc, int capo) {
     const auto line = [&device](const QString &text) {

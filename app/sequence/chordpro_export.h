@@ -9,8 +9,13 @@
 
 #include "core/file_io.h"
 
+class CChord;
 class CQuorDoc;
 class QIODevice;
+
+// The chord's short symbol ("Bb", "F#m7"), as the song and the MIDI
+// file's markers name it.
+QString chordSymbolOf(const CChord &chord);
 
 // Writes the song to device, chord by chord, never holding the whole text.
 bool writeSequenceChordPro(QIODevice &device, const CQuorDoc &doc, int capo);
