@@ -77,6 +77,7 @@ public:
     CSequencePlayer &operator=(const CSequencePlayer &) = delete;
 
     void setHost(SequencePlayerHost *host) { m_host = host; }
+    const CQuorDoc &document() const { return m_doc; }
 
     // Play (ID_SEQ_PLAY): with chords and not playing, builds every step, sends
     // the instrument's program change and starts the tick every speed x 10
