@@ -62,6 +62,8 @@ void CSequencePlayer::play() {
     m_playStep = start;
     m_plan = practicePlan(m_doc);
     m_timeline = PracticeTimeline(m_plan, start);
+    if (m_plan.loop)
+        m_playStep = m_plan.loopFirstStep;
     m_playedCount = 0;
     m_lastClick = 0;
     m_practiceChord = -1;

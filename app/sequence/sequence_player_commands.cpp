@@ -106,19 +106,14 @@ void SequencePlayerCommands::toggleLoop() {
 }
 
 void SequencePlayerCommands::loopSelection() {
-    QString problem;
-    // The loop's range is not stored; the loop flag is, through the history.
     CQuorDoc &doc = m_view.document();
-    const int first = doc.loopFirst;
-    const int last = doc.loopLast;
-    changePractice([&problem](CQuorDoc &d) { problem = loopSelectedChords(d); });
-    if (!problem.isEmpty()) {
-        doc.loopFirst = first;
-        doc.loopLast = last;
-        showMessage(problem, QStringLiteral("Loop selection"), MessageIcon::Information);
+    const ChordRange range = selectedRange(doc);
+    if (range.isEmpty()) {
+        showMessage(QString::fromLatin1(kEmptyLoopMessage), QStringLiteral("Loop selection"), MessageIcon::Information);
         return;
     }
-    const ChordRange range = selectedRange(doc);
+    changePractice([](CQuorDoc &d) { loopSelectedChords(d); });
+    // The range is not stored nor undone; the loop flag is, through the history.
     doc.loopFirst = range.first;
     doc.loopLast = range.end() - 1;
     m_view.showStatus(QStringLiteral("Loop of chords %1 to %2").arg(range.first + 1).arg(range.end()));
