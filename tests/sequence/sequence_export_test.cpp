@@ -491,6 +491,26 @@ TEST_F(SequenceExportTest, TheCountInAndTheMetronomeGoToTheirOwnTrackOnTheBeatOf
     EXPECT_EQ(midi.tracks[0][2], (TrackEvent{1500, "meta 6 E"}));
 }
 
+TEST_F(SequenceExportTest, TheWavExportRendersTheCountInAndTheClicks) {
+    const std::uint64_t plain = sequenceWavFrames(doc, 44100);
+    PracticeSettings practice;
+    practice.countInBars = 2;
+    practice.metronome = true;
+    doc.extension.practice = practice;
+    // Two bars of 4/4: 64 more steps of 30 ms.
+    EXPECT_EQ(sequenceWavFrames(doc, 44100) - plain, 64u * 30 * 441 / 10);
+    if (findSoundFont({}).isEmpty())
+        GTEST_SKIP() << "no General MIDI SoundFont";
+    ASSERT_TRUE(exportSequenceWav(doc, path("clicks.wav")));
+    const QByteArray bytes = contents(path("clicks.wav"));
+    ASSERT_GT(bytes.size(), 44);
+    // The count-in's first click sounds before any strum would.
+    double sum = 0;
+    for (int frame = 1323; frame < 1323 + 4410; ++frame)
+        sum += std::abs(qFromLittleEndian<qint16>(bytes.constData() + 44 + 4 * frame) / 32768.0);
+    EXPECT_GT(sum / 4410, 1e-4);
+}
+
 TEST_F(SequenceExportTest, ALoopIsExportedItsTimesAtTheTrainersTempi) {
     PracticeSettings practice;
     practice.trainer = true;
