@@ -171,11 +171,8 @@ bool SequenceEventStream::advancePractice() {
     m_time += m_period;
     const PracticeTimeline::Tick tick = m_timeline.next();
     m_tickOfLast = ++m_tick;
-    m_chordStarted = -1;
-    if (tick.end) {
-        m_endPending = true;
+    if (tick.end)
         return false;
-    }
     const Notes *struck = nullptr;
     const Notes *released = nullptr;
     if (tick.step >= 0) {
@@ -188,8 +185,6 @@ bool SequenceEventStream::advancePractice() {
             if (m_chordLength > 0)
                 m_table = buildContinuousNoteTable(storedPitches(chord, m_openNotes), chord.pattern, chord.octaveShift == 1);
         }
-        if (m_patternStep == 0)
-            m_chordStarted = static_cast<int>(m_chord) - 1;
         struck = &m_table[static_cast<std::size_t>(m_patternStep++)];
         ++m_nextStep;
         m_recent[static_cast<std::size_t>(m_played % kRing)] = *struck;

@@ -188,14 +188,9 @@ public:
     // The time of the closing reset, known before the first event.
     std::chrono::nanoseconds end() const { return m_end; }
     std::int64_t stepCount() const { return m_count; }
-    // The step (count-in included) of the event last handed out, and the
-    // chord it struck or -1: the MIDI export times its ticks by it.
+    // The tick (count-in included, the first one period after the start)
+    // of the event last handed out: the MIDI export times its ticks by it.
     std::int64_t tickOfLast() const { return m_tickOfLast; }
-    // The tempo and loop in force at the last event.
-    double tempo() const { return m_timeline.tempo(); }
-    int loop() const { return m_timeline.loop(); }
-    // Set when the last event began a chord: its index.
-    int chordStarted() const { return m_chordStarted; }
 
 private:
     using Notes = std::array<std::uint8_t, 6>;
@@ -238,9 +233,6 @@ private:
     std::int64_t m_tickOfLast = 0;
     int m_nextStep = 0;            // the list step m_chord/m_patternStep stand at
     int m_lastClick = 0;
-    int m_chordStarted = -1;
-    int m_pendingChord = -1;
-    bool m_endPending = false;
 };
 
 // The length of a practice run's export: the time of its closing reset.
