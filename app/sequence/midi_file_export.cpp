@@ -394,6 +394,10 @@ FileResult exportSequenceMidi(const CQuorDoc &doc, const QString &path, const st
     if (!sequenceHasNotes(doc.chords))
         return noNotes();
     const PracticePlan plan = practicePlan(doc, true);
+    // Past 2^28 ticks a delta no longer fits its four bytes; refused before
+    // hours of counting.
+    if (practiceTicks(plan) * ticksPerStep(doc.timeSignature()) > 0x0FFFFFFF)
+        return FileResult::failure(QStringLiteral("The sequence is too long for a MIDI file."));
     const bool clicks = plan.active && (plan.metronome || plan.countInSteps > 0);
     const int tracks = clicks ? 3 : 2;
     const auto conductor = [&](auto &sink) { encodeConductor(doc, plan, sink); };

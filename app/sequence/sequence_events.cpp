@@ -409,16 +409,25 @@ PracticeTimeline::Tick PracticeTimeline::next() {
     return tick;
 }
 
+std::int64_t practiceTicks(const PracticePlan &plan) {
+    // Of an export's plan: no repeat, and a loop with an end.
+    const PracticeTimeline timeline(plan, 0);
+    const std::int64_t strummed =
+        plan.loop ? std::int64_t{plan.loopEndStep - plan.loopFirstStep} * std::max(1, timeline.loops()) : plan.stepCount;
+    return plan.countInSteps + strummed + 1;
+}
+
 std::chrono::nanoseconds practiceLength(const PracticePlan &plan) {
-    PracticeTimeline timeline(plan, 0);
-    std::chrono::nanoseconds length{0};
-    std::chrono::nanoseconds period = stepPeriodOfTempo(timeline.tempo());
-    for (;;) {
-        length += period;
-        const PracticeTimeline::Tick tick = timeline.next();
-        if (tick.end)
-            return length;
-        if (tick.tempoChanged)
-            period = stepPeriodOfTempo(timeline.tempo());
-    }
+    // Each tick waits the period of the tempo in force before it: the
+    // count-in and the first loop the first tempo, each loop its own, the
+    // closing reset the last one's. Summed by loops, not by ticks.
+    const PracticeTimeline timeline(plan, 0);
+    std::chrono::nanoseconds length = stepPeriodOfTempo(plan.tempoOfLoop(0)) * plan.countInSteps;
+    if (!plan.loop)
+        return length + stepPeriodOfTempo(plan.tempo) * (std::int64_t{plan.stepCount} + 1);
+    const int loops = std::max(1, timeline.loops());
+    const std::int64_t steps = plan.loopEndStep - plan.loopFirstStep;
+    for (int loop = 0; loop < loops; ++loop)
+        length += stepPeriodOfTempo(plan.tempoOfLoop(loop)) * steps;
+    return length + stepPeriodOfTempo(plan.tempoOfLoop(loops - 1));
 }

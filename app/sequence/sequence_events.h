@@ -235,6 +235,8 @@ private:
     int m_lastClick = 0;
 };
 
-// The length of a practice run's export: the time of its closing reset.
-// Counts the ticks, never the events.
+// The length of an export's practice run (no repeat, a loop with an end):
+// the time of its closing reset, and its ticks with the closing one.
+// Counted by loops, never by ticks or events.
 std::chrono::nanoseconds practiceLength(const PracticePlan &plan);
+std::int64_t practiceTicks(const PracticePlan &plan);

@@ -550,6 +550,18 @@ TEST_F(SequenceExportTest, ALoopIsExportedItsTimesAtTheTrainersTempi) {
     EXPECT_NEAR(file.back().millisecond, 75 * 8 + 46.875 * 8 + 37.5 * 9, 3);
 }
 
+TEST_F(SequenceExportTest, ALoopTooLongForAMidiFileIsRefusedAtOnce) {
+    fillWithFullPatterns(300);
+    PracticeSettings practice;
+    practice.loop = true;
+    practice.loops = 999; // 300 x 64 steps x 999 x 60 ticks: past 2^28
+    doc.extension.practice = practice;
+    const FileResult result = exportSequenceMidi(doc, path("long.mid"));
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.message, "The sequence is too long for a MIDI file.");
+    EXPECT_FALSE(QFile::exists(path("long.mid")));
+}
+
 TEST_F(SequenceExportTest, ALongSequenceIsWrittenInSeveralBlocksAndPlaysWhole) {
     // Some 230 KiB of track: the file is written in several blocks.
     fillWithFullPatterns(300);
