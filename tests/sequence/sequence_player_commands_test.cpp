@@ -258,10 +258,10 @@ TEST_F(SequencePlayerCommandsTest, ThePlayAlongWindowFollowsThePlayerTheHandAndG
     EXPECT_EQ(view->shown().beat, 0) << "idle";
 
     state.ui.activeSequenceHasChords = 1;
-    doc().settings.speed = 1;
+    doc().settings.speed = 3; // a beat of 240 ms
     dispatcher.sendCommand(ID_SEQ_PLAY);
     // The count-in names no chord yet and the first one as the next.
-    ASSERT_TRUE(runUntil([&] { return view->shown().beat == 2; }));
+    ASSERT_TRUE(runUntil([&] { return view->shown().bar <= 0 && view->shown().beat >= 2; }));
     EXPECT_EQ(view->shown().chord, -1);
     EXPECT_EQ(view->shown().next, 0);
     EXPECT_LE(view->shown().bar, 0);
