@@ -1,7 +1,8 @@
 // The exports of a sequence: a Standard MIDI File and a WAV recording of one
 // pass, built from the same timed events the player sends (the program
-// change, then a step every speed x 10 ms on the sequence channel), so a
-// file plays as the sequence does. Neither needs a display or a sound device.
+// change, then a step every period of the tempo on the sequence channel,
+// with the count-in, clicks and loops of a practice run), so a file plays
+// as the sequence does. Neither needs a display or a sound device.
 #pragma once
 
 #include <QByteArray>
