@@ -175,6 +175,36 @@ void BM_ExportMidi(benchmark::State &st) {
 }
 BENCHMARK(BM_ExportMidi)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A practice run: the whole sequence looped three times with the metronome
+// and a count-in of two bars (conductor, chords and metronome tracks). The
+// peak must not grow with the chords: compare 1,000 with 10,000.
+void BM_ExportMidiPracticeLoops(benchmark::State &st) {
+    Files &f = files();
+    CQuorDoc doc(f.state.sequenceDefaults().values());
+    fill(doc, static_cast<int>(st.range(0)), 0);
+    PracticeSettings practice;
+    practice.countInBars = 2;
+    practice.metronome = true;
+    practice.loop = true;
+    practice.loops = 3;
+    doc.extension.practice = practice;
+    const QString out = f.dir.filePath("practice.mid");
+    double peak = 0;
+    long allocations = 0;
+    for (auto _ : st) {
+        const long rss = resetPeak();
+        const long before = g_allocations.load();
+        if (!exportSequenceMidi(doc, out))
+            st.SkipWithError("export failed");
+        allocations = g_allocations.load() - before;
+        peak = std::max(peak, peakMiBSince(rss));
+    }
+    st.counters["peak_MiB"] = peak;
+    st.counters["allocations"] = static_cast<double>(allocations);
+    st.counters["file_MiB"] = static_cast<double>(QFileInfo(out).size()) / (1 << 20);
+}
+BENCHMARK(BM_ExportMidiPracticeLoops)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_ExportPdf(benchmark::State &st) {
     Files &f = files();
     CQuorDoc doc(f.state.sequenceDefaults().values());

@@ -112,6 +112,30 @@ std::uint8_t validNoteDecay(std::uint8_t value) {
 
 CQuorDoc::CQuorDoc(const SequenceSettings &defaults) : m_defaults(defaults) {}
 
+double CQuorDoc::tempo() const {
+    return extension.tempo ? double(*extension.tempo) : tempoOfSpeed(settings.speed);
+}
+
+QString CQuorDoc::setTempo(int value) {
+    if (QString problem = tempoProblem(value); !problem.isEmpty())
+        return problem;
+    extension.tempo = value;
+    settings.speed = speedOfTempo(value);
+    return {};
+}
+
+void CQuorDoc::setSpeed(int speed) {
+    settings.speed = std::clamp(speed, kMinSequenceSpeed, kMaxSequenceSpeed);
+    extension.tempo.reset();
+}
+
+QString CQuorDoc::setTimeSignature(TimeSignature signature) {
+    if (!isKnownTimeSignature(signature))
+        return unknownTimeSignatureMessage(timeSignatureText(signature));
+    extension.timeSignature = signature;
+    return {};
+}
+
 bool CQuorDoc::OnNewDocument() {
     title = kNewSequenceTitle;
     subtitle = kNewSequenceSubtitle;
@@ -120,6 +144,7 @@ bool CQuorDoc::OnNewDocument() {
     chords.clear();
     settings = m_defaults;
     extension = {};
+    loopFirst = loopLast = -1;
     selected = -1;
     m_modified = false;
     return true;
@@ -141,6 +166,7 @@ FileResult CQuorDoc::load(const QString &path, qint64 maxBytes) {
         result.message = QStringLiteral("%1: %2; the chords and the settings were read without it.")
                              .arg(QFileInfo(path).fileName(), read.problem);
     extension = std::move(read.extension);
+    loopFirst = loopLast = -1;
     m_pathName = path;
     m_documentTitle = QFileInfo(path).fileName();
     m_modified = false;

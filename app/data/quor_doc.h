@@ -58,6 +58,23 @@ public:
     // What the file keeps after its last field: the key and what later
     // versions add.
     SequenceExtension extension;
+    // The chords Play loops over when the loop is on, first and last;
+    // -1 for the whole sequence. Never stored.
+    int loopFirst = -1;
+    int loopLast = -1;
+
+    // The tempo in beats a minute: the one set, else the speed's.
+    double tempo() const;
+    TimeSignature timeSignature() const { return extension.timeSignature.value_or(TimeSignature{}); }
+    PracticeSettings practice() const { return extension.practice.value_or(PracticeSettings{}); }
+    // Sets the tempo and the speed nearest to it (what earlier versions
+    // play). A tempo outside kMinTempo..kMaxTempo changes nothing and
+    // returns the message that says so.
+    QString setTempo(int tempo);
+    // Sets the speed; the tempo follows it again.
+    void setSpeed(int speed);
+    // An unknown signature changes nothing and returns why.
+    QString setTimeSignature(TimeSignature signature);
 
     // The texts of a new sequence, no chords, nothing selected and the
     // settings from the sequence defaults. The caller then sends

@@ -1,13 +1,15 @@
 // The optional block a ".cms" file may carry after its last field, for what
-// the format had no room for (the key; later the time signature and the
-// tempo). Readers that know nothing of it stop at the last field and ignore
+// the format had no room for (the key, the time signature, the tempo and
+// the practice settings). Readers that know nothing of it stop at the last field and ignore
 // the rest, so a file with the block still opens in every earlier version.
 //
 // Layout, little-endian: the tag "QUORXT", a version (uint16, 1), the
 // payload's length (uint32), the payload, and the payload's CRC-16
 // (qChecksum, ISO 3309). The payload is a run of entries: a four-letter id,
 // a length (uint32) and that many bytes. An entry this version does not
-// know is kept as it is and written back.
+// know is kept as it is and written back. Entries: "KEY " (tonic, minor),
+// "TSIG" (beats, unit), "TMPO" (beats a minute, uint16) and "PRAC" (ten
+// bytes, see readPractice).
 #pragma once
 
 #include <QByteArray>
@@ -18,6 +20,8 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+#include "data/sequence_timing.h"
 
 class ArchiveWriter;
 
@@ -37,10 +41,17 @@ struct SequenceExtension {
 
     // The key the user set; none means the key is estimated from the chords.
     std::optional<SequenceKey> key;
+    // The metre; none means 4/4.
+    std::optional<TimeSignature> timeSignature;
+    // A tempo set in beats a minute (kMinTempo..kMaxTempo); none means the
+    // tempo of the stored speed.
+    std::optional<int> tempo;
+    // Count-in, metronome, loop and speed trainer; none means all off.
+    std::optional<PracticeSettings> practice;
     // Entries of later versions, in file order.
     std::vector<Entry> unknown;
 
-    bool empty() const { return !key && unknown.empty(); }
+    bool empty() const { return !key && !timeSignature && !tempo && !practice && unknown.empty(); }
     bool operator==(const SequenceExtension &) const = default;
 };
 

@@ -133,6 +133,13 @@ enum ResourceId : int {
     ID_CHORD_MORE_VOICINGS = 32962,
     // Ours: the diagrams, the fretboard and the sequences in the desktop's colours.
     ID_VIEW_DESKTOP_COLOURS = 32963,
+    // Ours: practising a sequence.
+    ID_SEQ_PRACTICE = 32980,
+    ID_SEQ_METRONOME = 32981,
+    ID_SEQ_COUNT_IN = 32982,
+    ID_SEQ_LOOP = 32983,
+    ID_SEQ_LOOP_SELECTION = 32984,
+    ID_SEQ_PLAY_ALONG = 32985,
     ID_FILE_PRINT_PREVIEW = 57609,
     ID_FILE_MRU_FILE1 = 57616,
     ID_FILE_MRU_FILE2 = 57617,

@@ -16,10 +16,7 @@ namespace {
 constexpr int kChordsPerLine = 4;
 
 QString symbolOf(const CChord &chord) {
-    const std::optional<int> root = music::pitchClassOfStoredName(chord.rootName.toStdString());
-    if (!root)
-        return chord.rootName + chord.typeName;
-    return QString::fromStdString(music::chordSymbol(*root, chord.typeName.toStdString()));
+    return chordSymbolOf(chord);
 }
 
 // "{define: C base-fret 1 frets x 3 2 0 1 0 fingers 0 3 2 0 1 0}"; frets
@@ -63,8 +60,11 @@ QString directiveValue(QString text) {
 
 } // namespace
 
-double tempoOfSpeed(int speed) {
-    return 750.0 / std::clamp(speed, 1, 100);
+QString chordSymbolOf(const CChord &chord) {
+    const std::optional<int> root = music::pitchClassOfStoredName(chord.rootName.toStdString());
+    if (!root)
+        return chord.rootName + chord.typeName;
+    return QString::fromStdString(music::chordSymbol(*root, chord.typeName.toStdString()));
 }
 
 bool writeSequenceChordPro(QIODevice &device, const CQuorDoc &doc, int capo) {
@@ -83,7 +83,7 @@ bool writeSequenceChordPro(QIODevice &device, const CQuorDoc &doc, int capo) {
         ok = ok && line(QStringLiteral("{key: %1}").arg(QString::fromStdString(
                        music::chordSymbol(key->tonic, key->minor ? "Minor (m)" : "Major"))));
     }
-    ok = ok && line(QStringLiteral("{tempo: %1}").arg(qRound(tempoOfSpeed(doc.settings.speed))));
+    ok = ok && line(QStringLiteral("{tempo: %1}").arg(qRound(doc.tempo())));
     if (capo > 0)
         ok = ok && line(QStringLiteral("{capo: %1}").arg(capo));
     for (const QString &comment : doc.comments.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {

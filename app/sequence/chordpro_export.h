@@ -1,5 +1,5 @@
 // A chord sequence as a ChordPro song: its title, subtitle and comments, its
-// key when it has one, the tempo its speed gives, the capo in force, a
+// key when it has one, its tempo (data/sequence_timing.h), the capo in force, a
 // {define} of every fingering it uses (so any ChordPro program draws the
 // same diagrams) and the chords in order, four to a line. No widgets.
 #pragma once
@@ -9,13 +9,13 @@
 
 #include "core/file_io.h"
 
+class CChord;
 class CQuorDoc;
 class QIODevice;
 
-// The beats a minute of the sequence player at a speed (a step lasts
-// speed x 10 ms, and a beat is eight steps, as the first strum pattern
-// strums): 750 / speed.
-double tempoOfSpeed(int speed);
+// The chord's short symbol ("Bb", "F#m7"), as the song and the MIDI
+// file's markers name it.
+QString chordSymbolOf(const CChord &chord);
 
 // Writes the song to device, chord by chord, never holding the whole text.
 bool writeSequenceChordPro(QIODevice &device, const CQuorDoc &doc, int capo);

@@ -3,12 +3,14 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <chrono>
 #include <cstring>
 #include <vector>
 
 #include "data/quor_doc.h"
+#include "sequence/chordpro_export.h"
 #include "sequence/sequence_events.h"
 #include "settings/app_state.h"
 #include "settings/sequence_defaults_store.h"
@@ -173,8 +175,180 @@ private:
     qsizetype m_used = 0;
 };
 
-auto streamOf(const CQuorDoc &doc, const std::array<int, 6> &openNotes) {
-    return [stream = SequenceEventStream(doc, openNotes)](TimedMidiEvent &event) mutable { return stream.next(event); };
+
+// The exported file counts in ticks of a step's fraction, so every step
+// falls on a whole tick at any tempo: a beat is a quarter note in x/4 and
+// an eighth in x/8, a step an eighth of it.
+int ticksPerStep(TimeSignature signature) {
+    return signature.unit == 8 ? kPracticeMidiDivision / 16 : kPracticeMidiDivision / 8;
+}
+
+// Microseconds a quarter note at a tempo of the signature's beats.
+std::uint32_t microsecondsPerQuarter(double tempo, TimeSignature signature) {
+    return static_cast<std::uint32_t>(std::llround((signature.unit == 8 ? 120e6 : 60e6) / tempo));
+}
+
+// Writes a track's events at absolute ticks: meta events, channel messages
+// and the end of the track.
+template <typename Sink> class TickTrackWriter {
+public:
+    explicit TickTrackWriter(Sink &sink) : m_sink(sink) {}
+
+    void meta(std::int64_t tick, int type, QByteArrayView data) {
+        std::array<char, 16> bytes{};
+        int n = putDelta(bytes.data(), tick);
+        bytes[static_cast<std::size_t>(n++)] = '\xFF';
+        bytes[static_cast<std::size_t>(n++)] = static_cast<char>(type);
+        n += putNumber(bytes.data() + n, static_cast<std::uint32_t>(data.size()));
+        m_sink(bytes.data(), n);
+        if (!data.isEmpty())
+            m_sink(data.data(), data.size());
+    }
+    void channel(std::int64_t tick, std::uint32_t word) {
+        const int status = shortStatus(word);
+        const int channel = status & 0x0F;
+        const int data1 = shortData1(word) & 0x7F;
+        const int data2 = shortData2(word) & 0x7F;
+        if ((status & 0xF0) == 0x90 && data2 > 0)
+            m_sounding[static_cast<std::size_t>(channel)][static_cast<std::size_t>(data1)] = true;
+        else if ((status & 0xF0) == 0x80 || (status & 0xF0) == 0x90)
+            m_sounding[static_cast<std::size_t>(channel)][static_cast<std::size_t>(data1)] = false;
+        std::array<char, 8> bytes{};
+        int n = putDelta(bytes.data(), tick);
+        bytes[static_cast<std::size_t>(n++)] = static_cast<char>(status);
+        bytes[static_cast<std::size_t>(n++)] = static_cast<char>(data1);
+        if (dataBytes(status) == 2)
+            bytes[static_cast<std::size_t>(n++)] = static_cast<char>(data2);
+        m_sink(bytes.data(), n);
+    }
+    // What a reset does to the track's notes: a note-off for each one sounding.
+    void reset(std::int64_t tick) {
+        for (int channel = 0; channel < 16; ++channel) {
+            for (int note = 0; note < 128; ++note) {
+                if (m_sounding[static_cast<std::size_t>(channel)][static_cast<std::size_t>(note)])
+                    noteOff(tick, channel, note);
+            }
+        }
+    }
+    void end(std::int64_t tick) { meta(tick, 0x2F, {}); }
+
+private:
+    void noteOff(std::int64_t tick, int to, int note) {
+        channel(tick, packShortMessage(0x80 | to, note, to == kMetronomeChannel ? 0 : kSequenceVelocity));
+    }
+    static int putNumber(char *out, std::uint32_t value) {
+        std::array<char, 5> reversed{};
+        int count = 0;
+        reversed[static_cast<std::size_t>(count++)] = static_cast<char>(value & 0x7F);
+        while ((value >>= 7) != 0)
+            reversed[static_cast<std::size_t>(count++)] = static_cast<char>(0x80 | (value & 0x7F));
+        for (int i = 0; i < count; ++i)
+            out[i] = reversed[static_cast<std::size_t>(count - 1 - i)];
+        return count;
+    }
+    int putDelta(char *out, std::int64_t tick) {
+        const auto at = static_cast<std::uint32_t>(std::clamp<std::int64_t>(tick, 0, 0xFFFFFFF));
+        const std::uint32_t delta = at - std::min(at, m_lastTick);
+        m_lastTick = std::max(at, m_lastTick);
+        return putNumber(out, delta);
+    }
+
+    Sink &m_sink;
+    std::uint32_t m_lastTick = 0;
+    std::array<std::array<bool, 128>, 16> m_sounding{};
+};
+
+// The conductor track: the tempo and the time signature at 0, a tempo
+// wherever the trainer changes it, a marker with each chord's name at its
+// first step, the end with the closing reset.
+template <typename Sink> void encodeConductor(const CQuorDoc &doc, const PracticePlan &plan, Sink &sink) {
+    TickTrackWriter<Sink> track(sink);
+    const TimeSignature signature = doc.timeSignature();
+    const int perStep = ticksPerStep(signature);
+    const auto tempoAt = [&](std::int64_t tick, double tempo) {
+        const std::uint32_t us = microsecondsPerQuarter(tempo, signature);
+        const char bytes[3] = {static_cast<char>(us >> 16), static_cast<char>(us >> 8), static_cast<char>(us)};
+        track.meta(tick, 0x51, QByteArrayView(bytes, 3));
+    };
+    PracticeTimeline timeline(plan, plan.loop ? plan.loopFirstStep : 0);
+    tempoAt(0, timeline.tempo());
+    int power = 0;
+    while ((1 << power) < signature.unit)
+        ++power;
+    const char metre[4] = {static_cast<char>(signature.beats), static_cast<char>(power),
+                           static_cast<char>(signature.unit == 8 ? 12 : 24), 8};
+    track.meta(0, 0x58, QByteArrayView(metre, 4));
+
+    // Where each chord's steps start, walked in step order.
+    std::size_t chord = 0;
+    int chordStart = 0;
+    const auto seek = [&](int step) {
+        chord = 0;
+        chordStart = 0;
+        while (chord < doc.chords.size() &&
+               chordStart + std::clamp(doc.chords[chord]->patternLength, 0, kPatternSteps) <= step)
+            chordStart += std::clamp(doc.chords[chord++]->patternLength, 0, kPatternSteps);
+    };
+    int lastStep = -1;
+    for (std::int64_t tick = 1;; ++tick) {
+        const PracticeTimeline::Tick t = timeline.next();
+        if (t.end) {
+            track.end(tick * perStep);
+            return;
+        }
+        if (t.step >= 0) {
+            if (t.step != lastStep + 1)
+                seek(t.step);
+            while (chord < doc.chords.size() &&
+                   chordStart + std::clamp(doc.chords[chord]->patternLength, 0, kPatternSteps) <= t.step)
+                chordStart += std::clamp(doc.chords[chord++]->patternLength, 0, kPatternSteps);
+            if (t.step == chordStart && chord < doc.chords.size())
+                track.meta(tick * perStep, 0x06, chordSymbolOf(*doc.chords[chord]).toUtf8());
+            lastStep = t.step;
+        }
+        if (t.tempoChanged)
+            tempoAt(tick * perStep, timeline.tempo());
+    }
+}
+
+// The chords' track (the program change and channel 1) or the metronome's
+// (channel 10), from the same event stream the player and the WAV use.
+template <typename Sink>
+void encodeChannels(const CQuorDoc &doc, const PracticePlan &plan, const std::array<int, 6> &openNotes,
+                    bool metronome, Sink &sink) {
+    TickTrackWriter<Sink> track(sink);
+    const int perStep = ticksPerStep(doc.timeSignature());
+    SequenceEventStream stream(doc, openNotes, plan);
+    TimedMidiEvent event;
+    while (stream.next(event)) {
+        const std::int64_t tick = stream.tickOfLast() * perStep;
+        if (event.kind == MidiEventKind::Reset) {
+            track.reset(tick);
+            track.end(tick);
+            return;
+        }
+        if (event.kind != MidiEventKind::Short)
+            continue;
+        const int status = shortStatus(event.word);
+        if (status < 0x80 || status >= 0xF0 || ((status & 0x0F) == kMetronomeChannel) != metronome)
+            continue;
+        track.channel(tick, event.word);
+    }
+}
+
+std::array<char, 14> formatOneHeader(int tracks) {
+    std::array<char, 14> h{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 0, 0, 0};
+    h[11] = static_cast<char>(tracks);
+    h[12] = static_cast<char>(kPracticeMidiDivision >> 8);
+    h[13] = static_cast<char>(kPracticeMidiDivision & 0xFF);
+    return h;
+}
+
+std::array<char, 8> trackHeader(std::uint32_t bytes) {
+    std::array<char, 8> h{'M', 'T', 'r', 'k', 0, 0, 0, 0};
+    for (std::size_t i = 0; i < 4; ++i)
+        h[4 + i] = static_cast<char>((bytes >> (24 - 8 * i)) & 0xFF);
+    return h;
 }
 
 QString clockText(std::chrono::nanoseconds length) {
@@ -219,24 +393,50 @@ FileResult exportSequenceMidi(const CQuorDoc &doc, const QString &path, const st
         return noChords();
     if (!sequenceHasNotes(doc.chords))
         return noNotes();
-    // The header holds the track's length: a first pass counts its bytes,
-    // the second writes them, so neither the events nor the track are held.
-    ByteCounter counter;
-    encodeTrack(streamOf(doc, openNotes), counter);
-    if (counter.bytes > 0xFFFFFFFF)
+    const PracticePlan plan = practicePlan(doc, true);
+    // Past 2^28 ticks a delta no longer fits its four bytes; refused before
+    // hours of counting.
+    if (practiceTicks(plan) * ticksPerStep(doc.timeSignature()) > 0x0FFFFFFF)
         return FileResult::failure(QStringLiteral("The sequence is too long for a MIDI file."));
+    const bool clicks = plan.active && (plan.metronome || plan.countInSteps > 0);
+    const int tracks = clicks ? 3 : 2;
+    const auto conductor = [&](auto &sink) { encodeConductor(doc, plan, sink); };
+    const auto chords = [&](auto &sink) { encodeChannels(doc, plan, openNotes, false, sink); };
+    const auto metronome = [&](auto &sink) { encodeChannels(doc, plan, openNotes, true, sink); };
+    // Each track's header holds its length: a first pass counts the bytes,
+    // the second writes them, so neither the events nor a track are held.
+    std::array<ByteCounter, 3> counted{};
+    conductor(counted[0]);
+    chords(counted[1]);
+    if (clicks)
+        metronome(counted[2]);
+    qint64 total = 14;
+    for (int t = 0; t < tracks; ++t) {
+        if (counted[static_cast<std::size_t>(t)].bytes > 0xFFFFFFFF)
+            return FileResult::failure(QStringLiteral("The sequence is too long for a MIDI file."));
+        total += 8 + counted[static_cast<std::size_t>(t)].bytes;
+    }
     SafeFileWriter file(path);
     if (FileResult opened = file.open(); !opened)
         return opened;
-    file.write(QByteArrayView(fileHeader(static_cast<std::uint32_t>(counter.bytes)).data(), 22));
+    file.write(QByteArrayView(formatOneHeader(tracks).data(), 14));
     BlockedFileSink sink(file);
-    encodeTrack(streamOf(doc, openNotes), sink);
+    const auto track = [&](int t, const auto &encode) {
+        const std::array<char, 8> header = trackHeader(static_cast<std::uint32_t>(counted[static_cast<std::size_t>(t)].bytes));
+        sink(header.data(), 8);
+        encode(sink);
+    };
+    track(0, conductor);
+    track(1, chords);
+    if (clicks)
+        track(2, metronome);
     sink.flush();
-    return file.commit(22 + counter.bytes);
+    return file.commit(total);
 }
 
 std::uint64_t sequenceWavFrames(const CQuorDoc &doc, int sampleRate) {
-    return framesAt(SequenceEventStream(doc).end() + kWavTail, sampleRate);
+    return framesAt(SequenceEventStream(doc, voicing::kStandardOpenNotes, practicePlan(doc, true)).end() + kWavTail,
+                    sampleRate);
 }
 
 FileResult exportSequenceWav(const CQuorDoc &doc, const QString &path, const QString &soundFont,
@@ -245,7 +445,7 @@ FileResult exportSequenceWav(const CQuorDoc &doc, const QString &path, const QSt
         return noChords();
     if (!sequenceHasNotes(doc.chords))
         return noNotes();
-    SequenceEventStream stream(doc, openNotes);
+    SequenceEventStream stream(doc, openNotes, practicePlan(doc, true));
     const std::uint64_t frames = sequenceWavFrames(doc, kWavSampleRate);
     if (frames > kMaxWavFrames) {
         const auto most = std::chrono::seconds(kMaxWavFrames / kWavSampleRate);

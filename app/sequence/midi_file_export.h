@@ -1,7 +1,8 @@
 // The exports of a sequence: a Standard MIDI File and a WAV recording of one
 // pass, built from the same timed events the player sends (the program
-// change, then a step every speed x 10 ms on the sequence channel), so a
-// file plays as the sequence does. Neither needs a display or a sound device.
+// change, then a step every period of the tempo on the sequence channel,
+// with the count-in, clicks and loops of a practice run), so a file plays
+// as the sequence does. Neither needs a display or a sound device.
 #pragma once
 
 #include <QByteArray>
@@ -26,9 +27,18 @@ inline constexpr int kMidiFileTempo = 500000;
 // every note still sounding, then the end of the track at the last event.
 QByteArray standardMidiFile(std::span<const TimedMidiEvent> events);
 
-// Writes one pass of the sequence as a Standard MIDI File, the same bytes
-// as standardMidiFile of its performance, straight into the file in
-// constant memory. Fails, with the reason, for a sequence without chords
+// Ticks per quarter note of the exported sequence: a step is 60 ticks in
+// x/4 and 30 in x/8 at any tempo.
+inline constexpr int kPracticeMidiDivision = 480;
+
+// Writes one pass of the sequence (with its count-in, metronome and loops
+// when they are on) as a format 1 Standard MIDI File, straight into the
+// file in constant memory: a conductor track (the tempo and its changes,
+// the time signature, a marker with each chord's name at its first step),
+// the chords' track (the events the player sends on its channel) and,
+// with clicks, the metronome's track on channel 10. A loop without an end
+// is written once; a loop set to N loops N times, the trainer's until its
+// target. Fails, with the reason, for a sequence without chords
 // or a file that cannot be written; the old file then stays whole.
 // openNotes: the tuning in force (the strings at fret 0).
 FileResult exportSequenceMidi(const CQuorDoc &doc, const QString &path,
@@ -40,7 +50,8 @@ using ExportProgress = std::function<bool(double done)>;
 
 inline const QString kExportCancelledMessage = QStringLiteral("The export was cancelled.");
 
-// One pass with its closing reset and the quarter second after it, in
+// One pass (with the count-in, metronome and loops as the MIDI export
+// writes them) with its closing reset and the quarter second after it, in
 // frames at sampleRate: the length of the WAV export.
 std::uint64_t sequenceWavFrames(const CQuorDoc &doc, int sampleRate);
 

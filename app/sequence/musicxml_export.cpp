@@ -254,7 +254,7 @@ private:
     }
 
     void tempo(const CQuorDoc &doc) {
-        const QString perMinute = QString::number(musicXmlTempo(doc.settings.speed.load()), 'f', 2);
+        const QString perMinute = QString::number(doc.tempo(), 'f', 2);
         m_xml.writeStartElement(QStringLiteral("direction"));
         m_xml.writeAttribute(QStringLiteral("placement"), QStringLiteral("above"));
         m_xml.writeStartElement(QStringLiteral("direction-type"));
@@ -462,12 +462,6 @@ private:
 };
 
 } // namespace
-
-double musicXmlTempo(int speed) {
-    const int clamped = std::clamp(speed, kMinSequenceSpeed, kMaxSequenceSpeed);
-    // A quarter note is kStepsPerBeat steps of speed x 10 ms.
-    return 60000.0 / (kStepsPerBeat * 10.0 * clamped);
-}
 
 bool writeMusicXml(const CQuorDoc &doc, QIODevice &device, const MusicXmlOptions &options) {
     return ScoreWriter(device, options).write(doc);

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "core/file_io.h"
+#include "data/sequence_timing.h"
 #include "tuning.h"
 
 class CQuorDoc;
@@ -30,12 +31,6 @@ struct MusicXmlOptions {
     voicing::Tuning tuning;
     int capo = 0;
 };
-
-// Pattern steps a quarter note holds: a strum pattern's 32 steps are one 4/4 measure.
-inline constexpr int kStepsPerBeat = 8;
-
-// The tempo, in quarter notes a minute, that plays a step every speed x 10 ms.
-double musicXmlTempo(int speed);
 
 // Writes the score into device as it goes; false when device failed a write.
 bool writeMusicXml(const CQuorDoc &doc, QIODevice &device, const MusicXmlOptions &options);

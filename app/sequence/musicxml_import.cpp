@@ -91,8 +91,7 @@ public:
                 bool ok = false;
                 const double tempo = m_xml.attributes().value(QLatin1String("tempo")).toDouble(&ok);
                 if (ok && tempo > 0) {
-                    const double speed = std::clamp(musicXmlTempo(1) / tempo, double(kMinSequenceSpeed), double(kMaxSequenceSpeed));
-                    out.speed = static_cast<int>(std::lround(speed));
+                    out.speed = speedOfTempo(tempo);
                 }
             } else if (name == QLatin1String("harmony")) {
                 if (static_cast<int>(harmonies.size()) >= kMaxImportedChords)

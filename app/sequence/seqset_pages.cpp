@@ -178,6 +178,11 @@ SeqSetPlay::SeqSetPlay(SequenceSettings &working, CMidiOut &midi, SequenceTestMe
     m_speed->setFixedWidth(60);
     m_speed->clear();
 
+    m_tempo = new QLabel;
+    m_tempo->setObjectName(QStringLiteral("tempoOfSpeed"));
+    connect(m_speed->verticalScrollBar(), &QScrollBar::valueChanged, this, &SeqSetPlay::showTempo);
+    connect(m_speed, &QListWidget::currentRowChanged, this, &SeqSetPlay::showTempo);
+
     m_test = withId(new QPushButton(QStringLiteral("Test")), IDC_SEQPLAY_TEST);
     connect(m_test, &QPushButton::clicked, this, &SeqSetPlay::test);
 
@@ -196,6 +201,7 @@ SeqSetPlay::SeqSetPlay(SequenceSettings &working, CMidiOut &midi, SequenceTestMe
     generalLayout->addRow(QStringLiteral("Note decay time :"), m_noteDecay);
     auto *speedRow = new QHBoxLayout;
     speedRow->addWidget(m_speed);
+    speedRow->addWidget(m_tempo);
     speedRow->addStretch();
     speedRow->addWidget(m_test);
     generalLayout->addRow(QStringLiteral("Sequence speed :"), speedRow);
@@ -244,6 +250,7 @@ void SeqSetPlay::initialise() {
     m_scrolled = false;
     if (isVisible())
         showEvent(nullptr);
+    showTempo();
 
     m_repeat->setChecked(m_working.repeat == 1);
     m_trackCurrent->setChecked(m_working.trackCurrentChord == 1);
@@ -261,6 +268,10 @@ void SeqSetPlay::showEvent(QShowEvent *event) {
         m_scrolled = true;
         m_speed->scrollToItem(m_speed->currentItem(), QAbstractItemView::PositionAtTop);
     }
+}
+
+void SeqSetPlay::showTempo() {
+    m_tempo->setText(QStringLiteral("= %1").arg(tempoText(tempoOfSpeed(shownSpeed()))));
 }
 
 int SeqSetPlay::shownSpeed() const {

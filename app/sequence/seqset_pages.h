@@ -93,6 +93,9 @@ private:
     QComboBox *m_instrument;
     QComboBox *m_noteDecay;
     QListWidget *m_speed;
+    // The tempo the shown speed gives: "= 75 BPM".
+    QLabel *m_tempo;
+    void showTempo();
     QPushButton *m_test;
     QCheckBox *m_repeat;
     QCheckBox *m_trackCurrent;

@@ -112,11 +112,20 @@ SequencePerformance sequencePerformance(const CQuorDoc &doc, const std::array<in
     return result;
 }
 
-SequenceEventStream::SequenceEventStream(const CQuorDoc &doc, const std::array<int, 6> &openNotes)
-    : m_chords(doc.chords), m_openNotes(openNotes), m_period(sequenceStepPeriod(doc.settings.speed)),
-      m_noteDecay(doc.settings.noteDecay), m_program(doc.settings.instrument) {
+SequenceEventStream::SequenceEventStream(const CQuorDoc &doc, const std::array<int, 6> &openNotes,
+                                         const PracticePlan &plan)
+    : m_chords(doc.chords), m_openNotes(openNotes), m_period(stepPeriodOfTempo(doc.tempo())),
+      m_noteDecay(doc.settings.noteDecay), m_program(doc.settings.instrument), m_plan(plan) {
     for (const auto &chord : m_chords)
         m_count += std::clamp(chord->patternLength, 0, kPatternSteps);
+    m_end = m_period * (m_count + 1);
+    if (m_plan.active) {
+        m_timeline = PracticeTimeline(m_plan, 0);
+        m_period = stepPeriodOfTempo(m_timeline.tempo());
+        m_end = practiceLength(m_plan);
+        seekStep(m_plan.loop ? m_plan.loopFirstStep : 0);
+        return;
+    }
 
     // The first steps release steps from the end of the list (counted round
     // as the player does): keep those, the whole list when it is shorter
@@ -136,7 +145,89 @@ SequenceEventStream::SequenceEventStream(const CQuorDoc &doc, const std::array<i
     }
 }
 
+void SequenceEventStream::seekStep(int step) {
+    m_chord = 0;
+    m_patternStep = 0;
+    m_chordLength = 0;
+    m_nextStep = 0;
+    // Past the chords before the step; the chord itself is entered when struck.
+    while (m_chord < m_chords.size()) {
+        const int length = std::clamp(m_chords[m_chord]->patternLength, 0, kPatternSteps);
+        if (m_nextStep + length > step)
+            break;
+        m_nextStep += length;
+        ++m_chord;
+    }
+    m_patternStep = step - m_nextStep;
+    m_nextStep = step;
+    if (m_chord < m_chords.size()) {
+        const CChord &chord = *m_chords[m_chord++];
+        m_chordLength = std::clamp(chord.patternLength, 0, kPatternSteps);
+        m_table = buildContinuousNoteTable(storedPitches(chord, m_openNotes), chord.pattern, chord.octaveShift == 1);
+    }
+}
+
+bool SequenceEventStream::advancePractice() {
+    m_time += m_period;
+    const PracticeTimeline::Tick tick = m_timeline.next();
+    m_tickOfLast = ++m_tick;
+    if (tick.end)
+        return false;
+    const Notes *struck = nullptr;
+    const Notes *released = nullptr;
+    if (tick.step >= 0) {
+        if (tick.step != m_nextStep)
+            seekStep(tick.step);
+        while (m_patternStep >= m_chordLength) {
+            const CChord &chord = *m_chords[m_chord++];
+            m_chordLength = std::clamp(chord.patternLength, 0, kPatternSteps);
+            m_patternStep = 0;
+            if (m_chordLength > 0)
+                m_table = buildContinuousNoteTable(storedPitches(chord, m_openNotes), chord.pattern, chord.octaveShift == 1);
+        }
+        struck = &m_table[static_cast<std::size_t>(m_patternStep++)];
+        ++m_nextStep;
+        m_recent[static_cast<std::size_t>(m_played % kRing)] = *struck;
+        if (m_played >= m_noteDecay)
+            released = &m_recent[static_cast<std::size_t>((m_played - m_noteDecay) % kRing)];
+        ++m_played;
+    }
+    fillMessages(released, struck, tick.click);
+    if (tick.tempoChanged)
+        m_period = stepPeriodOfTempo(m_timeline.tempo());
+    return true;
+}
+
+void SequenceEventStream::fillMessages(const Notes *released, const Notes *struck, int click) {
+    m_pending.count = 0;
+    const auto put = [this](std::uint32_t word) { m_pending.words[static_cast<std::size_t>(m_pending.count++)] = word; };
+    if (click != 0 && m_lastClick != 0) {
+        put(packShortMessage(0x80 + kMetronomeChannel, m_lastClick, 0));
+        m_lastClick = 0;
+    }
+    if (released != nullptr) {
+        for (std::uint8_t note : *released) {
+            if (note != 0)
+                put(packShortMessage(0x80 + sequenceChannel, note, kSequenceVelocity));
+        }
+    }
+    if (struck != nullptr) {
+        for (std::uint8_t note : *struck) {
+            if (note != 0)
+                put(packShortMessage(0x90 + sequenceChannel, note, kSequenceVelocity));
+        }
+    }
+    if (click != 0) {
+        const std::uint32_t word = metronomeClick(click == 2, m_plan.volume);
+        m_lastClick = shortData1(word);
+        put(word);
+    }
+    m_pendingNext = 0;
+}
+
 bool SequenceEventStream::advanceStep() {
+    if (m_plan.active)
+        return advancePractice();
     if (m_step >= m_count)
         return false;
     while (m_patternStep >= m_chordLength) {
@@ -167,6 +258,7 @@ bool SequenceEventStream::advanceStep() {
     }
     m_pendingNext = 0;
     ++m_step;
+    m_tickOfLast = m_step;
     m_time += m_period;
     return true;
 }
@@ -189,6 +281,7 @@ bool SequenceEventStream::next(TimedMidiEvent &event) {
         return true;
     case Phase::Reset:
         event = {end(), MidiEventKind::Reset, 0};
+        m_tickOfLast = m_plan.active ? m_tick : m_count + 1;
         m_phase = Phase::Done;
         return true;
     case Phase::Done:
@@ -214,4 +307,127 @@ bool sequenceHasNotes(const std::vector<std::unique_ptr<CChord>> &chords) {
         }
     }
     return false;
+}
+
+std::uint32_t metronomeClick(bool accent, int volume) {
+    const int velocity = std::clamp(accent ? volume : volume * 3 / 4, 1, 127);
+    return packShortMessage(0x90 + kMetronomeChannel, accent ? kAccentClickNote : kBeatClickNote, velocity);
+}
+
+PracticePlan practicePlan(const CQuorDoc &doc, bool forExport) {
+    PracticePlan plan;
+    const PracticeSettings practice = validPracticeSettings(doc.practice());
+    const TimeSignature signature = doc.timeSignature();
+    plan.beatsPerBar = signature.beats;
+    plan.countInSteps = practice.countInBars * stepsPerBar(signature);
+    plan.metronome = practice.metronome;
+    plan.volume = practice.metronomeVolume;
+    plan.repeat = !forExport && doc.settings.repeat != 0;
+    plan.tempo = doc.tempo();
+    for (const auto &chord : doc.chords)
+        plan.stepCount += std::clamp(chord->patternLength, 0, kPatternSteps);
+    plan.loop = practice.loop || practice.trainer;
+    if (plan.loop) {
+        const int chords = static_cast<int>(doc.chords.size());
+        int first = 0;
+        int last = chords - 1;
+        if (doc.loopFirst >= 0 && doc.loopLast >= doc.loopFirst && doc.loopLast < chords) {
+            first = doc.loopFirst;
+            last = doc.loopLast;
+        }
+        int at = 0;
+        for (int i = 0; i < chords; ++i) {
+            const int length = std::clamp(doc.chords[static_cast<std::size_t>(i)]->patternLength, 0, kPatternSteps);
+            if (i == first)
+                plan.loopFirstStep = at;
+            at += length;
+            if (i == last)
+                plan.loopEndStep = at;
+        }
+        plan.loops = practice.loops;
+        plan.trainer = practice.trainer;
+        if (plan.trainer)
+            plan.trainerPlan = trainerPlan(practice, plan.tempo);
+        else if (forExport && plan.loops == 0)
+            plan.loops = 1;
+        // A loop over steps that are all empty would never strike a step.
+        if (plan.loopEndStep <= plan.loopFirstStep)
+            plan.loop = plan.trainer = false;
+    }
+    plan.active = plan.countInSteps > 0 || plan.metronome || plan.loop;
+    return plan;
+}
+
+PracticeTimeline::PracticeTimeline(const PracticePlan &plan, int startStep)
+    : m_plan(plan), m_step(plan.stepCount > 0 ? std::clamp(startStep, 0, plan.stepCount - 1) : -1),
+      m_tempo(plan.tempoOfLoop(0)) {
+    if (m_plan.loop)
+        m_step = m_plan.loopFirstStep;
+}
+
+PracticeTimeline::Tick PracticeTimeline::next() {
+    Tick tick;
+    const std::int64_t countIn = m_plan.countInSteps;
+    const int bar = m_plan.beatsPerBar * kStepsPerBeat;
+    if (m_tick < countIn) {
+        if (m_tick % kStepsPerBeat == 0)
+            tick.click = m_tick % bar == 0 ? 2 : 1;
+        m_beat = static_cast<int>(m_tick % bar / kStepsPerBeat) + 1;
+        m_bar = -static_cast<int>((countIn - m_tick - 1) / bar);
+        ++m_tick;
+        return tick;
+    }
+    if (m_step < 0) {
+        tick.end = true;
+        return tick;
+    }
+    const std::int64_t elapsed = m_tick - countIn;
+    if (m_plan.metronome && elapsed % kStepsPerBeat == 0)
+        tick.click = elapsed % bar == 0 ? 2 : 1;
+    m_beat = static_cast<int>(elapsed % bar / kStepsPerBeat) + 1;
+    m_bar = static_cast<int>(elapsed / bar) + 1;
+    tick.step = m_step;
+    ++m_tick;
+    ++m_step;
+    if (m_plan.loop) {
+        if (m_step >= m_plan.loopEndStep) {
+            ++m_loop;
+            const int loops = this->loops();
+            if (loops > 0 && m_loop >= loops) {
+                m_step = -1;
+                m_loop = loops - 1;
+            } else {
+                m_step = m_plan.loopFirstStep;
+                const double tempo = m_plan.tempoOfLoop(m_loop);
+                tick.tempoChanged = tempo != m_tempo;
+                m_tempo = tempo;
+            }
+        }
+    } else if (m_step >= m_plan.stepCount) {
+        m_step = m_plan.repeat ? 0 : -1;
+    }
+    return tick;
+}
+
+std::int64_t practiceTicks(const PracticePlan &plan) {
+    // Of an export's plan: no repeat, and a loop with an end.
+    const PracticeTimeline timeline(plan, 0);
+    const std::int64_t strummed =
+        plan.loop ? std::int64_t{plan.loopEndStep - plan.loopFirstStep} * std::max(1, timeline.loops()) : plan.stepCount;
+    return plan.countInSteps + strummed + 1;
+}
+
+std::chrono::nanoseconds practiceLength(const PracticePlan &plan) {
+    // Each tick waits the period of the tempo in force before it: the
+    // count-in and the first loop the first tempo, each loop its own, the
+    // closing reset the last one's. Summed by loops, not by ticks.
+    const PracticeTimeline timeline(plan, 0);
+    std::chrono::nanoseconds length = stepPeriodOfTempo(plan.tempoOfLoop(0)) * plan.countInSteps;
+    if (!plan.loop)
+        return length + stepPeriodOfTempo(plan.tempo) * (std::int64_t{plan.stepCount} + 1);
+    const int loops = std::max(1, timeline.loops());
+    const std::int64_t steps = plan.loopEndStep - plan.loopFirstStep;
+    for (int loop = 0; loop < loops; ++loop)
+        length += stepPeriodOfTempo(plan.tempoOfLoop(loop)) * steps;
+    return length + stepPeriodOfTempo(plan.tempoOfLoop(loops - 1));
 }

@@ -10,6 +10,9 @@
 
 #include <QObject>
 
+#include <QString>
+
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -50,6 +53,9 @@ public:
     virtual void repaintAll() {}
     // Playback started or ended (the toolbars and menus may follow).
     virtual void playingChanged(bool playing) { (void)playing; }
+    // A practice run moved on a beat, a loop or a tempo (the status bar and
+    // the play-along view follow; the player's practice accessors say where).
+    virtual void practiceMoved() {}
 };
 
 // What all sequence players share for the whole run.
@@ -71,6 +77,7 @@ public:
     CSequencePlayer &operator=(const CSequencePlayer &) = delete;
 
     void setHost(SequencePlayerHost *host) { m_host = host; }
+    const CQuorDoc &document() const { return m_doc; }
 
     // Play (ID_SEQ_PLAY): with chords and not playing, builds every step, sends
     // the instrument's program change and starts the tick every speed x 10
@@ -93,7 +100,21 @@ public:
     int playStepCount() const { return m_stepCount; }
     // The steps of the running playback (empty when idle).
     const std::vector<CStrum> &steps() const { return m_steps; }
-    TimerId timerId() const { return m_timerId; }
+    TimerId timerId() const { return m_timerId.load(); }
+
+    // Where a practice run is, as the last tick left it: the chord playing
+    // (-1 in the count-in), the beat of the bar (1-based), the bar (the
+    // count-in's are 0 and below), the loop (0-based), the loops (0 for no
+    // end) and the tempo.
+    bool isPracticing() const { return m_plan.active; }
+    int practiceChord() const { return m_practiceChord.load(std::memory_order_relaxed); }
+    int practiceBeat() const { return m_practiceBeat.load(std::memory_order_relaxed); }
+    int practiceBar() const { return m_practiceBar.load(std::memory_order_relaxed); }
+    int practiceLoop() const { return m_practiceLoop.load(std::memory_order_relaxed); }
+    int practiceLoops() const { return m_timeline.loops(); }
+    double practiceTempo() const { return m_practiceTempo.load(std::memory_order_relaxed); }
+    // "Loop 3 of 8, 84 BPM" while a loop plays, else empty.
+    QString practiceStatus() const;
 
     // One tick, as the timer calls it on its thread (public for the
     // benchmark). The timer's own id lets the last tick end the timer.
@@ -105,6 +126,8 @@ public:
 
 private:
     static void tickThunk(TimerId id, void *player);
+    void practiceTick(TimerId self);
+    void endFromTick(TimerId self);
     void wakeUserInterface();
     void releaseSteps();
 
@@ -118,8 +141,24 @@ private:
     // Written only while no tick runs; the tick reads them.
     std::vector<CStrum> m_steps;
     int m_stepCount = 0;
-    TimerId m_timerId = 0;
+    // Set again by the tick when the trainer changes the tempo.
+    std::atomic<TimerId> m_timerId{0};
+    std::atomic<bool> m_stopping{false};
     std::atomic<int> m_playStep{-1};
+
+    // A practice run: its plan and timeline, the steps struck in the last
+    // 256 ticks (a loop releases in the order it plays) and the last click.
+    PracticePlan m_plan;
+    PracticeTimeline m_timeline;
+    std::array<std::int32_t, 256> m_played{};
+    std::int64_t m_playedCount = 0;
+    int m_lastClick = 0;
+    std::atomic<int> m_practiceChord{-1};
+    std::atomic<int> m_practiceBeat{0};
+    std::atomic<int> m_practiceBar{0};
+    std::atomic<int> m_practiceLoop{0};
+    std::atomic<double> m_practiceTempo{0};
+    std::atomic<bool> m_practiceRequest{false};
 
     // Requests of the ticks for the user-interface thread; -1 = none.
     std::atomic<int> m_showRequest{-1};

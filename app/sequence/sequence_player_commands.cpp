@@ -1,8 +1,13 @@
 #include "sequence/sequence_player_commands.h"
 
+#include "core/messages.h"
 #include "data/quor_doc.h"
+#include "sequence/play_along_view.h"
+#include "sequence/practice.h"
+#include "sequence/practice_dialog.h"
 #include "res/ids.h"
 #include "sequence/child_frame.h"
+#include "sequence/sequence_editing.h"
 #include "sequence/quor_view.h"
 #include "sequence/sequence_events.h"
 #include "sequence/sequence_properties.h"
@@ -15,12 +20,16 @@ SequencePlayerCommands::SequencePlayerCommands(CQuorView &view, const SequencePl
                                                  services.timers, services.shared, this)) {
     m_progress.setInterval(100);
     connect(&m_progress, &QTimer::timeout, this, [this] {
-        if (m_player->isPlaying())
-            m_view.showStatus(playingStatus());
+        if (!m_player->isPlaying())
+            return;
+        const QString loop = m_player->practiceStatus();
+        m_view.showStatus(loop.isEmpty() ? playingStatus() : loop);
     });
 }
 
 SequencePlayerCommands::~SequencePlayerCommands() {
+    // The window reads the player: it goes first.
+    delete m_playAlong.data();
     // The player stops before the view it reports to may go.
     m_player.reset();
 }
@@ -52,6 +61,9 @@ void SequencePlayerCommands::properties() {
         runSequenceProperties(doc, m_services.state, m_services.midi, m_services.melody, m_view.window());
     if (changed) {
         // The sheet wrote into the document; the history's step makes the change.
+        // Another speed sets the tempo again.
+        if (doc.settings.speed != before.settings.speed)
+            doc.setSpeed(doc.settings.speed);
         const SequenceProperties after = propertiesOf(doc);
         applyProperties(doc, before);
         m_view.undo().setProperties(after); // the view follows the change
@@ -59,10 +71,79 @@ void SequencePlayerCommands::properties() {
     m_view.OnInitialUpdate();
 }
 
+void SequencePlayerCommands::changePractice(const std::function<void(CQuorDoc &)> &change) {
+    CQuorDoc &doc = m_view.document();
+    const SequenceProperties before = propertiesOf(doc);
+    change(doc);
+    const SequenceProperties after = propertiesOf(doc);
+    applyProperties(doc, before);
+    m_view.undo().setProperties(after);
+    if (m_playAlong)
+        m_playAlong->follow();
+}
+
+void SequencePlayerCommands::practiceSettings() {
+    CQuorDoc &doc = m_view.document();
+    const SequenceProperties before = propertiesOf(doc);
+    if (!runPracticeDialog(doc, m_view.window()))
+        return;
+    const SequenceProperties after = propertiesOf(doc);
+    applyProperties(doc, before);
+    m_view.undo().setProperties(after);
+    m_view.repaintAll(); // the thumbnails' durations follow the metre
+}
+
+void SequencePlayerCommands::toggleMetronome() {
+    changePractice([](CQuorDoc &doc) { setMetronome(doc, !doc.practice().metronome); });
+}
+
+void SequencePlayerCommands::cycleCountIn() {
+    changePractice([](CQuorDoc &doc) { ::cycleCountIn(doc); });
+}
+
+void SequencePlayerCommands::toggleLoop() {
+    changePractice([](CQuorDoc &doc) { setWholeLoop(doc, !doc.practice().loop); });
+}
+
+void SequencePlayerCommands::loopSelection() {
+    CQuorDoc &doc = m_view.document();
+    const ChordRange range = selectedRange(doc);
+    if (range.isEmpty()) {
+        showMessage(QString::fromLatin1(kEmptyLoopMessage), QStringLiteral("Loop selection"), MessageIcon::Information);
+        return;
+    }
+    changePractice([](CQuorDoc &d) { loopSelectedChords(d); });
+    // The range is not stored nor undone; the loop flag is, through the history.
+    doc.loopFirst = range.first;
+    doc.loopLast = range.end() - 1;
+    m_view.showStatus(QStringLiteral("Loop of chords %1 to %2").arg(range.first + 1).arg(range.end()));
+}
+
+void SequencePlayerCommands::playAlong() {
+    if (!m_playAlong) {
+        m_playAlong = new PlayAlongView(m_view.document(), *m_player, m_services.state, m_view.window());
+        m_playAlong->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_playAlong->follow();
+    m_playAlong->show();
+    m_playAlong->raise();
+    m_playAlong->activateWindow();
+}
+
+void SequencePlayerCommands::practiceMoved() {
+    const QString loop = m_player->practiceStatus();
+    if (!loop.isEmpty())
+        m_view.showStatus(loop);
+    if (m_playAlong)
+        m_playAlong->follow();
+}
+
 void SequencePlayerCommands::showPlayingChord(int chord, int previous) {
     m_view.ScrollChordIntoView(chord);
     m_view.DrawThumbnail(previous);
     m_view.DrawThumbnail(chord);
+    if (m_playAlong)
+        m_playAlong->follow();
 }
 
 void SequencePlayerCommands::sendChordToPanel(int chord) {
@@ -90,6 +171,8 @@ void SequencePlayerCommands::playingChanged(bool playing) {
         m_progress.stop();
         m_view.showStatus(QString());
     }
+    if (m_playAlong)
+        m_playAlong->follow();
     emit playbackChanged(playing);
 }
 
@@ -140,6 +223,32 @@ void registerSequencePlayerCommands(CommandDispatcher &commands, const AppState 
             continue; // always enabled, as the menu shows it
         commands.setRule(command.id, [&state, active] {
             return CommandState{active() != nullptr && state.ui.activeSequenceHasChords != 0, std::nullopt};
+        });
+    }
+
+    const struct {
+        int id;
+        void (SequencePlayerCommands::*run)();
+        bool (*checked)(const PracticeSettings &);
+    } practiceCommands[] = {
+        {ID_SEQ_PRACTICE, &SequencePlayerCommands::practiceSettings, nullptr},
+        {ID_SEQ_METRONOME, &SequencePlayerCommands::toggleMetronome, [](const PracticeSettings &p) { return p.metronome; }},
+        {ID_SEQ_COUNT_IN, &SequencePlayerCommands::cycleCountIn, [](const PracticeSettings &p) { return p.countInBars > 0; }},
+        {ID_SEQ_LOOP, &SequencePlayerCommands::toggleLoop, [](const PracticeSettings &p) { return p.loop; }},
+        {ID_SEQ_LOOP_SELECTION, &SequencePlayerCommands::loopSelection, nullptr},
+        {ID_SEQ_PLAY_ALONG, &SequencePlayerCommands::playAlong, nullptr},
+    };
+    for (const auto &command : practiceCommands) {
+        commands.setHandler(command.id, [active, run = command.run] {
+            if (SequencePlayerCommands *player = active())
+                (player->*run)();
+        });
+        commands.setRule(command.id, [active, checked = command.checked] {
+            SequencePlayerCommands *player = active();
+            std::optional<bool> on;
+            if (checked != nullptr)
+                on = player != nullptr && checked(player->player().document().practice());
+            return CommandState{player != nullptr, on};
         });
     }
 }

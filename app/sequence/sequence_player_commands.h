@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -13,12 +14,15 @@
 #include <functional>
 
 #include "core/command_dispatcher.h"
+#include "sequence/play_along_view.h"
 #include "sequence/sequence_player.h"
 
 class AppState;
 class CChildFrame;
 class CMidiOut;
+class CQuorDoc;
 class CQuorView;
+class PlayAlongView;
 class SequenceTestMelody;
 class TimerService;
 
@@ -48,6 +52,16 @@ public:
     void goToEnd();
     // The Properties command; the view then refreshes.
     void properties();
+    // The practice commands: each is one step of the history. They take
+    // effect from the next Play.
+    void practiceSettings();
+    void toggleMetronome();
+    void cycleCountIn();
+    void toggleLoop();
+    void loopSelection();
+    // Opens the play-along window (or raises it).
+    void playAlong();
+    PlayAlongView *playAlongView() const { return m_playAlong; }
 
     void showPlayingChord(int chord, int previous) override;
     void sendChordToPanel(int chord) override;
@@ -55,6 +69,7 @@ public:
     void scrollChordIntoView(int chord) override;
     void repaintAll() override;
     void playingChanged(bool playing) override;
+    void practiceMoved() override;
 
     // What the status bar says while the sequence plays: "Playing Quor1:
     // chord 3 of 24", the chord of the step struck last (starting: of the
@@ -70,6 +85,10 @@ private:
     std::unique_ptr<CSequencePlayer> m_player;
     // The status bar follows the playback also with tracking off.
     QTimer m_progress;
+    QPointer<PlayAlongView> m_playAlong;
+
+    // Runs change on the document as one step of the history.
+    void changePractice(const std::function<void(CQuorDoc &)> &change);
 };
 
 // Gives the window its player: the window stops it when it closes, and it
@@ -79,6 +98,8 @@ SequencePlayerCommands *attachSequencePlayer(CChildFrame &frame, const SequenceP
 // The active window's player, or null.
 using ActiveSequencePlayer = std::function<SequencePlayerCommands *()>;
 // Play, Stop, Go to start and Go to end while the active sequence has
-// chords; Properties always (it does nothing without a sequence window).
+// chords; Properties always (it does nothing without a sequence window);
+// the practice commands with a sequence window, Metronome, Count-in and
+// Loop checked as the active sequence has them.
 void registerSequencePlayerCommands(CommandDispatcher &commands, const AppState &state,
                                     ActiveSequencePlayer active);

@@ -236,8 +236,15 @@ const LinkedHalf *linkedHalf(const QUndoCommand *command) {
 } // namespace
 
 SequenceProperties propertiesOf(const CQuorDoc &doc) {
-    SequenceProperties properties{doc.title, doc.subtitle, doc.author, doc.comments, {}};
+    SequenceProperties properties;
+    properties.title = doc.title;
+    properties.subtitle = doc.subtitle;
+    properties.author = doc.author;
+    properties.comments = doc.comments;
     properties.settings = doc.settings;
+    properties.timeSignature = doc.extension.timeSignature;
+    properties.tempo = doc.extension.tempo;
+    properties.practice = doc.extension.practice;
     return properties;
 }
 
@@ -247,6 +254,9 @@ void applyProperties(CQuorDoc &doc, const SequenceProperties &properties) {
     doc.author = properties.author;
     doc.comments = properties.comments;
     doc.settings = properties.settings;
+    doc.extension.timeSignature = properties.timeSignature;
+    doc.extension.tempo = properties.tempo;
+    doc.extension.practice = properties.practice;
 }
 
 SequenceSelection selectionOf(const CQuorDoc &doc) {

@@ -11,10 +11,12 @@
 #include <QUndoStack>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "data/chord.h"
 #include "data/sequence_settings.h"
+#include "data/sequence_timing.h"
 #include "data/strum_pattern.h"
 #include "sequence/sequence_editing.h"
 #include "sequence/transpose.h"
@@ -44,6 +46,10 @@ struct SequenceProperties {
     QString author;
     QString comments;
     SequenceSettings settings;
+    // The metre, tempo and practice of the extension block.
+    std::optional<TimeSignature> timeSignature;
+    std::optional<int> tempo;
+    std::optional<PracticeSettings> practice;
 };
 SequenceProperties propertiesOf(const CQuorDoc &doc);
 void applyProperties(CQuorDoc &doc, const SequenceProperties &properties);

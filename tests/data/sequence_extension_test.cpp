@@ -64,6 +64,73 @@ TEST(SequenceExtension, TheKeyAndEntriesOfLaterVersionsComeBackAsWritten) {
     EXPECT_EQ(blockOf(read.extension), block);
 }
 
+TEST(SequenceExtension, TheMetreTempoAndPracticeSettingsComeBackAsWritten) {
+    SequenceExtension e = keyAndLaterEntry();
+    e.timeSignature = TimeSignature{6, 8};
+    e.tempo = 84;
+    PracticeSettings practice;
+    practice.countInBars = 2;
+    practice.metronome = true;
+    practice.metronomeVolume = 90;
+    practice.loop = true;
+    practice.loops = 300;
+    practice.trainer = true;
+    practice.trainerStartPercent = 60;
+    practice.trainerStepTempo = 4;
+    practice.trainerEveryLoops = 3;
+    e.practice = practice;
+    const QByteArray block = blockOf(e);
+    const SequenceExtensionRead read = readSequenceExtension(block);
+    EXPECT_TRUE(read.problem.isEmpty()) << read.problem.toStdString();
+    EXPECT_EQ(read.extension, e);
+    EXPECT_EQ(blockOf(read.extension), block);
+}
+
+TEST(SequenceExtension, AMetreTempoOrPracticeEntryOutOfRangeIsRefused) {
+    // One entry in a block whose checksum fits it.
+    const auto blockWith = [](const char (&id)[5], QByteArray bytes) {
+        QByteArray payload(id, 4);
+        char length[4];
+        qToLittleEndian<quint32>(static_cast<quint32>(bytes.size()), length);
+        payload.append(length, 4).append(bytes);
+        QByteArray block("QUORXT\x01\x00", 8);
+        char size[4];
+        qToLittleEndian<quint32>(static_cast<quint32>(payload.size()), size);
+        block.append(size, 4).append(payload);
+        char sum[2];
+        qToLittleEndian<quint16>(qChecksum(payload, Qt::ChecksumIso3309), sum);
+        return block.append(sum, 2);
+    };
+    ASSERT_TRUE(readSequenceExtension(blockWith("TSIG", QByteArray("\x03\x04", 2))).problem.isEmpty());
+    struct Case {
+        const char *what;
+        QByteArray block;
+        const char *says;
+    };
+    QByteArray practice(10, '\0');
+    practice[2] = 100;
+    practice[7] = 70;
+    practice[8] = 5;
+    practice[9] = 2;
+    ASSERT_TRUE(readSequenceExtension(blockWith("PRAC", practice)).problem.isEmpty());
+    QByteArray threeBars = practice;
+    threeBars[0] = 3;
+    const std::vector<Case> cases = {
+        {"5/4", blockWith("TSIG", QByteArray("\x05\x04", 2)), "time signature"},
+        {"a short metre", blockWith("TSIG", QByteArray("\x04", 1)), "time signature"},
+        {"19 BPM", blockWith("TMPO", QByteArray("\x13\x00", 2)), "tempo outside 20 to 400 BPM"},
+        {"401 BPM", blockWith("TMPO", QByteArray("\x91\x01", 2)), "tempo outside"},
+        {"a count-in of three bars", blockWith("PRAC", threeBars), "practice settings"},
+        {"a short practice entry", blockWith("PRAC", practice.first(9)), "practice settings"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const SequenceExtensionRead read = readSequenceExtension(c.block);
+        EXPECT_TRUE(read.problem.contains(QString::fromLatin1(c.says))) << read.problem.toStdString();
+        EXPECT_EQ(read.extension, SequenceExtension{});
+    }
+}
+
 TEST(SequenceExtension, ADamagedBlockIsRefusedWhole) {
     const QByteArray good = blockOf(keyAndLaterEntry());
     const auto patched = [&good](qsizetype at, char value) {
@@ -71,7 +138,9 @@ TEST(SequenceExtension, ADamagedBlockIsRefusedWhole) {
         b[at] = value;
         return b;
     };
-    QByteArray wrongKey = blockOf({SequenceKey{0, false}, {}});
+    SequenceExtension keyOnly;
+    keyOnly.key = SequenceKey{0, false};
+    QByteArray wrongKey = blockOf(keyOnly);
     {
         // A key whose tonic is 12, with a checksum that fits it.
         QByteArray payload = wrongKey.sliced(12, wrongKey.size() - 14);

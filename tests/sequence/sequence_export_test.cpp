@@ -22,6 +22,7 @@
 
 #include "message_recorder.h"
 #include "player_fixtures.h"
+#include "sequence/chordpro_export.h"
 #include "sequence/midi_file_export.h"
 #include "sequence/sequence_events.h"
 #include "sequence/sequence_export_dialog.h"
@@ -46,6 +47,8 @@ int collect(void *data, fluid_midi_event_t *event);
 struct MidiFileReader {
     fluid_player_t *player = nullptr;
     std::vector<FileEvent> events;
+    std::int64_t frames = 0; // rendered so far at 44.1 kHz
+    int millisecond() const { return static_cast<int>(frames * 1000 / 44100); }
 };
 
 int collect(void *data, fluid_midi_event_t *event) {
@@ -60,8 +63,7 @@ int collect(void *data, fluid_midi_event_t *event) {
     else
         word = packShortMessage(type | channel, fluid_midi_event_get_key(event),
                                 fluid_midi_event_get_velocity(event));
-    reader->events.push_back(
-        {spell(MidiEventKind::Short, word), fluid_player_get_current_tick(reader->player)});
+    reader->events.push_back({spell(MidiEventKind::Short, word), reader->millisecond()});
     return FLUID_OK;
 }
 
@@ -70,6 +72,7 @@ int collect(void *data, fluid_midi_event_t *event) {
 std::vector<FileEvent> readMidiFile(const QString &path) {
     fluid_settings_t *settings = new_fluid_settings();
     fluid_settings_setstr(settings, "player.timing-source", "sample");
+    fluid_settings_setnum(settings, "synth.sample-rate", 44100.0);
     fluid_settings_setint(settings, "synth.lock-memory", 0);
     fluid_synth_t *synth = new_fluid_synth(settings);
     MidiFileReader reader;
@@ -79,12 +82,88 @@ std::vector<FileEvent> readMidiFile(const QString &path) {
     fluid_player_play(reader.player);
     std::vector<float> left(64), right(64);
     for (int block = 0; block < 100000 && fluid_player_get_status(reader.player) == FLUID_PLAYER_PLAYING;
-         ++block)
+         ++block) {
         fluid_synth_write_float(synth, 64, left.data(), 0, 1, right.data(), 0, 1);
+        reader.frames += 64;
+    }
     delete_fluid_player(reader.player);
     delete_fluid_synth(synth);
     delete_fluid_settings(settings);
     return reader.events;
+}
+
+// The events of a format 1 file's tracks at their absolute ticks: "meta 6
+// E" for a marker, "meta 81 240000" for a tempo, else the status and data
+// bytes in decimal.
+struct TrackEvent {
+    std::int64_t tick;
+    std::string what;
+    bool operator==(const TrackEvent &) const = default;
+};
+void PrintTo(const TrackEvent &e, std::ostream *os) {
+    *os << e.tick << " " << e.what;
+}
+struct ParsedMidi {
+    int format = -1;
+    int division = 0;
+    std::vector<std::vector<TrackEvent>> tracks;
+};
+
+ParsedMidi parseMidi(const QByteArray &bytes) {
+    ParsedMidi parsed;
+    if (bytes.size() < 14 || !bytes.startsWith("MThd"))
+        return parsed;
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
+    parsed.format = b[8] << 8 | b[9];
+    const int count = b[10] << 8 | b[11];
+    parsed.division = b[12] << 8 | b[13];
+    qsizetype at = 14;
+    for (int t = 0; t < count && at + 8 <= bytes.size(); ++t) {
+        EXPECT_EQ(bytes.mid(at, 4), "MTrk");
+        const qsizetype length = qFromBigEndian<quint32>(bytes.constData() + at + 4);
+        const qsizetype end = at + 8 + length;
+        EXPECT_LE(end, bytes.size());
+        at += 8;
+        std::vector<TrackEvent> events;
+        std::int64_t tick = 0;
+        const auto number = [&] {
+            std::uint32_t v = 0;
+            while (at < end) {
+                const unsigned char c = b[at++];
+                v = v << 7 | (c & 0x7F);
+                if ((c & 0x80) == 0)
+                    break;
+            }
+            return v;
+        };
+        while (at < end) {
+            tick += number();
+            const int status = b[at++];
+            if (status == 0xFF) {
+                const int type = b[at++];
+                const std::uint32_t size = number();
+                std::string what = "meta " + std::to_string(type);
+                if (type == 0x51 && size == 3)
+                    what += " " + std::to_string(b[at] << 16 | b[at + 1] << 8 | b[at + 2]);
+                else if (type == 0x06)
+                    what += " " + bytes.mid(at, size).toStdString();
+                else
+                    for (std::uint32_t i = 0; i < size; ++i)
+                        what += " " + std::to_string(b[at + i]);
+                at += size;
+                events.push_back({tick, what});
+                continue;
+            }
+            const int data = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
+            std::string what = std::to_string(status);
+            for (int i = 0; i < data; ++i)
+                what += " " + std::to_string(b[at++]);
+            events.push_back({tick, what});
+        }
+        parsed.tracks.push_back(std::move(events));
+        at = end;
+    }
+    return parsed;
 }
 
 class SequenceExportTest : public ::testing::Test {
@@ -186,14 +265,20 @@ TEST_F(SequenceExportTest, TheMidiFileIsAFormatZeroFileWithMillisecondTicks) {
 }
 
 TEST_F(SequenceExportTest, LongStepsNeedMultiByteDeltaTimes) {
-    doc.settings.speed = 100; // 1000 ms a step: deltas of two bytes
+    // A last chord that strikes once in 64 steps: a delta of 3,840 ticks.
+    doc.chords.push_back(makeChord(kOpenE, 64, {{0}}));
+    doc.settings.speed = 10; // 100 ms a step
     ASSERT_TRUE(exportSequenceMidi(doc, path("slow.mid")));
+    const ParsedMidi midi = parseMidi(contents(path("slow.mid")));
+    ASSERT_EQ(midi.tracks.size(), 2u);
+    EXPECT_EQ(midi.tracks[1].back(), (TrackEvent{77 * 60, "meta 47"}));
     const std::vector<FileEvent> file = readMidiFile(path("slow.mid"));
     ASSERT_GT(file.size(), 3u);
     EXPECT_EQ(file[0].what, "pc 25");
     EXPECT_NEAR(file[0].millisecond, 0, 2);
-    EXPECT_NEAR(file[1].millisecond, 1000, 2);
-    EXPECT_NEAR(file.back().millisecond, 13000, 2);
+    EXPECT_NEAR(file[1].millisecond, 100, 2);
+    // The note decay of 2 releases the last strike two steps on.
+    EXPECT_NEAR(file.back().millisecond, 1500, 2);
 }
 
 TEST_F(SequenceExportTest, ExportsFailWithAReasonAndLeaveNoFile) {
@@ -346,21 +431,156 @@ TEST_F(SequenceExportTest, TheWavFileSoundsDuringThePassAndLastsItsLength) {
     EXPECT_LT(level(0.45, 0.64), pass / 10) << "the reset silences it";
 }
 
-TEST_F(SequenceExportTest, TheMidiExportWritesTheSameBytesAsTheTrackOfThePassBuiltInMemory) {
+TEST_F(SequenceExportTest, TheMidiFileHasAConductorTrackWithTheTempoTheMetreAndAMarkerAtEachChord) {
+    doc.chords[1]->rootName = QStringLiteral("C");
+    doc.chords[1]->typeName = QStringLiteral("Minor 7th (m7)");
+    const QByteArray bytes = [&] {
+        EXPECT_TRUE(exportSequenceMidi(doc, path("conductor.mid")));
+        return contents(path("conductor.mid"));
+    }();
+    const ParsedMidi midi = parseMidi(bytes);
+    EXPECT_EQ(midi.format, 1);
+    EXPECT_EQ(midi.division, 480);
+    ASSERT_EQ(midi.tracks.size(), 2u) << "no metronome track without clicks";
+    // Speed 3: 250 BPM, 240,000 us a quarter; a step is 60 ticks; the reset
+    // one step after the twelfth.
+    const std::vector<TrackEvent> conductor = {
+        {0, "meta 81 240000"}, {0, "meta 88 4 2 24 8"}, {60, "meta 6 E"}, {540, "meta 6 Cm7"}, {780, "meta 47"}};
+    EXPECT_EQ(midi.tracks[0], conductor);
+    EXPECT_EQ(midi.tracks[1].front(), (TrackEvent{0, std::to_string(0xC0 + sequenceChannel) + " 25"}));
+    EXPECT_EQ(midi.tracks[1].back(), (TrackEvent{780, "meta 47"}));
+
+    // A tempo set in beats a minute and a metre of eighths.
+    ASSERT_TRUE(doc.setTempo(90).isEmpty());
+    ASSERT_TRUE(doc.setTimeSignature({6, 8}).isEmpty());
+    ASSERT_TRUE(exportSequenceMidi(doc, path("six.mid")));
+    const ParsedMidi six = parseMidi(contents(path("six.mid")));
+    ASSERT_EQ(six.tracks.size(), 2u);
+    EXPECT_EQ(six.tracks[0][0].what, "meta 81 1333333"); // a quarter is two beats of 90 BPM
+    EXPECT_EQ(six.tracks[0][1].what, "meta 88 6 3 12 8");
+    EXPECT_EQ(six.tracks[0][3], (TrackEvent{9 * 30, "meta 6 Cm7"}));
+}
+
+TEST_F(SequenceExportTest, TheCountInAndTheMetronomeGoToTheirOwnTrackOnTheBeatOfTheStrums) {
+    PracticeSettings practice;
+    practice.countInBars = 1;
+    practice.metronome = true;
+    practice.metronomeVolume = 80;
+    doc.extension.practice = practice;
+    ASSERT_TRUE(doc.setTimeSignature({3, 4}).isEmpty());
+    ASSERT_TRUE(exportSequenceMidi(doc, path("clicks.mid")));
+    const ParsedMidi midi = parseMidi(contents(path("clicks.mid")));
+    ASSERT_EQ(midi.tracks.size(), 3u);
+    // Three count-in beats (24 steps), then the 12 steps: clicks on steps
+    // 1, 9, 17 (count-in), 25 (beat 1 with the first strum) and 33.
+    std::vector<TrackEvent> clicks;
+    for (const TrackEvent &e : midi.tracks[2])
+        if (e.what.rfind("153 ", 0) == 0)
+            clicks.push_back(e);
+    const std::vector<TrackEvent> expected = {
+        {60, "153 76 80"}, {540, "153 77 60"}, {1020, "153 77 60"}, {1500, "153 76 80"}, {1980, "153 77 60"}};
+    EXPECT_EQ(clicks, expected);
+    // The first strum falls on the tick of beat 1.
+    const auto strum = std::find_if(midi.tracks[1].begin(), midi.tracks[1].end(),
+                                    [](const TrackEvent &e) { return e.what.rfind(std::to_string(0x90 + sequenceChannel) + " ", 0) == 0; });
+    ASSERT_NE(strum, midi.tracks[1].end());
+    EXPECT_EQ(strum->tick, 1500);
+    // Each click is released at the next; the last at the reset.
+    EXPECT_EQ(midi.tracks[2].back(), (TrackEvent{37 * 60, "meta 47"}));
+    EXPECT_EQ(midi.tracks[2][midi.tracks[2].size() - 2].what, "137 77 0");
+    EXPECT_EQ(midi.tracks[0][2], (TrackEvent{1500, "meta 6 E"}));
+}
+
+TEST_F(SequenceExportTest, TheWavExportRendersTheCountInAndTheClicks) {
+    const std::uint64_t plain = sequenceWavFrames(doc, 44100);
+    PracticeSettings practice;
+    practice.countInBars = 2;
+    practice.metronome = true;
+    doc.extension.practice = practice;
+    // Two bars of 4/4: 64 more steps of 30 ms.
+    EXPECT_EQ(sequenceWavFrames(doc, 44100) - plain, 64u * 30 * 441 / 10);
+    if (findSoundFont({}).isEmpty())
+        GTEST_SKIP() << "no General MIDI SoundFont";
+    ASSERT_TRUE(exportSequenceWav(doc, path("clicks.wav")));
+    const QByteArray bytes = contents(path("clicks.wav"));
+    ASSERT_GT(bytes.size(), 44);
+    // The count-in's first click sounds before any strum would.
+    double sum = 0;
+    for (int frame = 1323; frame < 1323 + 4410; ++frame)
+        sum += std::abs(qFromLittleEndian<qint16>(bytes.constData() + 44 + 4 * frame) / 32768.0);
+    EXPECT_GT(sum / 4410, 1e-4);
+}
+
+TEST_F(SequenceExportTest, ALoopIsExportedItsTimesAtTheTrainersTempi) {
+    PracticeSettings practice;
+    practice.trainer = true;
+    practice.trainerStartPercent = 50;
+    practice.trainerStepTempo = 60;
+    practice.trainerEveryLoops = 2;
+    doc.extension.practice = practice;
+    ASSERT_TRUE(doc.setTempo(200).isEmpty());
+    // The loop of the second chord: 100 BPM twice, 160 twice, 200 twice.
+    doc.loopFirst = doc.loopLast = 1;
+    ASSERT_TRUE(exportSequenceMidi(doc, path("trainer.mid")));
+    const ParsedMidi midi = parseMidi(contents(path("trainer.mid")));
+    ASSERT_EQ(midi.tracks.size(), 2u);
+    std::vector<TrackEvent> tempi, markers;
+    for (const TrackEvent &e : midi.tracks[0]) {
+        if (e.what.rfind("meta 81", 0) == 0)
+            tempi.push_back(e);
+        if (e.what.rfind("meta 6", 0) == 0)
+            markers.push_back(e);
+    }
+    const std::vector<TrackEvent> expectedTempi = {
+        {0, "meta 81 600000"}, {8 * 60, "meta 81 375000"}, {16 * 60, "meta 81 300000"}};
+    EXPECT_EQ(tempi, expectedTempi);
+    ASSERT_EQ(markers.size(), 6u);
+    EXPECT_EQ(markers[5], (TrackEvent{21 * 60, "meta 6 " + chordSymbolOf(*doc.chords[1]).toStdString()}));
+    EXPECT_EQ(midi.tracks[0].back(), (TrackEvent{25 * 60, "meta 47"}));
+
+    // FluidSynth plays the file at those tempi: 4 steps of 75 ms, 4 of
+    // 46.875 ms, 4 of 37.5 ms and so on.
+    const std::vector<FileEvent> file = readMidiFile(path("trainer.mid"));
+    std::vector<int> strums;
+    for (const FileEvent &e : file)
+        if (e.what.rfind("on ", 0) == 0 && (strums.empty() || strums.back() != e.millisecond))
+            strums.push_back(e.millisecond);
+    ASSERT_FALSE(strums.empty());
+    EXPECT_NEAR(strums.front(), 75, 2);
+    EXPECT_NEAR(file.back().millisecond, 75 * 8 + 46.875 * 8 + 37.5 * 9, 3);
+}
+
+TEST_F(SequenceExportTest, ALoopTooLongForAMidiFileIsRefusedAtOnce) {
+    fillWithFullPatterns(300);
+    PracticeSettings practice;
+    practice.loop = true;
+    practice.loops = 999; // 300 x 64 steps x 999 x 60 ticks: past 2^28
+    doc.extension.practice = practice;
+    const FileResult result = exportSequenceMidi(doc, path("long.mid"));
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.message, "The sequence is too long for a MIDI file.");
+    EXPECT_FALSE(QFile::exists(path("long.mid")));
+}
+
+TEST_F(SequenceExportTest, ALongSequenceIsWrittenInSeveralBlocksAndPlaysWhole) {
     // Some 230 KiB of track: the file is written in several blocks.
     fillWithFullPatterns(300);
     doc.settings.noteDecay = 16;
-    const std::vector<TimedMidiEvent> events = sequencePerformance(doc).events;
-    const QByteArray built = standardMidiFile(events);
-    ASSERT_GT(built.size(), 3 * 65536);
+    const SequencePerformance pass = sequencePerformance(doc);
     ASSERT_TRUE(exportSequenceMidi(doc, path("long.mid")));
-    EXPECT_EQ(contents(path("long.mid")), built);
-    // Events out of time order are put in it; those at one time keep theirs.
-    const auto half = std::find_if(events.begin(), events.end(),
-                                   [&](const TimedMidiEvent &e) { return e.time >= events.back().time / 2; });
-    std::vector<TimedMidiEvent> swapped(half, events.end());
-    swapped.insert(swapped.end(), events.begin(), half);
-    EXPECT_EQ(standardMidiFile(swapped), built);
+    const QByteArray bytes = contents(path("long.mid"));
+    ASSERT_GT(bytes.size(), 3 * 65536);
+    const ParsedMidi midi = parseMidi(bytes);
+    ASSERT_EQ(midi.tracks.size(), 2u);
+    std::size_t shorts = 0;
+    for (const TimedMidiEvent &e : pass.events)
+        shorts += e.kind == MidiEventKind::Short ? 1 : 0;
+    // Every message of the pass, at its step, then the closing note-offs.
+    ASSERT_GE(midi.tracks[1].size(), shorts + 1);
+    for (std::size_t i = 0; i < shorts; i += 97) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(midi.tracks[1][i].tick, pass.events[i].time / pass.period * 60) << "60 ticks a step";
+    }
 }
 
 TEST_F(SequenceExportTest, TheWavExportStreamsTheBytesOfARenderOfThePassAndTellsItsProgress) {
