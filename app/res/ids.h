@@ -127,6 +127,9 @@ enum ResourceId : int {
     ID_SEQ_TRANSPOSE = 32960,
     ID_TUNING_AND_CAPO = 32961,
     ID_CHORD_MORE_VOICINGS = 32962,
+    // Ours: each chord's function in the sequence's key under its thumbnail.
+    ID_VIEW_ROMAN_NUMERALS = 32980,
+    ID_VIEW_NASHVILLE_NUMBERS = 32981,
     ID_FILE_PRINT_PREVIEW = 57609,
     ID_FILE_MRU_FILE1 = 57616,
     ID_FILE_MRU_FILE2 = 57617,

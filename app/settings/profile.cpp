@@ -143,6 +143,15 @@ void Profile::setPrintOnWhite(bool on) {
     m_settings.setValue(ProfileKeys::kPrintOnWhite, on ? 1 : 0);
 }
 
+int Profile::chordFunctions() const {
+    const int labels = m_settings.value(ProfileKeys::kChordFunctions, ProfileKeys::kChordFunctionsDefault).toInt();
+    return labels >= 0 && labels <= 2 ? labels : ProfileKeys::kChordFunctionsDefault;
+}
+
+void Profile::setChordFunctions(int labels) {
+    m_settings.setValue(ProfileKeys::kChordFunctions, labels);
+}
+
 int validZoomPercent(int percent) {
     return std::find(kZoomPercents.begin(), kZoomPercents.end(), percent) != kZoomPercents.end() ? percent
                                                                                                 : 100;

@@ -29,6 +29,9 @@ inline constexpr int kLeftHandedDefault = 0;
 // 1 = sequences print and export as black lines and texts on white paper.
 inline constexpr char kPrintOnWhite[] = "Settings/PrintOnWhite";
 inline constexpr int kPrintOnWhiteDefault = 0;
+// Under each thumbnail: 0 nothing, 1 Roman numerals, 2 Nashville numbers.
+inline constexpr char kChordFunctions[] = "Settings/ChordFunctions";
+inline constexpr int kChordFunctionsDefault = 0;
 // 1 = fret numbers and inlay dots drawn on the neck.
 inline constexpr char kFretMarkers[] = "Settings/FretMarkers";
 inline constexpr int kFretMarkersDefault = 1;
@@ -85,6 +88,11 @@ public:
     // Printing on white paper: on or off.
     bool printOnWhite() const;
     void setPrintOnWhite(bool on);
+
+    // What the thumbnails show under them: 0, 1 or 2 as kChordFunctions
+    // says; another stored value reads as 0.
+    int chordFunctions() const;
+    void setChordFunctions(int labels);
 
     // The fret markers on the neck: on or off.
     bool fretMarkers() const;

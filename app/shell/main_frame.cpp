@@ -369,7 +369,7 @@ void CMainFrame::showStatus(const QString &text) {
 }
 
 PrintOptions CMainFrame::printOptions() const {
-    return PrintOptions{m_state.view().whitePaper()};
+    return PrintOptions{m_state.view().whitePaper(), chordFunctionOptions(m_state)};
 }
 
 QPrinter *CMainFrame::printer() {
@@ -550,6 +550,18 @@ void CMainFrame::defineWindowCommands() {
         m_profile.setPrintOnWhite(!m_state.view().whitePaper());
         m_state.view().setWhitePaper(!m_state.view().whitePaper());
     });
+    // Roman numerals and Nashville numbers: one or the other or neither.
+    m_state.view().setChordFunctions(static_cast<ChordFunctionLabels>(m_profile.chordFunctions()));
+    for (const auto &[id, labels] : {std::pair{ID_VIEW_ROMAN_NUMERALS, ChordFunctionLabels::RomanNumerals},
+                                     std::pair{ID_VIEW_NASHVILLE_NUMBERS, ChordFunctionLabels::NashvilleNumbers}}) {
+        m_commands.setRule(id, [this, labels] { return CommandState{true, m_state.view().chordFunctions() == labels}; });
+        m_commands.setHandler(id, [this, labels] {
+            const ChordFunctionLabels next =
+                m_state.view().chordFunctions() == labels ? ChordFunctionLabels::None : labels;
+            m_profile.setChordFunctions(static_cast<int>(next));
+            m_state.view().setChordFunctions(next);
+        });
+    }
 }
 
 QMdiSubWindow *CMainFrame::windowOfListEntry(int entry) const {

@@ -67,6 +67,10 @@ const MenuRow kMenu[] = {
     {"&View", kSep, "", "", ""},
     {"&View", 32911, "&Left-handed",
      "Draws the chord diagram, the fretboard and the sequences mirrored for left-handed players", "Left-handed"},
+    {"&View", 32980, "&Roman numerals", "Shows each chord's function in the sequence's key under its thumbnail",
+     "Roman numerals"},
+    {"&View", 32981, "&Nashville numbers", "Shows each chord's degree in the sequence's key as a Nashville number",
+     "Nashville numbers"},
     // Ours: the zoom, taken at the next start.
     {"&View > &Zoom", 32941, "&100 %", "Draws every window at its normal size from the next start", "Zoom 100 %"},
     {"&View > &Zoom", 32942, "12&5 %", "Draws every window at 125 % from the next start", "Zoom 125 %"},

@@ -351,7 +351,7 @@ TEST(LeftHandedThumbnail, TheSmallFretboardIsMirroredInItsBoxAndTheNamesStay) {
         QImage image(200, 200, QImage::Format_RGB32);
         image.fill(qRgb(255, 0, 255));
         QPainter p(&image);
-        ThumbnailInput in{0, Bounds{L, T, R, B}, &chord, &settings, false};
+        ThumbnailInput in{0, Bounds{L, T, R, B}, &chord, &settings, false, false, {}};
         in.mirrored = mirrored;
         paintThumbnail(p, in);
         return image;
