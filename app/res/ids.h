@@ -303,6 +303,8 @@ enum ResourceId : int {
     IDC_SEQTITLE_SUBTITLE = 1123,
     IDC_SEQTITLE_AUTHOR = 1124,
     IDC_SEQTITLE_COMMENTS = 1125,
+    // Ours: the sequence's key on the "Title" page.
+    IDC_SEQTITLE_KEY = 1190,
     // "Sequence player" page (template 1069).
     IDC_SEQPLAY_TEST = 1101,
     IDC_SEQPLAY_INSTRUMENT = 1102,

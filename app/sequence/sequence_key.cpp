@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "chord_formula.h"
-#include "notes.h"
 #include "data/chord.h"
 #include "data/quor_doc.h"
+#include "notes.h"
 #include "settings/app_state.h"
 #include "settings/tuning_store.h"
 #include "settings/view_flags_store.h"

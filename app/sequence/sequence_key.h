@@ -32,7 +32,8 @@ std::optional<music::NumeralStyle> numeralStyleOf(int labels);
 // The chord as the key finder sees it: its root, its type's tones, the
 // lowest note of its stored position and its pattern length. No tones for
 // a root or type the catalogue does not know.
-music::KeyChord keyChordOf(const CChord &chord, const std::array<int, 6> &openNotes = voicing::kStandardOpenNotes);
+music::KeyChord keyChordOf(const CChord &chord,
+                           const std::array<int, 6> &openNotes = voicing::kStandardOpenNotes);
 
 // The key estimated from the chords; none for a sequence without chords.
 std::optional<music::Key> estimatedKey(const CQuorDoc &doc);
