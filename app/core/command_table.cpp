@@ -131,6 +131,8 @@ const std::vector<CommandStrings> kStrings = {
     {ID_SCALE_SHOW_COMMENTS, "Shows the author comments on the current scale", "Show comments"},
     {ID_FRET_LOCK_CONFIG, "Enables or disables free configuration mode", "Lock configuration"},
     {ID_FRET_MARKERS, "Shows or hides the fret numbers and the inlay dots on the neck", "Fret markers"},
+    {ID_FRET_DEGREES, "Labels each lit cell with its degree from the chord's root or the scale's tonic",
+     "Degrees"},
     {ID_FRET_NEW_CONFIG, "Creates a new configuration", "New configuration"},
     {ID_FRET_OPEN_CONFIG, "Loads a fretboard  configuration from disk", "Open fretboard configuration"},
     {ID_FRET_SAVE_CONFIG, "Saves a fretboard configuration on disk", "Save fretboard configuration"},
@@ -286,6 +288,7 @@ std::vector<MenuItem> buildMainMenu() {
             {
                 cmd(ID_FRET_MOUSE_TRACING, "&Mouse tracing"),
                 cmd(ID_FRET_MARKERS, "Fret &markers"),
+                cmd(ID_FRET_DEGREES, "&Degrees"),
                 cmd(ID_SHUT_UP, "&Shut up!"),
                 sep(),
                 cmd(ID_SCALE_HOLD_KEY, "&Hold Key"),

@@ -130,6 +130,8 @@ enum ResourceId : int {
     // Ours: each chord's function in the sequence's key under its thumbnail.
     ID_VIEW_ROMAN_NUMERALS = 32980,
     ID_VIEW_NASHVILLE_NUMBERS = 32981,
+    // Ours: the fretboard's cells labelled with their degrees.
+    ID_FRET_DEGREES = 32982,
     ID_FILE_PRINT_PREVIEW = 57609,
     ID_FILE_MRU_FILE1 = 57616,
     ID_FILE_MRU_FILE2 = 57617,

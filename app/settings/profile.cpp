@@ -102,6 +102,14 @@ void Profile::setFretMarkers(bool on) {
     m_settings.setValue(ProfileKeys::kFretMarkers, on ? 1 : 0);
 }
 
+bool Profile::fretDegrees() const {
+    return m_settings.value(ProfileKeys::kFretDegrees, ProfileKeys::kFretDegreesDefault).toInt() == 1;
+}
+
+void Profile::setFretDegrees(bool on) {
+    m_settings.setValue(ProfileKeys::kFretDegrees, on ? 1 : 0);
+}
+
 int Profile::zoomPercent() const {
     return validZoomPercent(m_settings.value(ProfileKeys::kZoom, ProfileKeys::kZoomDefault).toInt());
 }

@@ -35,6 +35,9 @@ inline constexpr int kChordFunctionsDefault = 0;
 // 1 = fret numbers and inlay dots drawn on the neck.
 inline constexpr char kFretMarkers[] = "Settings/FretMarkers";
 inline constexpr int kFretMarkersDefault = 1;
+// 1 = the fretboard's lit cells labelled with their degrees.
+inline constexpr char kFretDegrees[] = "Settings/FretDegrees";
+inline constexpr int kFretDegreesDefault = 0;
 // The zoom in percent, one of 100, 125, 150, 200; taken at start-up.
 inline constexpr char kZoom[] = "Settings/Zoom";
 inline constexpr int kZoomDefault = 100;
@@ -97,6 +100,10 @@ public:
     // The fret markers on the neck: on or off.
     bool fretMarkers() const;
     void setFretMarkers(bool on);
+
+    // The fretboard's degree labels: on or off.
+    bool fretDegrees() const;
+    void setFretDegrees(bool on);
 
     // The zoom in percent; a value that is not one of the four reads as 100.
     int zoomPercent() const;

@@ -492,6 +492,13 @@ void CMainFrame::defineFrameRules() {
         m_profile.setFretMarkers(!m_state.view().fretMarkers());
         m_state.view().setFretMarkers(!m_state.view().fretMarkers());
     });
+    // The degree labels on the fretboard, kept in the profile.
+    m_state.fretboard().setShowDegrees(m_profile.fretDegrees());
+    m_commands.setRule(ID_FRET_DEGREES, [this] { return CommandState{true, m_state.fretboard().showDegrees()}; });
+    m_commands.setHandler(ID_FRET_DEGREES, [this] {
+        m_profile.setFretDegrees(!m_state.fretboard().showDegrees());
+        m_state.fretboard().setShowDegrees(!m_state.fretboard().showDegrees());
+    });
 
     // The zoom is taken when the program starts: the choice is kept for the
     // next start, and the menu's last item, never enabled, says so. The

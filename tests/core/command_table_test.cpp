@@ -147,6 +147,8 @@ const MenuRow kMenu[] = {
     {"&Fretboard", 1052, "&Mouse tracing", "Turns on and off the mouse tracing", "Toggle mouse tracing"},
     {"&Fretboard", 32940, "Fret &markers", "Shows or hides the fret numbers and the inlay dots on the neck",
      "Fret markers"},
+    {"&Fretboard", 32982, "&Degrees", "Labels each lit cell with its degree from the chord's root or the scale's tonic",
+     "Degrees"},
     {"&Fretboard", 1033, "&Shut up!", "Stops playing persistent notes", "Shut up !"},
     {"&Fretboard", kSep, "", "", ""},
     {"&Fretboard", 1156, "&Hold Key", kHoldKeyPrompt, "Toggle Hold Key"},

@@ -236,7 +236,7 @@ TEST(LeftHandedFretboard, ThePanelsPointerNamesTheCellUnderIt) {
     bar.showContextMenu(over);
     EXPECT_EQ(hitTest(bar.model().lastPointer()), (BoardCell{1, 3}));
     EXPECT_TRUE(bar.model().pointerChecked());
-    EXPECT_EQ(items, (QStringList{"&Freeze configuration", "", "&Check", "&Mark", "&Name this chord...", "",
+    EXPECT_EQ(items, (QStringList{"&Freeze configuration", "", "&Check", "&Mark", "&Name this chord...", "&Degrees", "",
                                   "&Fretboard"}));
 }
 
