@@ -23,12 +23,14 @@
 #include "chordpanel/chord_bar.h"
 #include "chordpanel/chord_button.h"
 #include "core/command_table.h"
+#include "core/messages.h"
 #include "data/quor_doc.h"
 #include "fretboard/fret_bar.h"
 #include "res/ids.h"
 #include "res/picture_icons.h"
 #include "res/pictures.h"
 #include "sequence/child_frame.h"
+#include "sequence/chordpro_export.h"
 #include "sequence/midi_file_export.h"
 #include "sequence/sequence_documents.h"
 #include "sequence/sequence_export_dialog.h"
@@ -336,6 +338,19 @@ void CMainFrame::defineFileCommands() {
         int id;
         SequenceExportKind kind;
     } exports[] = {{ID_FILE_EXPORT_MIDI, SequenceExportKind::Midi}, {ID_FILE_EXPORT_WAV, SequenceExportKind::Wav}};
+    m_commands.setRule(ID_FILE_EXPORT_CHORDPRO, activeRule);
+    m_commands.setHandler(ID_FILE_EXPORT_CHORDPRO, [this] {
+        CChildFrame *frame = m_documents->activeFrame();
+        if (frame == nullptr)
+            return;
+        const QString path = askExportName(this, QStringLiteral("Export as ChordPro"),
+                                           exportSuggestion(frame->document(), QStringLiteral("cho")),
+                                           QStringLiteral("ChordPro songs (*.cho)"));
+        if (path.isEmpty())
+            return;
+        if (const FileResult written = exportSequenceChordPro(frame->document(), m_state.tuning().capo(), path); !written)
+            showMessage(written.message, QStringLiteral("Quor Error!"), MessageIcon::Warning);
+    });
     for (const auto &e : exports) {
         m_commands.setRule(e.id, activeRule);
         m_commands.setHandler(e.id, [this, kind = e.kind] {

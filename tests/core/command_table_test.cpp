@@ -37,6 +37,8 @@ const MenuRow kMenu[] = {
     {"&File", 32900, "Export as P&DF...", "Write the active sequence as a PDF file", "Export as PDF"},
     {"&File", 32901, "Export as &MIDI...", "Write the active sequence as a Standard MIDI File", "Export as MIDI"},
     {"&File", 32902, "Export as &WAV...", "Render the active sequence to a WAV file", "Export as WAV"},
+    {"&File", 32905, "Export as &ChordPro...", "Write the active sequence as a ChordPro song with its chord diagrams",
+     "Export as ChordPro"},
     {"&File", 32921, "Print on &white paper",
      "Prints and exports sequences with black lines and texts on white paper", "Print on white paper"},
     {"&File", kSep, "", "", ""},
