@@ -574,10 +574,13 @@ void CMainFrame::defineWindowCommands() {
     });
     // Roman numerals and Nashville numbers: one or the other or neither.
     m_state.view().setChordFunctions(static_cast<ChordFunctionLabels>(m_profile.chordFunctions()));
-    for (const auto &[id, labels] : {std::pair{ID_VIEW_ROMAN_NUMERALS, ChordFunctionLabels::RomanNumerals},
-                                     std::pair{ID_VIEW_NASHVILLE_NUMBERS, ChordFunctionLabels::NashvilleNumbers}}) {
-        m_commands.setRule(id, [this, labels] { return CommandState{true, m_state.view().chordFunctions() == labels}; });
-        m_commands.setHandler(id, [this, labels] {
+    for (const std::pair<int, ChordFunctionLabels> choice :
+         {std::pair{ID_VIEW_ROMAN_NUMERALS, ChordFunctionLabels::RomanNumerals},
+          std::pair{ID_VIEW_NASHVILLE_NUMBERS, ChordFunctionLabels::NashvilleNumbers}}) {
+        const ChordFunctionLabels labels = choice.second;
+        m_commands.setRule(choice.first,
+                           [this, labels] { return CommandState{true, m_state.view().chordFunctions() == labels}; });
+        m_commands.setHandler(choice.first, [this, labels] {
             const ChordFunctionLabels next =
                 m_state.view().chordFunctions() == labels ? ChordFunctionLabels::None : labels;
             m_profile.setChordFunctions(static_cast<int>(next));
