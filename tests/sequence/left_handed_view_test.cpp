@@ -231,7 +231,7 @@ TEST(LeftHandedFretboard, ThePanelsPointerNamesTheCellUnderIt) {
     EXPECT_EQ(hitTest(bar.model().lastPointer()), (BoardCell{1, 3}));
     EXPECT_TRUE(bar.model().pointerChecked());
     EXPECT_EQ(items, (QStringList{"&Freeze configuration", "", "&Check", "&Mark", "&Name this chord...", "&Degrees", "",
-                                  "&Fretboard"}));
+                                  "&Fretboard", "", "Copy as image", "Copy as image in screen colours"}));
 }
 
 // ---------------------------------------------------------------------------
