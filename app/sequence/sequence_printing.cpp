@@ -187,7 +187,7 @@ Picture sequencePicture(const CQuorDoc &doc, bool screenColours) {
     // One page that holds every row, and the gap below the last one.
     const int height = kFirstRowTop + rows * kThumbnailPitch;
     const PrintedPage page{0, rows, true, 0};
-    const PrintOptions options{!screenColours};
+    const PrintOptions options{!screenColours, {}};
     return Picture{QSize(kPageImageWidth, height),
                    [&doc, page, height, options](QPainter &painter) { paintPrintedPage(painter, doc, page, height, options); },
                    doc.title};
