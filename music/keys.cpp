@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <tuple>
+#include <vector>
 
 #include "notes.h"
 
@@ -190,30 +191,41 @@ std::uint16_t scaleNotes(const Key &key) {
 std::optional<Key> estimateKey(std::span<const KeyChord> chords) {
     if (chords.empty())
         return std::nullopt;
+    // What every key asks of a chord, worked out once.
+    struct Weighed {
+        std::uint16_t notes;
+        int root;
+        Third third;
+        double weight;
+    };
+    std::vector<Weighed> weighed;
+    weighed.reserve(chords.size());
+    for (std::size_t i = 0; i < chords.size(); ++i) {
+        const KeyChord &chord = chords[i];
+        if (chord.tones == 0)
+            continue;
+        weighed.push_back({notesOf(chord), pitchClass(chord.root), qualityOf(chord.tones).third,
+                           chord.length * (i == 0 || i + 1 == chords.size() ? 2 : 1)});
+    }
     std::optional<Key> best;
     std::tuple<double, double, bool, int, bool> bestScore{};
-    const KeyChord &last = chords.back();
+    const int lastRoot = pitchClass(chords.back().root);
     for (int minor = 0; minor < 2; ++minor) {
         for (int tonic = 0; tonic < kPitchClasses; ++tonic) {
             const Key key{tonic, minor != 0};
+            const Third tonicThird = key.minor ? Third::Minor : Third::Major;
             double covered = 0;
             double onTonic = 0;
-            for (std::size_t i = 0; i < chords.size(); ++i) {
-                const KeyChord &chord = chords[i];
-                if (chord.tones == 0)
-                    continue;
-                const double weight = chord.length * (i == 0 || i + 1 == chords.size() ? 2 : 1);
-                if (inScale(notesOf(chord), key))
-                    covered += weight;
-                const Third third = qualityOf(chord.tones).third;
-                if (pitchClass(chord.root) == tonic && third == (key.minor ? Third::Minor : Third::Major))
-                    onTonic += weight;
+            for (const Weighed &chord : weighed) {
+                if (inScale(chord.notes, key))
+                    covered += chord.weight;
+                if (chord.root == tonic && chord.third == tonicThird)
+                    onTonic += chord.weight;
             }
             // Larger is better in every place: fewer accidentals and major
             // are counted as their opposites.
-            const std::tuple<double, double, bool, int, bool> score{covered + onTonic, onTonic,
-                                                                    pitchClass(last.root) == tonic,
-                                                                    -keyAccidentalCount(key), !key.minor};
+            const std::tuple<double, double, bool, int, bool> score{covered + onTonic, onTonic, lastRoot == tonic,
+                                                                   -keyAccidentalCount(key), !key.minor};
             if (!best || score > bestScore) {
                 best = key;
                 bestScore = score;

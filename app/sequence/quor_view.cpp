@@ -203,6 +203,8 @@ void CQuorView::paintEvent(QPaintEvent *event) {
     input.outer = outerRect();
     input.mirrored = m_state.view().leftHanded();
     input.functions = chordFunctionOptions(m_state);
+    if (input.functions.style)
+        input.functions.key = sequenceKey(m_doc);
     for (const QRect &rect : event->region()) {
         painter.setClipRect(rect);
         painter.fillRect(rect, background);

@@ -1,5 +1,7 @@
 #include "sequence/sequence_key.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 #include "chord_formula.h"
@@ -46,10 +48,24 @@ music::KeyChord keyChordOf(const CChord &chord, const std::array<int, 6> &openNo
 }
 
 std::optional<music::Key> estimatedKey(const CQuorDoc &doc) {
+    // A sequence has few types and many chords: each type is looked up once.
+    QHash<QString, std::uint16_t> tonesOfType;
     std::vector<music::KeyChord> chords;
     chords.reserve(doc.chords.size());
-    for (const auto &chord : doc.chords)
-        chords.push_back(keyChordOf(*chord));
+    for (const auto &chord : doc.chords) {
+        auto tones = tonesOfType.find(chord->typeName);
+        if (tones == tonesOfType.end()) {
+            const QByteArray type = chord->typeName.toLatin1();
+            const voicing::ChordFormula *formula = voicing::formulaOf(type.constData());
+            tones = tonesOfType.insert(chord->typeName, formula != nullptr ? formula->allowed : 0);
+        }
+        const int root = rootNumberOfName(chord->rootName);
+        music::KeyChord c;
+        c.root = std::max(root, 0);
+        c.tones = root < 0 ? 0 : *tones;
+        c.length = std::max(1, chord->patternLength);
+        chords.push_back(c);
+    }
     return music::estimateKey(chords);
 }
 
@@ -80,7 +96,7 @@ std::vector<QString> chordFunctionTexts(const CQuorDoc &doc, const ChordFunction
     std::vector<QString> texts(static_cast<std::size_t>(std::max(0, last - first)));
     if (!options.style)
         return texts;
-    const std::optional<music::Key> key = sequenceKey(doc);
+    const std::optional<music::Key> key = options.key ? options.key : sequenceKey(doc);
     if (!key)
         return texts;
     for (int i = first; i < last; ++i) {
@@ -103,5 +119,5 @@ std::optional<music::NumeralStyle> numeralStyleOf(int labels) {
 }
 
 ChordFunctionOptions chordFunctionOptions(const AppState &state) {
-    return {numeralStyleOf(static_cast<int>(state.view().chordFunctions())), state.tuning().openNotes()};
+    return {numeralStyleOf(static_cast<int>(state.view().chordFunctions())), state.tuning().openNotes(), std::nullopt};
 }

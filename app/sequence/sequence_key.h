@@ -22,6 +22,9 @@ struct SequenceKey;
 struct ChordFunctionOptions {
     std::optional<music::NumeralStyle> style; // none: nothing is shown
     std::array<int, 6> openNotes = voicing::kStandardOpenNotes;
+    // The sequence's key when the caller has found it already (once for a
+    // paint of many regions); none to find it from the document.
+    std::optional<music::Key> key;
 };
 
 // The options the view flags and the tuning in force give.

@@ -178,7 +178,7 @@ int runBatchCommand(const CommandLine &commandLine) {
         // functions when the profile says so.
         const Profile profile;
         const PrintOptions options{profile.printOnWhite(),
-                                   {numeralStyleOf(profile.chordFunctions()), profileTuning().openNotes()}};
+                                   {numeralStyleOf(profile.chordFunctions()), profileTuning().openNotes(), std::nullopt}};
         return report(exportSequencePdfFile(commandLine.files.value(0), commandLine.output, options));
     }
     case CommandLine::Action::ExportMidi:

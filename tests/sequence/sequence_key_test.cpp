@@ -43,7 +43,7 @@ protected:
 
     QStringList functions(std::optional<music::NumeralStyle> style) const {
         QStringList out;
-        for (const QString &text : chordFunctionTexts(doc, {style, voicing::kStandardOpenNotes}, 0, 3))
+        for (const QString &text : chordFunctionTexts(doc, {style, voicing::kStandardOpenNotes, std::nullopt}, 0, 3))
             out << text;
         return out;
     }
@@ -59,14 +59,14 @@ TEST_F(SequenceKeyTest, TheChordsGiveTheKeyAndTheirFunctionsInIt) {
     EXPECT_EQ(functions(music::NumeralStyle::Nashville).size(), 3);
     EXPECT_EQ(functions(std::nullopt), (QStringList{"", "", ""}));
     // Only the range asked for; one beyond the chords is cut to them.
-    EXPECT_EQ(chordFunctionTexts(doc, {music::NumeralStyle::Roman, voicing::kStandardOpenNotes}, 1, 9).size(),
+    EXPECT_EQ(chordFunctionTexts(doc, {music::NumeralStyle::Roman, voicing::kStandardOpenNotes, std::nullopt}, 1, 9).size(),
               2u);
 
     CQuorDoc empty{state.sequenceDefaults().values()};
     empty.OnNewDocument();
     EXPECT_FALSE(estimatedKey(empty).has_value());
     EXPECT_TRUE(
-        chordFunctionTexts(empty, {music::NumeralStyle::Roman, voicing::kStandardOpenNotes}, 0, 1).empty());
+        chordFunctionTexts(empty, {music::NumeralStyle::Roman, voicing::kStandardOpenNotes, std::nullopt}, 0, 1).empty());
 }
 
 TEST_F(SequenceKeyTest, TheBassIsTheLowestNoteOfTheStoredPositionInTheTuningGiven) {
