@@ -137,8 +137,9 @@ public:
     // own tones (the 11th of a 13th chord aside) never comes before a whole
     // reading of the notes in root position or an inversion; when its own
     // root is not the bass it also comes after a whole chord over a foreign
-    // bass. Its rank is then the one it was placed in. A reading's root always sounds; one
-    // with extra notes keeps three chord tones or more, more than its extras;
+    // bass. Its rank is then the one it was placed in. A reading's root
+    // always sounds; one with extra notes keeps three chord tones or more,
+    // more than its extras;
     // a chord over a foreign bass is one with a third whose tones are exactly
     // the notes above it. A shape with fewer than two different notes has no
     // reading.
