@@ -79,4 +79,29 @@ void BM_PaintVisibleRows(benchmark::State &state) {
 }
 BENCHMARK(BM_PaintVisibleRows)->Args({560, 420})->Args({1280, 1000})->Unit(benchmark::kMillisecond);
 
+// The same with each chord's Roman numeral under it: the key is estimated
+// from all 10,000 chords at every paint (the half typed "7th", which the
+// catalogue does not know, count for nothing and show no numeral).
+void BM_PaintVisibleRowsWithNumerals(benchmark::State &state) {
+    Sequence &s = sequence();
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    QImage image(width, height, QImage::Format_RGB32);
+    const int scroll = 50 * (kChords / (width / 100));
+    SequenceViewInput input;
+    input.doc = &s.doc;
+    input.outer = Bounds{0, 0, width, height};
+    input.exposedTop = scroll;
+    input.exposedBottom = scroll + height;
+    input.functions.style = music::NumeralStyle::Roman;
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), Qt::black);
+        painter.translate(0, -scroll);
+        paintSequenceView(painter, input);
+    }
+    state.SetLabel("painter only, numerals");
+}
+BENCHMARK(BM_PaintVisibleRowsWithNumerals)->Args({560, 420})->Args({1280, 1000})->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -219,6 +219,7 @@ void CFretBar::showContextMenu(QPoint panelPoint) {
     item(mark, QStringLiteral("&Mark this"), ID_FRET_MARK);
     item(mark, QStringLiteral("&Remove All"), ID_FRET_REMOVE_MARKS);
     item(&menu, QStringLiteral("&Name this chord..."), ID_FRET_NAME_CHORD);
+    item(&menu, QStringLiteral("&Degrees"), ID_FRET_DEGREES);
     menu.addSeparator();
     QMenu *board = menu.addMenu(QStringLiteral("&Fretboard"));
     item(board, QStringLiteral("&New"), ID_FRET_NEW_CONFIG);

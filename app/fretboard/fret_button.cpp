@@ -64,6 +64,7 @@ FretboardInput CFretButton::paintInput() const {
     if (in.freeMode) {
         in.checked = m_model.config.checked;
         in.marked = m_model.config.marked;
+        in.labels = currentCellLabels(m_state, currentFillInput(m_state, m_scales.scaleMask()));
         return in;
     }
     const FretFillInput fill = currentFillInput(m_state, m_scales.scaleMask());
@@ -75,6 +76,7 @@ FretboardInput CFretButton::paintInput() const {
     in.octaveShift = fill.octaveShift;
     in.openNotes = fill.openNotes;
     in.capo = fill.capo;
+    in.labels = currentCellLabels(m_state, fill);
     return in;
 }
 

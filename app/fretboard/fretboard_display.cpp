@@ -24,6 +24,22 @@ void drawCell(QPainter &p, const HorizontalMirror &mirror, int string, int fret,
     mirror.rectangle(p, r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
 }
 
+// A labelled cell: the wider box, then its label centred in it.
+void drawLabelledCell(QPainter &p, const HorizontalMirror &mirror, int string, int fret, const QColor &fill,
+                      const QColor &ink, const QString &label) {
+    const QRect r = labelledCellRect(string, fret);
+    p.setBrush(fill);
+    mirror.rectangle(p, r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    const QRect at(mirror.runStart(r.left(), r.width()), r.top(), r.width(), r.height());
+    p.save();
+    QFont font = chordDiagramStyle().labelFont;
+    font.setPixelSize(9);
+    p.setFont(font);
+    p.setPen(ink);
+    p.drawText(at, Qt::AlignCenter | Qt::TextSingleLine, label);
+    p.restore();
+}
+
 // Whether the chord's fingering puts a finger on cell (s, f), as drawn over a scale.
 bool chordOnCell(const FretboardInput &in, int string, int fret) {
     if (!in.chord.valid) {
@@ -97,6 +113,11 @@ QRect fretCellRect(int string, int fret) {
     const int left = 23 + 20 * fret;
     const int top = 80 - 15 * string;
     return QRect(left, top, 11, 10);
+}
+
+QRect labelledCellRect(int string, int fret) {
+    const QRect plain = fretCellRect(string, fret);
+    return QRect(plain.left() - 4, plain.top() - 2, plain.width() + 8, plain.height() + 4);
 }
 
 QRect mirroredFretCellRect(int string, int fret) {
@@ -175,12 +196,20 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
 
     const QColor normal = paletteColour(in.colours.checkedNotes);
     const QColor marked = paletteColour(in.colours.markedNotes);
+    const QColor ink = paletteColour(in.colours.background);
     const bool chordOverScale = isScaleMode(in.mode) && in.markChordOverScale;
+    const auto cell = [&](int s, int f, const QColor &fill) {
+        const QString &label = in.labels[static_cast<std::size_t>(fretNote(s, f, in.openNotes))];
+        if (label.isEmpty())
+            drawCell(p, mirror, s, f, fill);
+        else
+            drawLabelledCell(p, mirror, s, f, fill, ink, label);
+    };
     for (int s = 0; s < kFretboardStrings; ++s) {
         for (int f = 0; f < kFretboardFrets; ++f) {
             if (in.freeMode) {
                 if (in.checked[s][f] != 0) {
-                    drawCell(p, mirror, s, f, in.marked[s][f] != 0 ? marked : normal);
+                    cell(s, f, in.marked[s][f] != 0 ? marked : normal);
                 }
                 continue;
             }
@@ -188,10 +217,8 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
                 continue;
             }
             const bool root = in.markRootNote && in.roots[s][f] != 0;
-            drawCell(p, mirror, s, f, root ? marked : normal);
-            if (chordOverScale && chordOnCell(in, s, f)) {
-                drawCell(p, mirror, s, f, marked);
-            }
+            const bool chordTone = chordOverScale && chordOnCell(in, s, f);
+            cell(s, f, root || chordTone ? marked : normal);
         }
     }
     p.restore();

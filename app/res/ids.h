@@ -138,6 +138,11 @@ enum ResourceId : int {
     ID_SEQ_LOOP = 32983,
     ID_SEQ_LOOP_SELECTION = 32984,
     ID_SEQ_PLAY_ALONG = 32985,
+    // Ours: each chord's function in the sequence's key under its thumbnail.
+    ID_VIEW_ROMAN_NUMERALS = 32990,
+    ID_VIEW_NASHVILLE_NUMBERS = 32991,
+    // Ours: the fretboard's cells labelled with their degrees.
+    ID_FRET_DEGREES = 32992,
     ID_FILE_PRINT_PREVIEW = 57609,
     ID_FILE_MRU_FILE1 = 57616,
     ID_FILE_MRU_FILE2 = 57617,
@@ -311,6 +316,8 @@ enum ResourceId : int {
     IDC_SEQTITLE_SUBTITLE = 1123,
     IDC_SEQTITLE_AUTHOR = 1124,
     IDC_SEQTITLE_COMMENTS = 1125,
+    // Ours: the sequence's key on the "Title" page.
+    IDC_SEQTITLE_KEY = 1190,
     // "Sequence player" page (template 1069).
     IDC_SEQPLAY_TEST = 1101,
     IDC_SEQPLAY_INSTRUMENT = 1102,

@@ -202,6 +202,9 @@ void CQuorView::paintEvent(QPaintEvent *event) {
     input.doc = &m_doc;
     input.outer = outerRect();
     input.mirrored = m_state.view().leftHanded();
+    input.functions = chordFunctionOptions(m_state);
+    if (input.functions.style)
+        input.functions.key = sequenceKey(m_doc);
     for (const QRect &rect : event->region()) {
         painter.setClipRect(rect);
         painter.fillRect(rect, background);
@@ -626,7 +629,9 @@ bool CQuorView::printOn(QPrinter &printer, int fromPage, int toPage, QString *fa
 bool CQuorView::print() {
     QPrinter &printer = printerToUse();
     const int pages = static_cast<int>(
-        planPrintedPages(chordCount(m_doc), pageImageHeight(printer.width(), printer.height())).size());
+        planPrintedPages(chordCount(m_doc), pageImageHeight(printer.width(), printer.height()),
+                         printedReachBelow(printOptions()))
+            .size());
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, pages);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange);

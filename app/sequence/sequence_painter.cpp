@@ -61,6 +61,7 @@ void paintSequenceView(QPainter &painter, const SequenceViewInput &in) {
         ThumbnailInput thumbnail;
         thumbnail.settings = &s;
         thumbnail.mirrored = in.mirrored;
+        const std::vector<QString> functions = chordFunctionTexts(doc, in.functions, first, last);
         for (int i = first; i < last; ++i) {
             thumbnail.index = i;
             thumbnail.box = layout.chordBox(i);
@@ -71,6 +72,7 @@ void paintSequenceView(QPainter &painter, const SequenceViewInput &in) {
                 continue;
             thumbnail.chord = doc.chords[static_cast<std::size_t>(i)].get();
             thumbnail.selected = selection.contains(i);
+            thumbnail.function = functions[static_cast<std::size_t>(i - first)];
             paintThumbnailLeavingState(painter, thumbnail);
         }
     }

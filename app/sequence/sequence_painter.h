@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "sequence/sequence_key.h"
 #include "sequence/sequence_layout.h"
 
 class CQuorDoc;
@@ -30,6 +31,8 @@ struct SequenceViewInput {
     const SequenceSettings *settings = nullptr;
     // The selection is the screen's: paper shows none.
     bool showSelection = true;
+    // Each chord's function under its thumbnail, when a style is given.
+    ChordFunctionOptions functions;
 };
 
 // The chord shown selected: the selected index, or the first chord when

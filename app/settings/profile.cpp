@@ -102,6 +102,14 @@ void Profile::setFretMarkers(bool on) {
     m_settings.setValue(ProfileKeys::kFretMarkers, on ? 1 : 0);
 }
 
+bool Profile::fretDegrees() const {
+    return m_settings.value(ProfileKeys::kFretDegrees, ProfileKeys::kFretDegreesDefault).toInt() == 1;
+}
+
+void Profile::setFretDegrees(bool on) {
+    m_settings.setValue(ProfileKeys::kFretDegrees, on ? 1 : 0);
+}
+
 int Profile::zoomPercent() const {
     return validZoomPercent(m_settings.value(ProfileKeys::kZoom, ProfileKeys::kZoomDefault).toInt());
 }
@@ -141,6 +149,15 @@ bool Profile::printOnWhite() const {
 
 void Profile::setPrintOnWhite(bool on) {
     m_settings.setValue(ProfileKeys::kPrintOnWhite, on ? 1 : 0);
+}
+
+int Profile::chordFunctions() const {
+    const int labels = m_settings.value(ProfileKeys::kChordFunctions, ProfileKeys::kChordFunctionsDefault).toInt();
+    return labels >= 0 && labels <= 2 ? labels : ProfileKeys::kChordFunctionsDefault;
+}
+
+void Profile::setChordFunctions(int labels) {
+    m_settings.setValue(ProfileKeys::kChordFunctions, labels);
 }
 
 int validZoomPercent(int percent) {

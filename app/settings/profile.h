@@ -29,9 +29,15 @@ inline constexpr int kLeftHandedDefault = 0;
 // 1 = sequences print and export as black lines and texts on white paper.
 inline constexpr char kPrintOnWhite[] = "Settings/PrintOnWhite";
 inline constexpr int kPrintOnWhiteDefault = 0;
+// Under each thumbnail: 0 nothing, 1 Roman numerals, 2 Nashville numbers.
+inline constexpr char kChordFunctions[] = "Settings/ChordFunctions";
+inline constexpr int kChordFunctionsDefault = 0;
 // 1 = fret numbers and inlay dots drawn on the neck.
 inline constexpr char kFretMarkers[] = "Settings/FretMarkers";
 inline constexpr int kFretMarkersDefault = 1;
+// 1 = the fretboard's lit cells labelled with their degrees.
+inline constexpr char kFretDegrees[] = "Settings/FretDegrees";
+inline constexpr int kFretDegreesDefault = 0;
 // The zoom in percent, one of 100, 125, 150, 200; taken at start-up.
 inline constexpr char kZoom[] = "Settings/Zoom";
 inline constexpr int kZoomDefault = 100;
@@ -86,9 +92,18 @@ public:
     bool printOnWhite() const;
     void setPrintOnWhite(bool on);
 
+    // What the thumbnails show under them: 0, 1 or 2 as kChordFunctions
+    // says; another stored value reads as 0.
+    int chordFunctions() const;
+    void setChordFunctions(int labels);
+
     // The fret markers on the neck: on or off.
     bool fretMarkers() const;
     void setFretMarkers(bool on);
+
+    // The fretboard's degree labels: on or off.
+    bool fretDegrees() const;
+    void setFretDegrees(bool on);
 
     // The zoom in percent; a value that is not one of the four reads as 100.
     int zoomPercent() const;

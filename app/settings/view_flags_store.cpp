@@ -30,3 +30,8 @@ void ViewFlagsStore::setWhitePaper(bool on) {
     if (change(m_whitePaper, on))
         emit changed();
 }
+
+void ViewFlagsStore::setChordFunctions(ChordFunctionLabels labels) {
+    if (change(m_chordFunctions, labels))
+        emit changed();
+}

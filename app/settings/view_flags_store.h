@@ -1,9 +1,13 @@
 // How everything is drawn: the left-handed mirror, the fret markers, the
-// zoom in force and printing on white paper. The profile keeps them; this
+// zoom in force, printing on white paper and the chords' functions. The profile keeps them; this
 // store is what the views read and follow.
 #pragma once
 
 #include <QObject>
+
+// What a sequence shows under each thumbnail: nothing, the chord's Roman
+// numeral in the sequence's key, or its Nashville number.
+enum class ChordFunctionLabels { None, RomanNumerals, NashvilleNumbers };
 
 class ViewFlagsStore : public QObject {
     Q_OBJECT
@@ -18,12 +22,14 @@ public:
     int zoomPercent() const { return m_zoomPercent; }
     // Sequences print and export as black lines and texts on white paper.
     bool whitePaper() const { return m_whitePaper; }
+    ChordFunctionLabels chordFunctions() const { return m_chordFunctions; }
 
     void setLeftHanded(bool on);
     void setFretMarkers(bool on);
     // One of 100, 125, 150, 200; another value is ignored.
     void setZoomPercent(int percent);
     void setWhitePaper(bool on);
+    void setChordFunctions(ChordFunctionLabels labels);
 
 signals:
     void changed();
@@ -33,4 +39,5 @@ private:
     bool m_fretMarkers = true;
     int m_zoomPercent = 100;
     bool m_whitePaper = false;
+    ChordFunctionLabels m_chordFunctions = ChordFunctionLabels::None;
 };

@@ -431,7 +431,7 @@ void CMainFrame::showStatus(const QString &text) {
 }
 
 PrintOptions CMainFrame::printOptions() const {
-    return PrintOptions{m_state.view().whitePaper()};
+    return PrintOptions{m_state.view().whitePaper(), chordFunctionOptions(m_state)};
 }
 
 QPrinter *CMainFrame::printer() {
@@ -554,6 +554,13 @@ void CMainFrame::defineFrameRules() {
         m_profile.setFretMarkers(!m_state.view().fretMarkers());
         m_state.view().setFretMarkers(!m_state.view().fretMarkers());
     });
+    // The degree labels on the fretboard, kept in the profile.
+    m_state.fretboard().setShowDegrees(m_profile.fretDegrees());
+    m_commands.setRule(ID_FRET_DEGREES, [this] { return CommandState{true, m_state.fretboard().showDegrees()}; });
+    m_commands.setHandler(ID_FRET_DEGREES, [this] {
+        m_profile.setFretDegrees(!m_state.fretboard().showDegrees());
+        m_state.fretboard().setShowDegrees(!m_state.fretboard().showDegrees());
+    });
 
     // The zoom is taken when the program starts: the choice is kept for the
     // next start, and the menu's last item, never enabled, says so. The
@@ -612,6 +619,21 @@ void CMainFrame::defineWindowCommands() {
         m_profile.setPrintOnWhite(!m_state.view().whitePaper());
         m_state.view().setWhitePaper(!m_state.view().whitePaper());
     });
+    // Roman numerals and Nashville numbers: one or the other or neither.
+    m_state.view().setChordFunctions(static_cast<ChordFunctionLabels>(m_profile.chordFunctions()));
+    for (const std::pair<int, ChordFunctionLabels> choice :
+         {std::pair{ID_VIEW_ROMAN_NUMERALS, ChordFunctionLabels::RomanNumerals},
+          std::pair{ID_VIEW_NASHVILLE_NUMBERS, ChordFunctionLabels::NashvilleNumbers}}) {
+        const ChordFunctionLabels labels = choice.second;
+        m_commands.setRule(choice.first,
+                           [this, labels] { return CommandState{true, m_state.view().chordFunctions() == labels}; });
+        m_commands.setHandler(choice.first, [this, labels] {
+            const ChordFunctionLabels next =
+                m_state.view().chordFunctions() == labels ? ChordFunctionLabels::None : labels;
+            m_profile.setChordFunctions(static_cast<int>(next));
+            m_state.view().setChordFunctions(next);
+        });
+    }
 }
 
 QMdiSubWindow *CMainFrame::windowOfListEntry(int entry) const {

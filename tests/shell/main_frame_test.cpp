@@ -439,6 +439,26 @@ TEST_F(FrameTest, FretMarkersAreOnForANewUserAndTheCommandSwitchesThemInTheProfi
     EXPECT_EQ(board->grab().toImage().pixelColor(dot), grid);
 }
 
+TEST_F(FrameTest, RomanNumeralsAndNashvilleNumbersAreOneOrTheOtherAndKeptInTheProfile) {
+    showFrame();
+    EXPECT_EQ(state.view().chordFunctions(), ChordFunctionLabels::None);
+    EXPECT_FALSE(action(ID_VIEW_ROMAN_NUMERALS)->isChecked());
+    ASSERT_TRUE(commands().sendCommand(ID_VIEW_ROMAN_NUMERALS));
+    settle();
+    EXPECT_EQ(state.view().chordFunctions(), ChordFunctionLabels::RomanNumerals);
+    EXPECT_TRUE(action(ID_VIEW_ROMAN_NUMERALS)->isChecked());
+    EXPECT_EQ(profile.chordFunctions(), 1);
+    ASSERT_TRUE(commands().sendCommand(ID_VIEW_NASHVILLE_NUMBERS));
+    settle();
+    EXPECT_FALSE(action(ID_VIEW_ROMAN_NUMERALS)->isChecked());
+    EXPECT_TRUE(action(ID_VIEW_NASHVILLE_NUMBERS)->isChecked());
+    EXPECT_EQ(profile.chordFunctions(), 2);
+    ASSERT_TRUE(commands().sendCommand(ID_VIEW_NASHVILLE_NUMBERS));
+    settle();
+    EXPECT_EQ(state.view().chordFunctions(), ChordFunctionLabels::None);
+    EXPECT_EQ(profile.chordFunctions(), 0);
+}
+
 TEST_F(FrameTest, AZoomChosenInTheMenuIsKeptForTheNextStartAndTheMenuSaysSo) {
     showFrame();
     EXPECT_TRUE(action(ID_VIEW_ZOOM_100)->isChecked());
