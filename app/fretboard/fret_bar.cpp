@@ -38,7 +38,8 @@ CFretBar::CFretBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiO
         commands.action(ID_FRET_LOCK_CONFIG)->setIcon(lock);
     }
     m_panel = buildPanel(fretPanelTemplate(), commands, this);
-    setFixedSize(m_panel.widget->size());
+    setMinimumSize(m_panel.baseSize);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
     m_board = new CFretButton(state, m_model, m_scales, m_panel.widget);
     m_board->setGeometry(fretDisplayButtonRect());
@@ -75,12 +76,31 @@ CFretBar::CFretBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiO
     connect(&m_state.chord(), &CurrentChordStore::changed, this, &CFretBar::redraw);
     connect(&m_state.fretboard(), &FretboardStore::changed, this, &CFretBar::redraw);
     connect(&m_state.view(), &ViewFlagsStore::changed, this, &CFretBar::redraw);
+    // Another zoom asks the dock for another size.
+    connect(&m_state.view(), &ViewFlagsStore::changed, this, &QWidget::updateGeometry);
     // Another tuning gives the chord another fingering, which a scale
     // manager mode follows.
     connect(&m_state.tuning(), &TuningStore::changed, this, &CFretBar::chordChanged);
 }
 
 CFretBar::~CFretBar() { m_notePlayer.stopAll(); }
+
+QSize CFretBar::sizeHint() const { return scaledSize(m_panel.baseSize, m_state.view().zoomPercent() / 100.0); }
+
+QSize CFretBar::minimumSizeHint() const { return m_panel.baseSize; }
+
+void CFretBar::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    const qreal scale = panelScaleFor(m_panel.baseSize, size());
+    if (scale != m_panel.scale)
+        layOut(scale);
+}
+
+void CFretBar::layOut(qreal scale) {
+    scalePanel(m_panel, scale);
+    m_board->setGeometry(scaledRect(fretDisplayButtonRect(), scale));
+    m_tracing->setFont(fontFittingWidth(m_panel.widget->font(), allTracingTexts(), lineEditTextWidth(m_tracing)));
+}
 
 void CFretBar::redraw() {
     m_board->refill();
@@ -128,7 +148,7 @@ void CFretBar::trace(QPoint panelPoint) {
 }
 
 QPoint CFretBar::boardPointAt(QPoint panelPoint) const {
-    return boardPoint(panelPoint, m_state.view().leftHanded() != 0);
+    return boardPoint(unscaledPoint(panelPoint, m_panel.scale), m_state.view().leftHanded() != 0);
 }
 
 CChordNamerDlg *CFretBar::chordNamer() const {
@@ -175,7 +195,7 @@ bool CFretBar::eventFilter(QObject *watched, QEvent *event) {
         }
         case QEvent::ContextMenu: {
             auto *e = static_cast<QContextMenuEvent *>(event);
-            showContextMenu(e->reason() == QContextMenuEvent::Keyboard ? kKeyboardMenuPoint : e->pos());
+            showContextMenu(e->reason() == QContextMenuEvent::Keyboard ? scaledRect(QRect(kKeyboardMenuPoint, QSize(1, 1)), m_panel.scale).topLeft() : e->pos());
             return true;
         }
         default:
@@ -185,7 +205,7 @@ bool CFretBar::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier)) {
-            showContextMenu(kKeyboardMenuPoint);
+            showContextMenu(scaledRect(QRect(kKeyboardMenuPoint, QSize(1, 1)), m_panel.scale).topLeft());
             return true;
         }
     }

@@ -50,11 +50,20 @@ public:
     // The chord namer while it is open.
     CChordNamerDlg *chordNamer() const;
 
+    // The panel at the zoom in force; never smaller than at scale 1.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // The scale the panel is drawn at: the largest that fits its size.
+    qreal scale() const { return m_panel.scale; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void connectCommands();
+    // Lays the panel, the board and the tracing box out at scale.
+    void layOut(qreal scale);
     void showScaleGroup();
     void modeChanged(int index);
     void trace(QPoint panelPoint);

@@ -304,6 +304,13 @@ void CMainFrame::createPanels() {
     setFretboardPanel(m_fretBar);
     m_commands.setHandler(ID_REFRESH_CHORD_PANEL, [this] { m_chordBar->model().applyCurrentChord(); });
 
+    // A new zoom gives the docks the panels' new size at once.
+    m_dockZoom = m_state.view().zoomPercent();
+    connect(&m_state.view(), &ViewFlagsStore::changed, this, [this] {
+        if (m_state.view().zoomPercent() != m_dockZoom)
+            fitDocksToZoom();
+    });
+
     m_commands.setRule(ID_SHUT_UP, [this] { return m_chordBar->model().shutUpState(fretboardVisible()); });
     m_commands.setHandler(ID_SHUT_UP, [this] { m_player->shutUp(); });
 }
@@ -401,6 +408,16 @@ void CMainFrame::followRootInScaleManager(ScaleKeyFollow follow) {
         m_fretBar->chordChanged();
 }
 
+void CMainFrame::fitDocksToZoom() {
+    m_dockZoom = m_state.view().zoomPercent();
+    const QSize fret = m_fretBar->sizeHint();
+    const QSize chord = m_chordBar->sizeHint();
+    // Side by side in the top area after ArrangeBars; a dock moved
+    // elsewhere gets what the layout can give it.
+    resizeDocks({m_fretDock, m_chordDock}, {fret.width(), chord.width()}, Qt::Horizontal);
+    resizeDocks({m_fretDock, m_chordDock}, {fret.height(), chord.height()}, Qt::Vertical);
+}
+
 void CMainFrame::setChordPanel(QWidget *panel) { m_chordDock->setWidget(panel); }
 void CMainFrame::setFretboardPanel(QWidget *panel) { m_fretDock->setWidget(panel); }
 
@@ -493,19 +510,32 @@ void CMainFrame::defineFrameRules() {
         m_state.view().setFretMarkers(!m_state.view().fretMarkers());
     });
 
-    // The zoom is taken when the program starts: the choice is kept for the
-    // next start, and the menu's last item, never enabled, says so. The
-    // store holds the zoom in force.
+    // The zoom applies at once: the panels and the sequences follow the
+    // store; the profile keeps it. The menu's last item, never enabled,
+    // says so.
     m_state.view().setZoomPercent(m_profile.zoomPercent());
+    const auto setZoom = [this](int percent) {
+        m_profile.setZoomPercent(percent);
+        m_state.view().setZoomPercent(percent);
+    };
     const std::pair<int, int> zooms[] = {{ID_VIEW_ZOOM_100, 100}, {ID_VIEW_ZOOM_125, 125},
                                          {ID_VIEW_ZOOM_150, 150}, {ID_VIEW_ZOOM_200, 200}};
     for (const auto &[id, percent] : zooms) {
         m_commands.setRule(id, [this, percent = percent] {
-            return CommandState{true, m_profile.zoomPercent() == percent};
+            return CommandState{true, m_state.view().zoomPercent() == percent};
         });
-        m_commands.setHandler(id, [this, percent = percent] { m_profile.setZoomPercent(percent); });
+        m_commands.setHandler(id, [setZoom, percent = percent] { setZoom(percent); });
     }
-    m_commands.setRule(ID_VIEW_ZOOM_NEXT_START, [] { return CommandState{false, std::nullopt}; });
+    for (const auto &[id, steps] : {std::pair{ID_VIEW_ZOOM_IN, 1}, std::pair{ID_VIEW_ZOOM_OUT, -1}}) {
+        m_commands.setRule(id, [this, steps = steps] {
+            return CommandState{steppedZoomPercent(m_state.view().zoomPercent(), steps) != m_state.view().zoomPercent(),
+                                std::nullopt};
+        });
+        m_commands.setHandler(id, [this, setZoom, steps = steps] {
+            setZoom(steppedZoomPercent(m_state.view().zoomPercent(), steps));
+        });
+    }
+    m_commands.setRule(ID_VIEW_ZOOM_AT_ONCE, [] { return CommandState{false, std::nullopt}; });
 
     m_commands.setHandler(ID_APP_EXIT, [this] { close(); });
     m_commands.setHandler(ID_NEXT_PANE, [this] { m_mdi->activateNextSubWindow(); });

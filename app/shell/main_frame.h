@@ -108,6 +108,8 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
+    // Gives the docked panels the size of the zoom in force.
+    void fitDocksToZoom();
     void defineCommands();
     void createMenus();
     QAction *mirrorAction(QAction *shared, const QString &text, QObject *parent);
@@ -161,4 +163,6 @@ private:
     std::function<void()> m_shutdown;
     bool m_shutDown = false;
     bool m_barsArranged = false;
+    // The zoom the docks were last sized for.
+    int m_dockZoom = 100;
 };

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 void drawPixelRectangle(QPainter &painter, int left, int top, int right, int bottom) {
@@ -57,4 +58,10 @@ void drawPixelLine(QPainter &painter, int x1, int y1, int x2, int y2) {
 void drawTextAt(QPainter &painter, int x, int y, const QString &text) {
     const QFontMetrics metrics(painter.font());
     painter.drawText(x, y + metrics.ascent(), text);
+}
+
+double devicePixelsPerUnit(const QPainter &painter) {
+    const double ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    const QTransform &t = painter.worldTransform();
+    return ratio * std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
 }

@@ -443,19 +443,34 @@ TEST_F(FrameTest, FretMarkersAreOnForANewUserAndTheCommandSwitchesThemInTheProfi
     EXPECT_EQ(board->grab().toImage().pixelColor(dot), grid);
 }
 
-TEST_F(FrameTest, AZoomChosenInTheMenuIsKeptForTheNextStartAndTheMenuSaysSo) {
+TEST_F(FrameTest, AZoomChosenInTheMenuAppliesAtOnceAndIsKept) {
     showFrame();
     EXPECT_TRUE(action(ID_VIEW_ZOOM_100)->isChecked());
-    EXPECT_FALSE(enabled(ID_VIEW_ZOOM_NEXT_START));
-    EXPECT_FALSE(action(ID_VIEW_ZOOM_NEXT_START)->isCheckable());
+    EXPECT_FALSE(enabled(ID_VIEW_ZOOM_AT_ONCE));
+    EXPECT_FALSE(action(ID_VIEW_ZOOM_AT_ONCE)->isCheckable());
+    EXPECT_FALSE(enabled(ID_VIEW_ZOOM_OUT));
     const QSize panel = frame.chordBar()->size();
     ASSERT_TRUE(commands().sendCommand(ID_VIEW_ZOOM_150));
     settle();
     EXPECT_EQ(profile.zoomPercent(), 150);
+    EXPECT_EQ(state.view().zoomPercent(), 150);
     for (const int id : {ID_VIEW_ZOOM_100, ID_VIEW_ZOOM_125, ID_VIEW_ZOOM_200})
         EXPECT_FALSE(action(id)->isChecked()) << id;
     EXPECT_TRUE(action(ID_VIEW_ZOOM_150)->isChecked());
-    // Nothing is redrawn larger in this run.
+    // The panels are drawn larger in this run.
+    EXPECT_GT(frame.chordBar()->width(), panel.width());
+    EXPECT_DOUBLE_EQ(frame.chordBar()->scale(), static_cast<double>(frame.chordBar()->width()) / panel.width());
+
+    // One step each way, held at the ends.
+    ASSERT_TRUE(commands().sendCommand(ID_VIEW_ZOOM_IN));
+    EXPECT_EQ(profile.zoomPercent(), 200);
+    commands().updateCommands();
+    EXPECT_FALSE(enabled(ID_VIEW_ZOOM_IN));
+    ASSERT_TRUE(commands().sendCommand(ID_VIEW_ZOOM_OUT));
+    EXPECT_EQ(state.view().zoomPercent(), 150);
+    ASSERT_TRUE(commands().sendCommand(ID_VIEW_ZOOM_100));
+    settle();
+    EXPECT_EQ(profile.zoomPercent(), 100);
     EXPECT_EQ(frame.chordBar()->size(), panel);
 }
 
