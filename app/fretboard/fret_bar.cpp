@@ -38,8 +38,7 @@ CFretBar::CFretBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiO
         commands.action(ID_FRET_LOCK_CONFIG)->setIcon(lock);
     }
     m_panel = buildPanel(fretPanelTemplate(), commands, this);
-    setMinimumSize(m_panel.baseSize);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setSizeFixed(false);
 
     m_board = new CFretButton(state, m_model, m_scales, m_panel.widget);
     m_board->setGeometry(fretDisplayButtonRect());
@@ -77,7 +76,7 @@ CFretBar::CFretBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiO
     connect(&m_state.fretboard(), &FretboardStore::changed, this, &CFretBar::redraw);
     connect(&m_state.view(), &ViewFlagsStore::changed, this, &CFretBar::redraw);
     // Another zoom asks the dock for another size.
-    connect(&m_state.view(), &ViewFlagsStore::changed, this, &QWidget::updateGeometry);
+    connect(&m_state.view(), &ViewFlagsStore::changed, this, [this] { setSizeFixed(m_sizeFixed); });
     // Another tuning gives the chord another fingering, which a scale
     // manager mode follows.
     connect(&m_state.tuning(), &TuningStore::changed, this, &CFretBar::chordChanged);
@@ -88,6 +87,12 @@ CFretBar::~CFretBar() { m_notePlayer.stopAll(); }
 QSize CFretBar::sizeHint() const { return scaledSize(m_panel.baseSize, m_state.view().zoomPercent() / 100.0); }
 
 QSize CFretBar::minimumSizeHint() const { return m_panel.baseSize; }
+
+void CFretBar::setSizeFixed(bool fixed) {
+    m_sizeFixed = fixed;
+    setPanelSizeFixed(this, fixed, m_panel.baseSize, sizeHint());
+    updateGeometry();
+}
 
 void CFretBar::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);

@@ -53,6 +53,9 @@ public:
     // The panel at the zoom in force; never smaller than at scale 1.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // Fixed at the zoom's size, or growing with its dock from the size at
+    // scale 1; the zoom's size follows the store.
+    void setSizeFixed(bool fixed);
     // The scale the panel is drawn at: the largest that fits its size.
     qreal scale() const { return m_panel.scale; }
 
@@ -84,4 +87,5 @@ private:
     QLineEdit *m_keyBox = nullptr;
     QLineEdit *m_tracing = nullptr;
     QPointer<CChordNamerDlg> m_namer;
+    bool m_sizeFixed = false;
 };

@@ -287,6 +287,10 @@ void CMainFrame::createDocks() {
         dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                           QDockWidget::DockWidgetFloatable);
         connect(dock, &QDockWidget::visibilityChanged, this, [this] { RecalcLayout(); });
+        // Where the dock goes decides whether its panel may grow.
+        connect(dock, &QDockWidget::topLevelChanged, this, [this] { followPanelPlaces(); });
+        connect(dock, &QDockWidget::dockLocationChanged, this, [this] { followPanelPlaces(); });
+        connect(dock, &QDockWidget::visibilityChanged, this, [this] { followPanelPlaces(); });
         return dock;
     };
     m_fretDock = makeDock(fretboardPanelTitle(), "FretboardPanel");
@@ -408,8 +412,22 @@ void CMainFrame::followRootInScaleManager(ScaleKeyFollow follow) {
         m_fretBar->chordChanged();
 }
 
+void CMainFrame::followPanelPlaces() {
+    if (m_fretBar == nullptr || m_chordBar == nullptr)
+        return;
+    // Two panels side by side in one dock area keep the size of the zoom:
+    // the area would share its spare room between them and draw both larger
+    // than asked. Alone in an area, or floating, a panel grows with its dock.
+    const auto docked = [this](QDockWidget *dock) { return !dock->isFloating() && !dock->isHidden(); };
+    const bool shareArea =
+        docked(m_fretDock) && docked(m_chordDock) && dockWidgetArea(m_fretDock) == dockWidgetArea(m_chordDock);
+    m_fretBar->setSizeFixed(shareArea);
+    m_chordBar->setSizeFixed(shareArea);
+}
+
 void CMainFrame::fitDocksToZoom() {
     m_dockZoom = m_state.view().zoomPercent();
+    followPanelPlaces();
     const QSize fret = m_fretBar->sizeHint();
     const QSize chord = m_chordBar->sizeHint();
     // Side by side in the top area after ArrangeBars; a dock moved
@@ -445,6 +463,9 @@ void CMainFrame::ArrangeBars() {
     place(m_seqPlayer, Qt::RightToolBarArea);
     place(m_seqEdit, Qt::BottomToolBarArea);
     m_barsArranged = true;
+    // Splitting the row leaves the docks sizes of its own: they take the
+    // panels' sizes at the zoom in force.
+    fitDocksToZoom();
     RecalcLayout();
 }
 

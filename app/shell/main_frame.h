@@ -110,6 +110,8 @@ protected:
 private:
     // Gives the docked panels the size of the zoom in force.
     void fitDocksToZoom();
+    // Fixes the panels' sizes while they share a dock area, frees them otherwise.
+    void followPanelPlaces();
     void defineCommands();
     void createMenus();
     QAction *mirrorAction(QAction *shared, const QString &text, QObject *parent);

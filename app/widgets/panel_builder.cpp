@@ -218,6 +218,15 @@ QFont panelFont(qreal scale) {
     return font;
 }
 
+void setPanelSizeFixed(QWidget *panel, bool fixed, QSize base, QSize hint) {
+    if (fixed) {
+        panel->setFixedSize(hint);
+        return;
+    }
+    panel->setMinimumSize(base);
+    panel->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
 void scalePanel(BuiltPanel &panel, qreal scale) {
     panel.scale = scale;
     panel.widget->setFixedSize(scaledSize(panel.baseSize, scale));

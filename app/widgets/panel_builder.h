@@ -61,6 +61,9 @@ QPoint unscaledPoint(QPoint point, qreal scale);
 // The templates' dialog font at scale.
 QFont panelFont(qreal scale);
 
+// A panel's size rule: fixed at hint, or from base up to any size.
+void setPanelSizeFixed(QWidget *panel, bool fixed, QSize base, QSize hint);
+
 // Lays the panel's controls out again at scale: places, fonts and picture
 // sizes grow together. The widget gets the scaled size.
 void scalePanel(BuiltPanel &panel, qreal scale);
