@@ -323,7 +323,7 @@ TEST(Accelerators, ShortcutShownInAMenuItemIsItsCommandsFirstKey) {
                   QKeySequence::fromString(keys.front(), QKeySequence::PortableText));
         ++checked;
     }
-    EXPECT_EQ(checked, 9);
+    EXPECT_EQ(checked, 12);
 }
 
 struct ToolbarCase {

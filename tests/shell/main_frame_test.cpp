@@ -459,7 +459,8 @@ TEST_F(FrameTest, AZoomChosenInTheMenuAppliesAtOnceAndIsKept) {
     EXPECT_TRUE(action(ID_VIEW_ZOOM_150)->isChecked());
     // The panels are drawn larger in this run.
     EXPECT_GT(frame.chordBar()->width(), panel.width());
-    EXPECT_DOUBLE_EQ(frame.chordBar()->scale(), static_cast<double>(frame.chordBar()->width()) / panel.width());
+    EXPECT_EQ(frame.chordBar()->scale(), 1.5);
+    EXPECT_EQ(frame.fretBar()->scale(), 1.5);
 
     // One step each way, held at the ends.
     ASSERT_TRUE(commands().sendCommand(ID_VIEW_ZOOM_IN));
