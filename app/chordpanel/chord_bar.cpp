@@ -41,7 +41,7 @@ CChordBar::CChordBar(AppState &state, CommandDispatcher &commands, CMidiOut &mid
     : QWidget(parent), m_state(state), m_commands(commands), m_midiOut(midiOut), m_player(player),
       m_model(state, host) {
     m_panel = buildPanel(chordPanelTemplate(), commands, this);
-    setSizeFixed(false);
+    setFixedScale(std::nullopt);
 
     m_chordLabel = new QLabel(QStringLiteral("Chord"), this);
     m_chordBox = new QLineEdit(this);
@@ -73,7 +73,7 @@ CChordBar::CChordBar(AppState &state, CommandDispatcher &commands, CMidiOut &mid
     // The controls keep their own moves; what they leave reaches the panel.
     m_panel.widget->installEventFilter(this);
     // Another zoom asks the dock for another size.
-    connect(&m_state.view(), &ViewFlagsStore::changed, this, [this] { setSizeFixed(m_sizeFixed); });
+    connect(&m_state.view(), &ViewFlagsStore::changed, this, &QWidget::updateGeometry);
 }
 
 QSize CChordBar::baseSize() const { return m_panel.baseSize + QSize(0, kChordRowHeight); }
@@ -82,9 +82,8 @@ QSize CChordBar::sizeHint() const { return scaledSize(baseSize(), m_state.view()
 
 QSize CChordBar::minimumSizeHint() const { return baseSize(); }
 
-void CChordBar::setSizeFixed(bool fixed) {
-    m_sizeFixed = fixed;
-    setPanelSizeFixed(this, fixed, baseSize(), sizeHint());
+void CChordBar::setFixedScale(std::optional<qreal> scale) {
+    setPanelSize(this, baseSize(), scale);
     updateGeometry();
 }
 

@@ -46,9 +46,9 @@ public:
     // The panel at the zoom in force; never smaller than at scale 1.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    // Fixed at the zoom's size, or growing with its dock from the size at
-    // scale 1; the zoom's size follows the store.
-    void setSizeFixed(bool fixed);
+    // Fixed at a scale, or (nullopt) growing with its dock from the size
+    // at scale 1.
+    void setFixedScale(std::optional<qreal> scale);
     // The scale the panel is drawn at: the largest that fits its size.
     qreal scale() const { return m_panel.scale; }
 
@@ -82,5 +82,4 @@ private:
     QComboBox *m_typeBox = nullptr;
     QLineEdit *m_chordBox = nullptr;
     QLabel *m_chordLabel = nullptr;
-    bool m_sizeFixed = false;
 };

@@ -38,7 +38,7 @@ CFretBar::CFretBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiO
         commands.action(ID_FRET_LOCK_CONFIG)->setIcon(lock);
     }
     m_panel = buildPanel(fretPanelTemplate(), commands, this);
-    setSizeFixed(false);
+    setFixedScale(std::nullopt);
 
     m_board = new CFretButton(state, m_model, m_scales, m_panel.widget);
     m_board->setGeometry(fretDisplayButtonRect());
@@ -76,7 +76,7 @@ CFretBar::CFretBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiO
     connect(&m_state.fretboard(), &FretboardStore::changed, this, &CFretBar::redraw);
     connect(&m_state.view(), &ViewFlagsStore::changed, this, &CFretBar::redraw);
     // Another zoom asks the dock for another size.
-    connect(&m_state.view(), &ViewFlagsStore::changed, this, [this] { setSizeFixed(m_sizeFixed); });
+    connect(&m_state.view(), &ViewFlagsStore::changed, this, &QWidget::updateGeometry);
     // Another tuning gives the chord another fingering, which a scale
     // manager mode follows.
     connect(&m_state.tuning(), &TuningStore::changed, this, &CFretBar::chordChanged);
@@ -88,9 +88,8 @@ QSize CFretBar::sizeHint() const { return scaledSize(m_panel.baseSize, m_state.v
 
 QSize CFretBar::minimumSizeHint() const { return m_panel.baseSize; }
 
-void CFretBar::setSizeFixed(bool fixed) {
-    m_sizeFixed = fixed;
-    setPanelSizeFixed(this, fixed, m_panel.baseSize, sizeHint());
+void CFretBar::setFixedScale(std::optional<qreal> scale) {
+    setPanelSize(this, m_panel.baseSize, scale);
     updateGeometry();
 }
 

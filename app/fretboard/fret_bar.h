@@ -53,9 +53,9 @@ public:
     // The panel at the zoom in force; never smaller than at scale 1.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    // Fixed at the zoom's size, or growing with its dock from the size at
-    // scale 1; the zoom's size follows the store.
-    void setSizeFixed(bool fixed);
+    // Fixed at a scale, or (nullopt) growing with its dock from the size
+    // at scale 1.
+    void setFixedScale(std::optional<qreal> scale);
     // The scale the panel is drawn at: the largest that fits its size.
     qreal scale() const { return m_panel.scale; }
 
@@ -87,5 +87,4 @@ private:
     QLineEdit *m_keyBox = nullptr;
     QLineEdit *m_tracing = nullptr;
     QPointer<CChordNamerDlg> m_namer;
-    bool m_sizeFixed = false;
 };

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QUrl>
 #include <QDockWidget>
+#include <QScreen>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -421,8 +422,34 @@ void CMainFrame::followPanelPlaces() {
     const auto docked = [this](QDockWidget *dock) { return !dock->isFloating() && !dock->isHidden(); };
     const bool shareArea =
         docked(m_fretDock) && docked(m_chordDock) && dockWidgetArea(m_fretDock) == dockWidgetArea(m_chordDock);
-    m_fretBar->setSizeFixed(shareArea);
-    m_chordBar->setSizeFixed(shareArea);
+    if (!shareArea) {
+        m_fretBar->setFixedScale(std::nullopt);
+        m_chordBar->setFixedScale(std::nullopt);
+        return;
+    }
+    // At the zoom in force, as far as the screen has room for the window:
+    // never below scale 1.
+    const QSize fret = m_fretBar->minimumSizeHint();
+    const QSize chord = m_chordBar->minimumSizeHint();
+    const bool sideBySide = dockWidgetArea(m_fretDock) == Qt::TopDockWidgetArea ||
+                            dockWidgetArea(m_fretDock) == Qt::BottomDockWidgetArea;
+    const QSize row = sideBySide ? QSize(fret.width() + chord.width(), std::max(fret.height(), chord.height()))
+                                 : QSize(std::max(fret.width(), chord.width()), fret.height() + chord.height());
+    qreal scale = m_state.view().zoomPercent() / 100.0;
+    if (const QScreen *shown = screen()) {
+        // What the window needs besides the panels, at their present size.
+        const QSize f = m_fretBar->minimumSize();
+        const QSize c = m_chordBar->minimumSize();
+        const QSize present = sideBySide ? QSize(f.width() + c.width(), std::max(f.height(), c.height()))
+                                         : QSize(std::max(f.width(), c.width()), f.height() + c.height());
+        const QSize frame = frameGeometry().size() - size();
+        const QSize others = minimumSizeHint().expandedTo(QSize(0, 0)) - present;
+        const QSize room = shown->availableGeometry().size() - frame - others;
+        scale = std::min({scale, static_cast<qreal>(room.width()) / row.width(),
+                          static_cast<qreal>(room.height()) / row.height()});
+    }
+    m_fretBar->setFixedScale(std::max<qreal>(1.0, scale));
+    m_chordBar->setFixedScale(std::max<qreal>(1.0, scale));
 }
 
 void CMainFrame::fitDocksToZoom() {

@@ -218,9 +218,9 @@ QFont panelFont(qreal scale) {
     return font;
 }
 
-void setPanelSizeFixed(QWidget *panel, bool fixed, QSize base, QSize hint) {
-    if (fixed) {
-        panel->setFixedSize(hint);
+void setPanelSize(QWidget *panel, QSize base, std::optional<qreal> fixedScale) {
+    if (fixedScale) {
+        panel->setFixedSize(scaledSize(base, *fixedScale));
         return;
     }
     panel->setMinimumSize(base);

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 #include "widgets/panel_templates.h"
@@ -61,8 +62,9 @@ QPoint unscaledPoint(QPoint point, qreal scale);
 // The templates' dialog font at scale.
 QFont panelFont(qreal scale);
 
-// A panel's size rule: fixed at hint, or from base up to any size.
-void setPanelSizeFixed(QWidget *panel, bool fixed, QSize base, QSize hint);
+// A panel's size rule: fixed at base grown by fixedScale, or without one
+// from base up to any size.
+void setPanelSize(QWidget *panel, QSize base, std::optional<qreal> fixedScale);
 
 // Lays the panel's controls out again at scale: places, fonts and picture
 // sizes grow together. The widget gets the scaled size.
