@@ -83,13 +83,17 @@ QSize CChordBar::sizeHint() const { return scaledSize(baseSize(), m_state.view()
 QSize CChordBar::minimumSizeHint() const { return baseSize(); }
 
 void CChordBar::setFixedScale(std::optional<qreal> scale) {
+    m_fixedScale = scale;
     setPanelSize(this, baseSize(), scale);
     updateGeometry();
+    if (scale && *scale != m_panel.scale)
+        layOut(*scale);
 }
 
 void CChordBar::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    const qreal scale = panelScaleFor(baseSize(), size());
+    // A fixed panel is drawn at its own scale, not at one its rounded size gives back.
+    const qreal scale = m_fixedScale.value_or(panelScaleFor(baseSize(), size()));
     if (scale != m_panel.scale)
         layOut(scale);
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 #include "chordpanel/current_chord.h"
 #include "sound/chord_players.h"
@@ -82,4 +83,5 @@ private:
     QComboBox *m_typeBox = nullptr;
     QLineEdit *m_chordBox = nullptr;
     QLabel *m_chordLabel = nullptr;
+    std::optional<qreal> m_fixedScale;
 };

@@ -89,13 +89,17 @@ QSize CFretBar::sizeHint() const { return scaledSize(m_panel.baseSize, m_state.v
 QSize CFretBar::minimumSizeHint() const { return m_panel.baseSize; }
 
 void CFretBar::setFixedScale(std::optional<qreal> scale) {
+    m_fixedScale = scale;
     setPanelSize(this, m_panel.baseSize, scale);
     updateGeometry();
+    if (scale && *scale != m_panel.scale)
+        layOut(*scale);
 }
 
 void CFretBar::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    const qreal scale = panelScaleFor(m_panel.baseSize, size());
+    // A fixed panel is drawn at its own scale, not at one its rounded size gives back.
+    const qreal scale = m_fixedScale.value_or(panelScaleFor(m_panel.baseSize, size()));
     if (scale != m_panel.scale)
         layOut(scale);
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "fretboard/fret_note_player.h"
 #include "fretboard/fretboard_model.h"
@@ -87,4 +88,5 @@ private:
     QLineEdit *m_keyBox = nullptr;
     QLineEdit *m_tracing = nullptr;
     QPointer<CChordNamerDlg> m_namer;
+    std::optional<qreal> m_fixedScale;
 };

@@ -455,12 +455,16 @@ void CMainFrame::followPanelPlaces() {
 void CMainFrame::fitDocksToZoom() {
     m_dockZoom = m_state.view().zoomPercent();
     followPanelPlaces();
-    const QSize fret = m_fretBar->sizeHint();
-    const QSize chord = m_chordBar->sizeHint();
+    // The docks' own hints: the panels' at the zoom and the title bars.
+    const QSize fret = m_fretDock->sizeHint();
+    const QSize chord = m_chordDock->sizeHint();
     // Side by side in the top area after ArrangeBars; a dock moved
     // elsewhere gets what the layout can give it.
     resizeDocks({m_fretDock, m_chordDock}, {fret.width(), chord.width()}, Qt::Horizontal);
     resizeDocks({m_fretDock, m_chordDock}, {fret.height(), chord.height()}, Qt::Vertical);
+    for (QDockWidget *dock : {m_fretDock, m_chordDock})
+        if (dock->isFloating())
+            dock->resize(dock->sizeHint());
 }
 
 void CMainFrame::setChordPanel(QWidget *panel) { m_chordDock->setWidget(panel); }

@@ -56,6 +56,7 @@
 #include "sequence/child_frame.h"
 #include "sequence/quor_view.h"
 #include "sequence/sequence_documents.h"
+#include "widgets/panel_builder.h"
 #include "settings/app_state.h"
 #include "settings/current_chord_store.h"
 #include "settings/fretboard_store.h"
@@ -422,6 +423,92 @@ TEST_F(FrameTest, AMoveOverThePanelsBackgroundStartsExactlyOneDrag) {
     }
 }
 
+// A panel drawn larger is the same panel: its controls at their places
+// grown by the scale, the board and the diagram drawn through the scale,
+// and a pointer over a cell traces the cell it traced at scale 1, in the
+// plain and the left-handed view alike.
+TEST_F(FrameTest, APanelAtAnotherScaleKeepsItsPlacesPicturesAndPointer) {
+    showFrame();
+    CFretBar *bar = frame.fretBar();
+    QWidget *panel = bar->board()->parentWidget();
+    QLineEdit *tracing = bar->tracingBox();
+    const auto traceAt = [&](QPointF at) {
+        QMouseEvent move(QEvent::MouseMove, at, panel->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(panel, &move);
+        return tracing->text();
+    };
+    // Over cells of the neck, the nut and the high frets; each at scale 1.
+    const QPoint cells[] = {{40, 20}, {300, 60}, {530, 95}, {12, 50}};
+    for (const bool leftHanded : {false, true}) {
+        state.view().setLeftHanded(leftHanded);
+        bar->setFixedScale(1.0);
+        settle();
+        QStringList plain;
+        for (const QPoint cell : cells)
+            plain << traceAt(QPointF(cell) + QPointF(0.5, 0.5));
+        const QImage plainBoard = bar->board()->grab().toImage();
+
+        const qreal scale = 1.75;
+        bar->setFixedScale(scale);
+        settle();
+        SCOPED_TRACE(leftHanded ? "left-handed" : "plain");
+        ASSERT_EQ(bar->scale(), scale);
+        EXPECT_EQ(bar->size(), scaledSize(bar->minimumSizeHint(), scale));
+        EXPECT_EQ(bar->board()->geometry(), scaledRect(fretDisplayButtonRect(), scale));
+        const PanelTemplate &board = fretPanelTemplate();
+        EXPECT_EQ(tracing->geometry(), scaledRect(dialogUnitsToPixels(findControl(board, IDC_MOUSE_TRACING_TEXT)->place), scale));
+        EXPECT_EQ(tracing->font().pixelSize(), qRound(kPanelFontPixels * scale));
+        // The pointer anywhere over a cell's grown pixels traces that cell.
+        for (int i = 0; i < static_cast<int>(std::size(cells)); ++i) {
+            EXPECT_FALSE(plain[i].isEmpty()) << i;
+            for (const QPointF inside : {QPointF(0.1, 0.1), QPointF(1.6, 1.6)})
+                EXPECT_EQ(traceAt(QPointF(cells[i]) * scale + inside), plain[i]) << i;
+        }
+        // Every pixel of the board at scale 1 has its colour in its grown
+        // square (give or take the pixel a line's edge rounds to).
+        const QImage grown = bar->board()->grab().toImage();
+        ASSERT_EQ(grown.size(), scaledRect(fretDisplayButtonRect(), scale).size());
+        const auto grownHas = [&](int x, int y, QRgb colour) {
+            const int cx = int((x + 0.5) * scale);
+            const int cy = int((y + 0.5) * scale);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (grown.valid(cx + dx, cy + dy) && grown.pixel(cx + dx, cy + dy) == colour)
+                        return true;
+            return false;
+        };
+        // The fret numbers' smoothed glyphs are drawn anew at the larger
+        // size: the neck above them is compared.
+        int missing = 0;
+        for (int y = 0; y < kFretNumberTop - 1; ++y)
+            for (int x = 0; x < plainBoard.width(); ++x)
+                missing += grownHas(x, y, plainBoard.pixel(x, y)) ? 0 : 1;
+        EXPECT_EQ(missing, 0);
+    }
+    state.view().setLeftHanded(false);
+
+    // The chord panel at that scale: the diagram's place grown, and a move
+    // over its background still starts the drag of the chord.
+    CChordBar *chords = frame.chordBar();
+    chords->setFixedScale(1.75);
+    settle();
+    EXPECT_EQ(chords->diagram()->geometry(), scaledRect(chordDiagramButtonRect(), 1.75));
+    CChildFrame *window = sequenceWith(0);
+    ASSERT_NE(window, nullptr);
+    QWidget *chordPanel = chords->diagram()->parentWidget();
+    const QPointF background = QPointF(190, 162) * 1.75;
+    ASSERT_EQ(chordPanel->childAt(background.toPoint()), nullptr);
+    QMouseEvent move(QEvent::MouseMove, background, chordPanel->mapToGlobal(background), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(chordPanel, &move);
+    EXPECT_EQ(state.ui.chordDragInProgress, 1);
+    QWidget *grabber = QWidget::mouseGrabber();
+    ASSERT_NE(grabber, nullptr);
+    QTest::mouseRelease(grabber, Qt::LeftButton, {}, QPoint(5, 5));
+    settle();
+    EXPECT_EQ(state.ui.chordDragInProgress, 0);
+}
+
 TEST_F(FrameTest, FretMarkersAreOnForANewUserAndTheCommandSwitchesThemInTheProfile) {
     showFrame();
     EXPECT_TRUE(action(ID_FRET_MARKERS)->isCheckable());
@@ -450,6 +537,12 @@ TEST_F(FrameTest, AZoomChosenInTheMenuAppliesAtOnceAndIsKept) {
     EXPECT_FALSE(action(ID_VIEW_ZOOM_AT_ONCE)->isCheckable());
     EXPECT_FALSE(enabled(ID_VIEW_ZOOM_OUT));
     const QSize panel = frame.chordBar()->size();
+    // Side by side the panels keep to what the (small, offscreen) screen
+    // has room for: one floats, the other has its dock area to itself.
+    auto *chordDock = qobject_cast<QDockWidget *>(frame.chordBar()->parentWidget());
+    ASSERT_NE(chordDock, nullptr);
+    chordDock->setFloating(true);
+    settle();
     ASSERT_TRUE(commands().sendCommand(ID_VIEW_ZOOM_150));
     settle();
     EXPECT_EQ(profile.zoomPercent(), 150);
@@ -459,8 +552,9 @@ TEST_F(FrameTest, AZoomChosenInTheMenuAppliesAtOnceAndIsKept) {
     EXPECT_TRUE(action(ID_VIEW_ZOOM_150)->isChecked());
     // The panels are drawn larger in this run.
     EXPECT_GT(frame.chordBar()->width(), panel.width());
-    EXPECT_EQ(frame.chordBar()->scale(), 1.5);
-    EXPECT_EQ(frame.fretBar()->scale(), 1.5);
+    EXPECT_NEAR(frame.chordBar()->scale(), 1.5, 0.01);
+    // Alone in its area the fretboard's dock is given at least the zoom's size.
+    EXPECT_GE(frame.fretBar()->scale(), 1.5 - 0.01);
 
     // One step each way, held at the ends.
     ASSERT_TRUE(commands().sendCommand(ID_VIEW_ZOOM_IN));
@@ -472,6 +566,9 @@ TEST_F(FrameTest, AZoomChosenInTheMenuAppliesAtOnceAndIsKept) {
     ASSERT_TRUE(commands().sendCommand(ID_VIEW_ZOOM_100));
     settle();
     EXPECT_EQ(profile.zoomPercent(), 100);
+    EXPECT_EQ(frame.chordBar()->scale(), 1.0);
+    chordDock->setFloating(false);
+    settle();
     EXPECT_EQ(frame.chordBar()->size(), panel);
 }
 
