@@ -7,17 +7,19 @@
 //                       decay 4 (realtime_x: seconds of audio a second)
 //   BM_RefuseLongWav    the WAV export of the 100,000 chords, too long for
 //                       WAV: refused before rendering
+//   BM_ExportMusicXml   the MusicXML export of 1,000 and 10,000 chords with their
+//                       diagrams, plain and compressed (.mxl)
+//   BM_ImportMusicXml   reading the 10,000-chord score back into chords
+//   BM_ChordDiagramSvg  one chord diagram as an SVG image
 // peak_MiB is the most memory the process held during one run above what it
 // held before it (for the exports: above the loaded document), from
 // /proc/self (VmHWM reset through clear_refs). The comparison with the
 // FluidSynth command line is bench_wav_vs_fluidsynth.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -27,7 +29,11 @@
 #include <memory>
 
 #include "data/quor_doc.h"
+#include "chordpanel/chord_diagram.h"
 #include "sequence/midi_file_export.h"
+#include "sequence/musicxml_export.h"
+#include "sequence/musicxml_import.h"
+#include "widgets/image_export.h"
 #include "sequence/sequence_printing.h"
 #include "settings/app_state.h"
 #include "settings/sequence_defaults_store.h"
@@ -228,14 +234,59 @@ void BM_RefuseLongWav(benchmark::State &st) {
 }
 BENCHMARK(BM_RefuseLongWav)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-} // namespace
-
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+// Arguments: chords, 1 for the compressed file.
+void BM_ExportMusicXml(benchmark::State &st) {
+    Files &f = files();
+    CQuorDoc doc(f.state.sequenceDefaults().values());
+    fill(doc, static_cast<int>(st.range(0)), 32);
+    const QString out = f.dir.filePath(st.range(1) != 0 ? "score.mxl" : "score.musicxml");
+    double peak = 0;
+    for (auto _ : st) {
+        const long rss = resetPeak();
+        if (!exportSequenceMusicXml(doc, out))
+            st.SkipWithError("export failed");
+        peak = std::max(peak, peakMiBSince(rss));
+    }
+    st.counters["peak_MiB"] = peak;
+    st.counters["file_MiB"] = static_cast<double>(QFileInfo(out).size()) / (1 << 20);
 }
+BENCHMARK(BM_ExportMusicXml)
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+void BM_ImportMusicXml(benchmark::State &st) {
+    Files &f = files();
+    CQuorDoc doc(f.state.sequenceDefaults().values());
+    fill(doc, 10000, 32);
+    const QString score = f.dir.filePath("import.musicxml");
+    exportSequenceMusicXml(doc, score);
+    for (auto _ : st) {
+        CQuorDoc back(f.state.sequenceDefaults().values());
+        QStringList notices;
+        if (!importMusicXmlFile(score, back, notices) || back.chords.size() != 10000)
+            st.SkipWithError("import failed");
+    }
+}
+BENCHMARK(BM_ImportMusicXml)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ChordDiagramSvg(benchmark::State &st) {
+    ChordVoicing block{};
+    GetChord(5, "Major", &block);
+    ChordDiagramInput input;
+    input.position = block.positions[0];
+    input.showBarre = 1;
+    const Picture picture = chordDiagramPicture(input, false, QStringLiteral("F Major"));
+    qsizetype bytes = 0;
+    for (auto _ : st) {
+        const QByteArray svg = pictureSvg(picture);
+        bytes = svg.size();
+        benchmark::DoNotOptimize(svg.constData());
+    }
+    st.counters["svg_KiB"] = static_cast<double>(bytes) / 1024.0;
+}
+BENCHMARK(BM_ChordDiagramSvg)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -10,6 +10,7 @@
 #include "settings/current_chord_store.h"
 #include "settings/tuning_store.h"
 #include "settings/view_flags_store.h"
+#include "voicing_list.h"
 
 namespace {
 
@@ -107,6 +108,17 @@ QString CurrentChordModel::applyChordSymbol(const QString &text) {
             return {};
         }
     }
+    // None of the block's positions has that bass: the most playable voicing
+    // that has it joins the block.
+    voicing::VoicingFilter filter;
+    filter.bass = symbol.bass;
+    const std::vector<ChordPosition> withBass =
+        voicing::listVoicings(symbol.root, std::string(symbol.type).c_str(), m_state.tuning().tuning(),
+                              m_state.tuning().capo(), filter);
+    if (!withBass.empty()) {
+        m_state.chord().useFingering(withBass.front());
+        return {};
+    }
     return QStringLiteral("No position of %1 has %2 lowest: the position stays")
         .arg(QString::fromStdString(music::chordSymbol(symbol.root, symbol.type)),
              written.section(QLatin1Char('/'), -1));
@@ -141,6 +153,10 @@ std::array<unsigned char, 6> CurrentChordModel::currentPitches() const {
     std::array<unsigned char, 6> pitches{};
     voicing::soundingPitches(currentFingering(), m_state.tuning().tuning(), m_state.tuning().capo(), pitches.data());
     return pitches;
+}
+
+QString CurrentChordModel::chordTitle() const {
+    return m_state.chord().rootName().section(QLatin1Char('\\'), 0, 0) + QLatin1Char(' ') + m_state.chord().typeName();
 }
 
 ChordDiagramInput CurrentChordModel::diagramInput() const {

@@ -11,6 +11,7 @@
 #include "settings/sequence_defaults_store.h"
 #include "settings/tuning_store.h"
 #include "settings/view_flags_store.h"
+#include "voicing_list.h"
 
 namespace {
 
@@ -61,6 +62,15 @@ std::optional<ChordPosition> fingeringOf(const chordpro::Song &song, const QStri
                 continue;
         }
         return p;
+    }
+    if (chord->bass >= 0 && chord->bass != chord->root) {
+        // No position of the block has the bass lowest: the most playable voicing that has it.
+        voicing::VoicingFilter filter;
+        filter.bass = chord->bass;
+        const std::vector<ChordPosition> withBass = voicing::listVoicings(
+            chord->root, chord->typeName.toLatin1().constData(), state.tuning().tuning(), state.tuning().capo(), filter);
+        if (!withBass.empty())
+            return withBass.front();
     }
     return block.positions[0].valid != 0 ? std::optional<ChordPosition>(block.positions[0]) : std::nullopt;
 }

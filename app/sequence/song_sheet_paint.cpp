@@ -78,30 +78,23 @@ void paintSongSheet(QPainter &p, const SongSheetLayout &layout, const std::vecto
     p.restore();
 }
 
-FileResult exportSongSheetPdf(const chordpro::Song &song, const AppState &state, const SheetChordReader &read,
-                              const QString &outPath) {
-    SafeFileWriter file(outPath);
-    if (FileResult opened = file.open(); !opened)
-        return opened;
-    QPdfWriter writer(file.device());
-    writer.setCreator(QStringLiteral("Quor"));
-    writer.setTitle(song.metadata(QStringLiteral("title")));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15)));
-    writer.setResolution(72);
+int printSongSheet(QPagedPaintDevice &device, const chordpro::Song &song, const AppState &state,
+                   const SheetChordReader &read) {
+    QPainter painter;
+    if (!painter.begin(&device))
+        return -1;
+    // The sheet is laid out in points of 1/72 inch, then drawn at the device's resolution.
+    const QRectF area = device.pageLayout().paintRect(QPageLayout::Point);
+    const qreal toDevice = device.logicalDpiX() / 72.0;
+    const qreal width = area.width();
+    const qreal pageHeight = area.height();
     const SongSheetFonts fonts = SongSheetFonts::atZoom(100);
-    const qreal width = writer.pageLayout().paintRectPixels(72).width();
-    const qreal pageHeight = writer.pageLayout().paintRectPixels(72).height();
     constexpr qreal scale = 0.6;
     const qreal strip = sheetDiagramsHeight(song, read, width, scale);
     const SongSheetLayout layout = layoutSongSheet(
         song, fonts, width, strip, [](const QString &name) { return name; },
         [&read](const QString &name) { return read(name).has_value(); });
     const std::vector<SheetDiagram> diagrams = sheetDiagrams(song, state, read, width, layout.diagramsTop, scale);
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        file.cancel();
-        return FileResult::failure(QStringLiteral("Can not write ") + outPath);
-    }
     // Page by page, each starting at a whole line: a page ends before the
     // first item it would cut.
     std::vector<qreal> tops = {0};
@@ -111,14 +104,32 @@ FileResult exportSongSheetPdf(const chordpro::Song &song, const AppState &state,
     }
     for (std::size_t page = 0; page < tops.size(); ++page) {
         if (page > 0)
-            writer.newPage();
+            device.newPage();
         const qreal end = page + 1 < tops.size() ? tops[page + 1] : tops[page] + pageHeight;
         painter.save();
+        painter.scale(toDevice, toDevice);
         painter.setClipRect(QRectF(0, 0, width, end - tops[page]));
         painter.translate(0, -tops[page]);
         paintSongSheet(painter, layout, diagrams, fonts, scale);
         painter.restore();
     }
     painter.end();
+    return static_cast<int>(tops.size());
+}
+
+FileResult exportSongSheetPdf(const chordpro::Song &song, const AppState &state, const SheetChordReader &read,
+                              const QString &outPath) {
+    SafeFileWriter file(outPath);
+    if (FileResult opened = file.open(); !opened)
+        return opened;
+    QPdfWriter writer(file.device());
+    writer.setCreator(QStringLiteral("Quor"));
+    writer.setTitle(song.metadata(QStringLiteral("title")));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15)));
+    writer.setResolution(300);
+    if (printSongSheet(writer, song, state, read) <= 0) {
+        file.cancel();
+        return FileResult::failure(QStringLiteral("Can not write ") + outPath);
+    }
     return file.commit();
 }

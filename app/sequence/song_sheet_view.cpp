@@ -6,6 +6,8 @@
 #include <QInputDialog>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -103,8 +105,8 @@ SongSheetWindow::SongSheetWindow(AppState &state, SheetChordReader read, SheetCh
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         return a;
     };
-    add(QStringLiteral("Transpose down"), QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { this->transpose(-1); });
-    add(QStringLiteral("Transpose up"), QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { this->transpose(1); });
+    add(QStringLiteral("Transpose down"), QKeySequence(Qt::ALT | Qt::Key_Down), [this] { this->transpose(-1); });
+    add(QStringLiteral("Transpose up"), QKeySequence(Qt::ALT | Qt::Key_Up), [this] { this->transpose(1); });
     add(QStringLiteral("Capo..."), QKeySequence(), [this] {
         bool ok = false;
         const int fret = QInputDialog::getInt(this, QStringLiteral("Capo"), QStringLiteral("Capo on fret (0 for none):"),
@@ -122,9 +124,11 @@ SongSheetWindow::SongSheetWindow(AppState &state, SheetChordReader read, SheetCh
     m_bar->addAction(undo);
     m_bar->addAction(redo);
     m_bar->addSeparator();
+    add(QStringLiteral("Play"), QKeySequence(), [this] { play(); });
     add(QStringLiteral("Make sequence"), QKeySequence(), [this] { makeSequence(); });
     add(QStringLiteral("Save"), QKeySequence(QKeySequence::Save), [this] { save(false); });
     add(QStringLiteral("Save as..."), QKeySequence(), [this] { save(true); });
+    add(QStringLiteral("Print..."), QKeySequence(QKeySequence::Print), [this] { print(); });
     add(QStringLiteral("Export PDF..."), QKeySequence(), [this] { exportPdf(); });
 
     connect(m_view, &SongSheetView::chordClicked, this, &SongSheetWindow::showChord);
@@ -210,6 +214,21 @@ void SongSheetWindow::makeSequence() {
     }
     if (m_openSequence)
         m_openSequence(std::move(doc));
+}
+
+void SongSheetWindow::play() {
+    makeSequence();
+    if (m_send)
+        m_send(ID_SEQ_PLAY);
+}
+
+void SongSheetWindow::print() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (const int pages = printSongSheet(printer, m_doc.song(), m_state, m_read); pages <= 0)
+        showMessage(QStringLiteral("The song could not be printed."), QStringLiteral("Quor"), MessageIcon::Warning);
 }
 
 void SongSheetWindow::showChord(const QString &name) {

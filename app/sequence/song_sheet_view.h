@@ -68,6 +68,11 @@ public:
     bool save(bool askName);
     void exportPdf();
     void makeSequence();
+    // Plays the song's chords in order: the sequence of them, made and played
+    // by the sequence player in a window of its own.
+    void play();
+    // The print dialog, then the sheet on the printer's pages.
+    void print();
     // Shows the chord in the chord panel and plays it.
     void showChord(const QString &name);
 

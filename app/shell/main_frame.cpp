@@ -24,17 +24,22 @@
 #include "chordpanel/chord_bar.h"
 #include "chordpanel/chord_button.h"
 #include "core/command_table.h"
+#include "core/messages.h"
 #include "data/quor_doc.h"
 #include "fretboard/fret_bar.h"
+#include "fretboard/fret_button.h"
+#include "fretboard/fretboard_display.h"
 #include "res/ids.h"
 #include "res/picture_icons.h"
 #include "res/pictures.h"
 #include "sequence/child_frame.h"
+#include "sequence/chordpro_export.h"
 #include "sequence/midi_file_export.h"
 #include "sequence/sequence_documents.h"
 #include "sequence/sequence_export_dialog.h"
 #include "sequence/sequence_player.h"
 #include "sequence/sequence_player_commands.h"
+#include "sequence/sequence_printing.h"
 #include "sequence/test_melody.h"
 #include "settings/app_state.h"
 #include "settings/current_chord_store.h"
@@ -46,6 +51,7 @@
 #include "shell/lock_keys.h"
 #include "shell/seq_toolbars.h"
 #include "shell/tuning_commands.h"
+#include "widgets/picture_export_dialog.h"
 #include "sound/chord_players.h"
 
 CMainFrame::CMainFrame(AppState &state, Profile &profile, CMidiOut &midiOut, TimerService &timers,
@@ -348,6 +354,19 @@ void CMainFrame::defineFileCommands() {
         int id;
         SequenceExportKind kind;
     } exports[] = {{ID_FILE_EXPORT_MIDI, SequenceExportKind::Midi}, {ID_FILE_EXPORT_WAV, SequenceExportKind::Wav}};
+    m_commands.setRule(ID_FILE_EXPORT_CHORDPRO, activeRule);
+    m_commands.setHandler(ID_FILE_EXPORT_CHORDPRO, [this] {
+        CChildFrame *frame = m_documents->activeFrame();
+        if (frame == nullptr)
+            return;
+        const QString path = askExportName(this, QStringLiteral("Export as ChordPro"),
+                                           exportSuggestion(frame->document(), QStringLiteral("cho")),
+                                           QStringLiteral("ChordPro songs (*.cho)"));
+        if (path.isEmpty())
+            return;
+        if (const FileResult written = exportSequenceChordPro(frame->document(), m_state.tuning().capo(), path); !written)
+            showMessage(written.message, QStringLiteral("Quor Error!"), MessageIcon::Warning);
+    });
     for (const auto &e : exports) {
         m_commands.setRule(e.id, activeRule);
         m_commands.setHandler(e.id, [this, kind = e.kind] {
@@ -356,6 +375,49 @@ void CMainFrame::defineFileCommands() {
                                          m_state.tuning().openNotes());
         });
     }
+    m_commands.setHandler(ID_FILE_EXPORT_IMAGE, [this] { exportImage(); });
+    m_commands.setRule(ID_FILE_EXPORT_MUSICXML, activeRule);
+    m_commands.setHandler(ID_FILE_EXPORT_MUSICXML, [this] {
+        if (CChildFrame *frame = m_documents->activeFrame()) {
+            MusicXmlOptions options;
+            options.tuning = m_state.tuning().tuning();
+            options.capo = m_state.tuning().capo();
+            exportMusicXmlWithDialog(frame->document(), this, options);
+        }
+    });
+}
+
+void CMainFrame::exportImage() {
+    // The pictures there are to take: the diagram and the board when their
+    // panels exist, the active sequence when there is one.
+    QStringList subjects;
+    std::vector<std::function<Picture(bool)>> pictures;
+    std::vector<QString> names;
+    if (m_chordBar != nullptr && m_chordBar->diagram() != nullptr) {
+        subjects << QStringLiteral("The chord diagram");
+        pictures.emplace_back([this](bool screen) { return m_chordBar->diagram()->picture(screen); });
+        names.push_back(m_chordBar->model().chordTitle());
+    }
+    if (m_fretBar != nullptr && m_fretBar->board() != nullptr) {
+        subjects << QStringLiteral("The fretboard");
+        pictures.emplace_back([this](bool screen) {
+            return fretboardPicture(m_fretBar->board()->paintInput(), screen, QStringLiteral("Fretboard"));
+        });
+        names.push_back(QStringLiteral("Fretboard"));
+    }
+    if (CChildFrame *frame = m_documents->activeFrame()) {
+        subjects << QStringLiteral("The active sequence");
+        pictures.emplace_back([frame](bool screen) { return sequencePicture(frame->document(), screen); });
+        names.push_back(QFileInfo(frame->document().documentTitle()).completeBaseName());
+    }
+    if (subjects.isEmpty())
+        return;
+    PictureChoice choice;
+    choice.subject = static_cast<int>(subjects.size()) - 1;
+    if (!askPictureChoice(this, subjects, choice))
+        return;
+    const auto index = static_cast<std::size_t>(choice.subject);
+    exportPictureWithDialog(this, pictures[index](choice.screenColours), names[index] + QStringLiteral(".svg"));
 }
 
 void CMainFrame::closeAllWithoutAsking() {

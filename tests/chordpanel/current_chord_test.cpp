@@ -330,6 +330,14 @@ TEST_F(CurrentChordTest, ASlashChordTakesTheFirstPositionWithItsBassLowest) {
     }
 }
 
+TEST_F(CurrentChordTest, ASlashChordTheBlockLacksTakesTheMostPlayableVoicingWithThatBass) {
+    // The table's C major fingerings have C or G lowest; C/E gets one with E lowest.
+    EXPECT_EQ(model.applyChordSymbol(QStringLiteral("C/E")), QString());
+    EXPECT_EQ(state.chord().typeName(), QStringLiteral("Major"));
+    EXPECT_EQ(lowestSoundingNote(model) % 12, 4);
+    EXPECT_NE(model.currentFingering().valid, 0);
+}
+
 TEST_F(CurrentChordTest, ASlashChordNoPositionHasKeepsThePositionAndSaysSo) {
     choose(0, "Major");
     model.selectPosition(1);

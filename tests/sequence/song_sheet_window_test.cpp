@@ -2,6 +2,7 @@
 // opens them from the documents, clicking, transposing and making a sequence.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include "res/ids.h"
 #include "sequence/child_frame.h"
 #include "sequence/sequence_documents.h"
+#include "sequence/song_sheet_paint.h"
 #include "sequence/song_sheet_symbols.h"
 #include "sequence/song_sheet_view.h"
 #include "settings/app_state.h"
@@ -156,4 +158,31 @@ TEST_F(SongSheetWindowTest, MakeSequenceGivesTheChordsInOrderWithTheSongsFingeri
     const ChordPosition &shown = g.voicing.positions[g.position];
     EXPECT_EQ(std::vector<int>(shown.frets, shown.frets + 6), (std::vector<int>{3, 2, 0, 0, 3, 3}));
     EXPECT_TRUE(doc.isModified());
+}
+
+TEST_F(SongSheetWindowTest, ThePdfHasAsManyPagesAsTheSongNeedsAndAFailedWriteKeepsTheOldFile) {
+    const auto pagesOf = [](const QString &path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray pdf = f.readAll();
+        EXPECT_TRUE(pdf.startsWith("%PDF"));
+        // Every page object names its type; the page tree says "/Pages".
+        int pages = 0;
+        for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
+            pages += pdf.mid(at, 12) != "/Type /Pages" ? 1 : 0;
+        return pages;
+    };
+    QByteArray longSong("{title: Long}\n");
+    for (int i = 0; i < 120; ++i)
+        longSong += "[C]Twinkle, twinkle, [F]little [C]star, [G7]how I wonder what you [C]are\n";
+    const QString shortPdf = dir.filePath(QStringLiteral("short.pdf"));
+    const QString longPdf = dir.filePath(QStringLiteral("long.pdf"));
+    ASSERT_TRUE(exportSongSheetPdf(chordpro::Song::read(kSong), state, readSheetChord, shortPdf));
+    ASSERT_TRUE(exportSongSheetPdf(chordpro::Song::read(longSong), state, readSheetChord, longPdf));
+    EXPECT_EQ(pagesOf(shortPdf), 1);
+    EXPECT_GE(pagesOf(longPdf), 3);
+    // A folder in the way: refused, nothing written.
+    const QString folder = dir.filePath(QStringLiteral("folder.pdf"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    EXPECT_FALSE(exportSongSheetPdf(chordpro::Song::read(kSong), state, readSheetChord, folder));
 }
