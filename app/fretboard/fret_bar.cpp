@@ -157,6 +157,10 @@ void CFretBar::trace(QPoint panelPoint) {
         m_tracing->setText(tracingText(boardPointAt(panelPoint), m_state.tuning().tuning().open));
 }
 
+QPoint CFretBar::keyboardMenuPoint() const {
+    return scaledRect(QRect(kKeyboardMenuPoint, QSize(1, 1)), m_panel.scale).topLeft();
+}
+
 QPoint CFretBar::boardPointAt(QPoint panelPoint) const {
     return boardPoint(unscaledPoint(panelPoint, m_panel.scale), m_state.view().leftHanded() != 0);
 }
@@ -205,7 +209,7 @@ bool CFretBar::eventFilter(QObject *watched, QEvent *event) {
         }
         case QEvent::ContextMenu: {
             auto *e = static_cast<QContextMenuEvent *>(event);
-            showContextMenu(e->reason() == QContextMenuEvent::Keyboard ? scaledRect(QRect(kKeyboardMenuPoint, QSize(1, 1)), m_panel.scale).topLeft() : e->pos());
+            showContextMenu(e->reason() == QContextMenuEvent::Keyboard ? keyboardMenuPoint() : e->pos());
             return true;
         }
         default:
@@ -215,7 +219,7 @@ bool CFretBar::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier)) {
-            showContextMenu(scaledRect(QRect(kKeyboardMenuPoint, QSize(1, 1)), m_panel.scale).topLeft());
+            showContextMenu(keyboardMenuPoint());
             return true;
         }
     }

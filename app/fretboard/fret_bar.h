@@ -73,6 +73,8 @@ private:
     void trace(QPoint panelPoint);
     // What a pointer at a panel point points at on the plain board.
     QPoint boardPointAt(QPoint panelPoint) const;
+    // Where Shift+F10 opens the menu, at the panel's scale.
+    QPoint keyboardMenuPoint() const;
     void openChordNamer();
 
     AppState &m_state;

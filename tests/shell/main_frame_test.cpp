@@ -1793,6 +1793,25 @@ TEST_F(FrameTest, TheWindowMenuTitleAndUndoTextFollowTheActiveSequence) {
     EXPECT_FALSE(enabled(ID_EDIT_UNDO));
 }
 
+// A new sequence window grows with the zoom, so it shows as many
+// thumbnails, and never reaches past the area.
+TEST(SequenceWindowSize, GrowsWithTheZoomAndFitsTheArea) {
+    const struct {
+        QSize area;
+        int zoom;
+        QSize expected;
+    } cases[] = {
+        {{1600, 800}, 100, {640, 560}},  {{1600, 800}, 150, {960, 600}}, {{1600, 800}, 200, {1200, 600}},
+        {{1280, 400}, 150, {960, 400}},  {{300, 200}, 100, {300, 200}},  {{300, 200}, 200, {300, 200}},
+        {{860, 700}, 125, {645, 525}},
+    };
+    for (const auto &c : cases) {
+        const QSize size = sequenceWindowSize(c.area, c.zoom);
+        EXPECT_EQ(size, c.expected) << c.area.width() << "x" << c.area.height() << " at " << c.zoom;
+        EXPECT_TRUE(QRect(QPoint(0, 0), c.area).contains(QRect(QPoint(0, 0), size)));
+    }
+}
+
 // Cascade keeps windows a size to work in; Ctrl+F4 and Ctrl+W close the
 // active one (asking about its changes).
 TEST_F(FrameTest, CascadeKeepsAUsableSizeAndCtrlF4OrCtrlWCloseTheActiveWindow) {
