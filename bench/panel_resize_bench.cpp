@@ -3,7 +3,7 @@
 // (goal: at most 5 ms).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDockWidget>
 
 #include "core/command_dispatcher.h"
@@ -37,13 +37,3 @@ void BM_ResizeFretboardDock(benchmark::State &bench) {
 BENCHMARK(BM_ResizeFretboardDock)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
