@@ -522,11 +522,22 @@ void CMainFrame::fitDocksToZoom() {
     const QSize chord = m_chordDock->sizeHint();
     // Side by side in the top area after ArrangeBars; a dock moved
     // elsewhere gets what the layout can give it.
-    resizeDocks({m_fretDock, m_chordDock}, {fret.width(), chord.width()}, Qt::Horizontal);
-    resizeDocks({m_fretDock, m_chordDock}, {fret.height(), chord.height()}, Qt::Vertical);
-    for (QDockWidget *dock : {m_fretDock, m_chordDock})
-        if (dock->isFloating())
-            dock->resize(dock->sizeHint());
+    QList<QDockWidget *> docked;
+    QList<int> widths;
+    QList<int> heights;
+    for (const auto &[dock, hint] : {std::pair{m_fretDock, fret}, std::pair{m_chordDock, chord}}) {
+        if (dock->isFloating()) {
+            dock->resize(hint);
+        } else if (!dock->isHidden() && dockWidgetArea(dock) != Qt::NoDockWidgetArea) {
+            docked << dock;
+            widths << hint.width();
+            heights << hint.height();
+        }
+    }
+    if (!docked.isEmpty()) {
+        resizeDocks(docked, widths, Qt::Horizontal);
+        resizeDocks(docked, heights, Qt::Vertical);
+    }
 }
 
 void CMainFrame::setChordPanel(QWidget *panel) { m_chordDock->setWidget(panel); }
