@@ -13,6 +13,8 @@
 #include "sequence/quor_view.h"
 #include "sequence/sequence_painter.h"
 #include "settings/app_state.h"
+#include "settings/profile.h"
+#include "settings/view_flags_store.h"
 #include "settings/sequence_defaults_store.h"
 #include "zv_chord.h"
 
@@ -57,6 +59,25 @@ void BM_RepaintView(benchmark::State &state) {
     state.SetLabel("window repaint");
 }
 BENCHMARK(BM_RepaintView)->Args({560, 420})->Args({1280, 1000})->Unit(benchmark::kMillisecond);
+
+// A zoom change: the view lays the 10,000 chords out at the new zoom (scroll
+// range, columns) and repaints (goal: at most 50 ms).
+void BM_ZoomChange(benchmark::State &state) {
+    Sequence &s = sequence();
+    CQuorView view(s.doc, s.state);
+    view.resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    view.show();
+    QCoreApplication::processEvents();
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 2);
+    int zoom = 0;
+    for (auto _ : state) {
+        s.state.view().setZoomPercent(kZoomPercents[++zoom % kZoomPercents.size()]);
+        view.repaintAll();
+    }
+    s.state.view().setZoomPercent(100);
+    state.SetLabel("relayout and repaint");
+}
+BENCHMARK(BM_ZoomChange)->Args({560, 420})->Args({1280, 1000})->Unit(benchmark::kMillisecond);
 
 void BM_PaintVisibleRows(benchmark::State &state) {
     Sequence &s = sequence();

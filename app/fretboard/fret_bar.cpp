@@ -40,7 +40,7 @@ CFretBar::CFretBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiO
         commands.action(ID_FRET_LOCK_CONFIG)->setIcon(lock);
     }
     m_panel = buildPanel(fretPanelTemplate(), commands, this);
-    setFixedSize(m_panel.widget->size());
+    setFixedScale(std::nullopt);
 
     m_board = new CFretButton(state, m_model, m_scales, m_panel.widget);
     m_board->setGeometry(fretDisplayButtonRect());
@@ -77,12 +77,40 @@ CFretBar::CFretBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiO
     connect(&m_state.chord(), &CurrentChordStore::changed, this, &CFretBar::redraw);
     connect(&m_state.fretboard(), &FretboardStore::changed, this, &CFretBar::redraw);
     connect(&m_state.view(), &ViewFlagsStore::changed, this, &CFretBar::redraw);
+    // Another zoom asks the dock for another size.
+    connect(&m_state.view(), &ViewFlagsStore::changed, this, &QWidget::updateGeometry);
     // Another tuning gives the chord another fingering, which a scale
     // manager mode follows.
     connect(&m_state.tuning(), &TuningStore::changed, this, &CFretBar::chordChanged);
 }
 
 CFretBar::~CFretBar() { m_notePlayer.stopAll(); }
+
+QSize CFretBar::sizeHint() const { return scaledSize(m_panel.baseSize, m_state.view().zoomPercent() / 100.0); }
+
+QSize CFretBar::minimumSizeHint() const { return m_panel.baseSize; }
+
+void CFretBar::setFixedScale(std::optional<qreal> scale) {
+    m_fixedScale = scale;
+    setPanelSize(this, m_panel.baseSize, scale);
+    updateGeometry();
+    if (scale && *scale != m_panel.scale)
+        layOut(*scale);
+}
+
+void CFretBar::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    // A fixed panel is drawn at its own scale, not at one its rounded size gives back.
+    const qreal scale = m_fixedScale.value_or(panelScaleFor(m_panel.baseSize, size()));
+    if (scale != m_panel.scale)
+        layOut(scale);
+}
+
+void CFretBar::layOut(qreal scale) {
+    scalePanel(m_panel, scale);
+    m_board->setGeometry(scaledRect(fretDisplayButtonRect(), scale));
+    m_tracing->setFont(fontFittingWidth(m_panel.widget->font(), allTracingTexts(), lineEditTextWidth(m_tracing)));
+}
 
 void CFretBar::redraw() {
     m_board->refill();
@@ -129,8 +157,12 @@ void CFretBar::trace(QPoint panelPoint) {
         m_tracing->setText(tracingText(boardPointAt(panelPoint), m_state.tuning().tuning().open));
 }
 
+QPoint CFretBar::keyboardMenuPoint() const {
+    return scaledRect(QRect(kKeyboardMenuPoint, QSize(1, 1)), m_panel.scale).topLeft();
+}
+
 QPoint CFretBar::boardPointAt(QPoint panelPoint) const {
-    return boardPoint(panelPoint, m_state.view().leftHanded() != 0);
+    return boardPoint(unscaledPoint(panelPoint, m_panel.scale), m_state.view().leftHanded() != 0);
 }
 
 CChordNamerDlg *CFretBar::chordNamer() const {
@@ -177,7 +209,7 @@ bool CFretBar::eventFilter(QObject *watched, QEvent *event) {
         }
         case QEvent::ContextMenu: {
             auto *e = static_cast<QContextMenuEvent *>(event);
-            showContextMenu(e->reason() == QContextMenuEvent::Keyboard ? kKeyboardMenuPoint : e->pos());
+            showContextMenu(e->reason() == QContextMenuEvent::Keyboard ? keyboardMenuPoint() : e->pos());
             return true;
         }
         default:
@@ -187,7 +219,7 @@ bool CFretBar::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier)) {
-            showContextMenu(kKeyboardMenuPoint);
+            showContextMenu(keyboardMenuPoint());
             return true;
         }
     }

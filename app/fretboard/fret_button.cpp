@@ -29,7 +29,7 @@ bool loadFretboardBackground(FretboardSettings &settings, QImage &image, BitmapI
 CFretButton::CFretButton(AppState &state, FretboardModel &model, const ScaleManager &scales, QWidget *parent)
     : QWidget(parent), m_state(state), m_model(model), m_scales(scales) {
     setObjectName(QString::number(IDC_FRET_DISPLAY));
-    setFixedSize(kFretButtonSize);
+    resize(kFretButtonSize);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setToolTip(QStringLiteral("Fretboard display"));
@@ -52,7 +52,7 @@ void CFretButton::refill() {
 
 FretboardInput CFretButton::paintInput() const {
     FretboardInput in;
-    in.size = size();
+    in.size = kFretButtonSize;
     applyFretboardSettings(in, m_state.fretboard().settings());
     in.background = m_background;
     in.mode = m_state.fretboard().mode();
@@ -82,5 +82,10 @@ FretboardInput CFretButton::paintInput() const {
 
 void CFretButton::paintEvent(QPaintEvent *) {
     QPainter p(this);
+    // The panel's scale; each axis to the widget's rounded size, so the
+    // board covers it whole.
+    if (size() != kFretButtonSize)
+        p.scale(static_cast<qreal>(width()) / kFretButtonSize.width(),
+                static_cast<qreal>(height()) / kFretButtonSize.height());
     paintFretboard(p, paintInput());
 }

@@ -70,7 +70,7 @@ void drawFretNumber(QPainter &p, const HorizontalMirror &mirror, int fret) {
     // hinted glyph may reach a device pixel lower than its outline says,
     // and the board's last row would cut it: there the baseline sits a
     // device pixel higher, on the device's grid.
-    const qreal ratio = p.device() != nullptr ? p.device()->devicePixelRatio() : 1.0;
+    const qreal ratio = devicePixelsPerUnit(p);
     const qreal outline = kFretNumberBottom + 1 - ink.bottom();
     const qreal baseline = ratio > 1.0 ? std::floor(outline * ratio - 1.0) / ratio : std::round(outline);
     p.drawText(QPointF(std::round(left), baseline), number);

@@ -121,12 +121,14 @@ enum ResourceId : int {
     ID_WINDOW_LAST = 32938,
     // Ours: fret numbers and inlay dots on the neck.
     ID_FRET_MARKERS = 32940,
-    // Ours: the zoom, taken at the next start; the last is the menu's note saying so.
+    // Ours: the zoom, applied at once; the menu's note says so; one step in and out.
     ID_VIEW_ZOOM_100 = 32941,
     ID_VIEW_ZOOM_125 = 32942,
     ID_VIEW_ZOOM_150 = 32943,
     ID_VIEW_ZOOM_200 = 32944,
-    ID_VIEW_ZOOM_NEXT_START = 32945,
+    ID_VIEW_ZOOM_AT_ONCE = 32945,
+    ID_VIEW_ZOOM_IN = 32946,
+    ID_VIEW_ZOOM_OUT = 32947,
     // Ours: transposing a sequence, the tuning and capo, and every voicing of the chord.
     ID_SEQ_TRANSPOSE = 32960,
     ID_TUNING_AND_CAPO = 32961,

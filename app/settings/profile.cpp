@@ -164,3 +164,9 @@ int validZoomPercent(int percent) {
     return std::find(kZoomPercents.begin(), kZoomPercents.end(), percent) != kZoomPercents.end() ? percent
                                                                                                 : 100;
 }
+
+int steppedZoomPercent(int percent, int steps) {
+    const auto at = std::find(kZoomPercents.begin(), kZoomPercents.end(), validZoomPercent(percent));
+    const long index = std::clamp<long>((at - kZoomPercents.begin()) + steps, 0, kZoomPercents.size() - 1);
+    return kZoomPercents[static_cast<size_t>(index)];
+}

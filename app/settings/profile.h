@@ -52,6 +52,9 @@ inline constexpr int kCapoDefault = 0;
 inline constexpr std::array<int, 4> kZoomPercents = {100, 125, 150, 200};
 // percent when it is one of kZoomPercents, else 100.
 int validZoomPercent(int percent);
+// The zoom steps away from percent (a valid zoom) among kZoomPercents,
+// held at the smallest and the largest.
+int steppedZoomPercent(int percent, int steps);
 
 class Profile {
 public:

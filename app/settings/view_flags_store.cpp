@@ -1,5 +1,7 @@
 #include "settings/view_flags_store.h"
 
+#include "settings/profile.h"
+
 namespace {
 
 template <typename T> bool change(T &field, T value) {
@@ -22,7 +24,7 @@ void ViewFlagsStore::setFretMarkers(bool on) {
 }
 
 void ViewFlagsStore::setZoomPercent(int percent) {
-    if ((percent == 100 || percent == 125 || percent == 150 || percent == 200) && change(m_zoomPercent, percent))
+    if (validZoomPercent(percent) == percent && change(m_zoomPercent, percent))
         emit changed();
 }
 

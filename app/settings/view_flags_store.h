@@ -18,7 +18,7 @@ public:
     bool leftHanded() const { return m_leftHanded; }
     // Fret numbers and inlay dots on the neck.
     bool fretMarkers() const { return m_fretMarkers; }
-    // The zoom the windows were laid out with, in percent.
+    // The zoom in force, in percent: the panels and the sequences follow it at once.
     int zoomPercent() const { return m_zoomPercent; }
     // Sequences print and export as black lines and texts on white paper.
     bool whitePaper() const { return m_whitePaper; }

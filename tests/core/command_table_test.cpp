@@ -77,13 +77,19 @@ const MenuRow kMenu[] = {
      "Roman numerals"},
     {"&View", 32991, "&Nashville numbers", "Shows each chord's degree in the sequence's key as a Nashville number",
      "Nashville numbers"},
-    // Ours: the zoom, taken at the next start.
-    {"&View > &Zoom", 32941, "&100 %", "Draws every window at its normal size from the next start", "Zoom 100 %"},
-    {"&View > &Zoom", 32942, "12&5 %", "Draws every window at 125 % from the next start", "Zoom 125 %"},
-    {"&View > &Zoom", 32943, "15&0 %", "Draws every window at 150 % from the next start", "Zoom 150 %"},
-    {"&View > &Zoom", 32944, "&200 %", "Draws every window at 200 % from the next start", "Zoom 200 %"},
+    // Ours: the zoom, applied at once.
+    {"&View > &Zoom", 32946, "Zoom &in\tCtrl++", "Draws the panels and the sequences one zoom step larger",
+     "Zoom in"},
+    {"&View > &Zoom", 32947, "Zoom &out\tCtrl+-", "Draws the panels and the sequences one zoom step smaller",
+     "Zoom out"},
     {"&View > &Zoom", kSep, "", "", ""},
-    {"&View > &Zoom", 32945, "Applies at the next start", "A new zoom applies when Quor starts again", "Zoom"},
+    {"&View > &Zoom", 32941, "&100 %\tCtrl+0", "Draws the panels and the sequences at their normal size",
+     "Zoom 100 %"},
+    {"&View > &Zoom", 32942, "12&5 %", "Draws the panels and the sequences at 125 %", "Zoom 125 %"},
+    {"&View > &Zoom", 32943, "15&0 %", "Draws the panels and the sequences at 150 %", "Zoom 150 %"},
+    {"&View > &Zoom", 32944, "&200 %", "Draws the panels and the sequences at 200 %", "Zoom 200 %"},
+    {"&View > &Zoom", kSep, "", "", ""},
+    {"&View > &Zoom", 32945, "Applies at once", "A new zoom applies at once", "Zoom"},
     {"&Sequence > &Insert current chord", 32815, "At the be&ginning",
      "Inserts the current chord at the begginning of the current sequence", "Insert at the beginning"},
     {"&Sequence > &Insert current chord", kSep, "", "", ""},
@@ -314,6 +320,7 @@ TEST(Accelerators, TableInOrderEveryKeyParses) {
         {"F6", 57680},     {"Shift+F6", 57681},      {"F1", 57670},     {"Shift+F1", 57669},
         // Ours: Redo, and closing the active sequence window.
         {"Ctrl+Y", 32920}, {"Ctrl+Shift+Z", 32920}, {"Ctrl+F4", 57602}, {"Ctrl+W", 57602},
+        {"Ctrl++", 32946}, {"Ctrl+=", 32946}, {"Ctrl+-", 32947}, {"Ctrl+0", 32941},
     };
     const auto &table = mainAccelerators();
     ASSERT_EQ(table.size(), std::size(expected));
@@ -342,7 +349,7 @@ TEST(Accelerators, ShortcutShownInAMenuItemIsItsCommandsFirstKey) {
                   QKeySequence::fromString(keys.front(), QKeySequence::PortableText));
         ++checked;
     }
-    EXPECT_EQ(checked, 9);
+    EXPECT_EQ(checked, 12);
 }
 
 struct ToolbarCase {
