@@ -13,6 +13,8 @@
 #include "sequence/quor_view.h"
 #include "sequence/sequence_painter.h"
 #include "settings/app_state.h"
+#include "settings/profile.h"
+#include "settings/view_flags_store.h"
 #include "settings/sequence_defaults_store.h"
 #include "zv_chord.h"
 
@@ -58,6 +60,25 @@ void BM_RepaintView(benchmark::State &state) {
 }
 BENCHMARK(BM_RepaintView)->Args({560, 420})->Args({1280, 1000})->Unit(benchmark::kMillisecond);
 
+// A zoom change: the view lays the 10,000 chords out at the new zoom (scroll
+// range, columns) and repaints (goal: at most 50 ms).
+void BM_ZoomChange(benchmark::State &state) {
+    Sequence &s = sequence();
+    CQuorView view(s.doc, s.state);
+    view.resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    view.show();
+    QCoreApplication::processEvents();
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 2);
+    int zoom = 0;
+    for (auto _ : state) {
+        s.state.view().setZoomPercent(kZoomPercents[++zoom % kZoomPercents.size()]);
+        view.repaintAll();
+    }
+    s.state.view().setZoomPercent(100);
+    state.SetLabel("relayout and repaint");
+}
+BENCHMARK(BM_ZoomChange)->Args({560, 420})->Args({1280, 1000})->Unit(benchmark::kMillisecond);
+
 void BM_PaintVisibleRows(benchmark::State &state) {
     Sequence &s = sequence();
     const int width = static_cast<int>(state.range(0));
@@ -78,5 +99,30 @@ void BM_PaintVisibleRows(benchmark::State &state) {
     state.SetLabel("painter only");
 }
 BENCHMARK(BM_PaintVisibleRows)->Args({560, 420})->Args({1280, 1000})->Unit(benchmark::kMillisecond);
+
+// The same with each chord's Roman numeral under it: the key is estimated
+// from all 10,000 chords at every paint (the half typed "7th", which the
+// catalogue does not know, count for nothing and show no numeral).
+void BM_PaintVisibleRowsWithNumerals(benchmark::State &state) {
+    Sequence &s = sequence();
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    QImage image(width, height, QImage::Format_RGB32);
+    const int scroll = 50 * (kChords / (width / 100));
+    SequenceViewInput input;
+    input.doc = &s.doc;
+    input.outer = Bounds{0, 0, width, height};
+    input.exposedTop = scroll;
+    input.exposedBottom = scroll + height;
+    input.functions.style = music::NumeralStyle::Roman;
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), Qt::black);
+        painter.translate(0, -scroll);
+        paintSequenceView(painter, input);
+    }
+    state.SetLabel("painter only, numerals");
+}
+BENCHMARK(BM_PaintVisibleRowsWithNumerals)->Args({560, 420})->Args({1280, 1000})->Unit(benchmark::kMillisecond);
 
 } // namespace

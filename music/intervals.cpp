@@ -82,4 +82,32 @@ SpelledNote spellDegree(const SpelledNote &root, std::string_view degree) {
     return note;
 }
 
+std::string degreeLabel(std::string_view degree) {
+    std::size_t digits = 0;
+    while (digits < degree.size() && degree[digits] >= '0' && degree[digits] <= '9')
+        ++digits;
+    return std::string(degree.substr(digits)) + std::string(degree.substr(0, digits));
+}
+
+std::string_view scaleDegreeLabel(int semitones) {
+    static constexpr std::string_view kLabels[] = {"1", "b2", "2", "b3", "3", "4", "b5", "5", "b6", "6", "b7", "7"};
+    return kLabels[((semitones % 12) + 12) % 12];
+}
+
+std::string chordDegreeLabel(std::string_view formula, int semitones) {
+    const int wanted = ((semitones % 12) + 12) % 12;
+    while (!formula.empty()) {
+        const std::size_t comma = formula.find(',');
+        std::string_view token = formula.substr(0, comma);
+        formula = comma == std::string_view::npos ? std::string_view() : formula.substr(comma + 1);
+        while (!token.empty() && token.front() == ' ')
+            token.remove_prefix(1);
+        while (!token.empty() && token.back() == ' ')
+            token.remove_suffix(1);
+        if (const std::optional<int> s = degreeSemitones(token); s && *s % 12 == wanted)
+            return degreeLabel(token);
+    }
+    return std::string(scaleDegreeLabel(wanted));
+}
+
 } // namespace music

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "notes.h"
@@ -45,5 +46,17 @@ int degreeNumber(std::string_view degree);
 // the root's by the degree's number, the accidentals make up the semitones
 // ("3" above Bb is D, "3" above F# is A#, "7bb" above C is Bbb).
 SpelledNote spellDegree(const SpelledNote &root, std::string_view degree);
+
+// A degree as players label it, the accidental first: "7b" gives "b7",
+// "5#" "#5", "3b" "b3", "7bb" "bb7", "13" "13".
+std::string degreeLabel(std::string_view degree);
+// The label of a note 0..11 semitones above a scale's tonic (others are
+// brought into 0..11): "1", "b2", "2", "b3", "3", "4", "b5", "5", "b6", "6",
+// "b7", "7".
+std::string_view scaleDegreeLabel(int semitones);
+// The label of a note above a chord's root: the chord's own degree where
+// its formula (the catalogue's spelling, "1 , 3 , 5 , 7b , 9") has one for
+// that note, else the scale degree.
+std::string chordDegreeLabel(std::string_view formula, int semitones);
 
 } // namespace music

@@ -26,6 +26,7 @@
 #include "settings/app_state.h"
 #include "settings/current_chord_store.h"
 #include "settings/tuning_store.h"
+#include "settings/view_flags_store.h"
 #include "sound/midi_out.h"
 
 namespace {
@@ -41,24 +42,19 @@ CChordBar::CChordBar(AppState &state, CommandDispatcher &commands, CMidiOut &mid
     : QWidget(parent), m_state(state), m_commands(commands), m_midiOut(midiOut), m_player(player),
       m_model(state, host) {
     m_panel = buildPanel(chordPanelTemplate(), commands, this);
-    const QSize panel = m_panel.widget->size();
-    setFixedSize(panel.width(), panel.height() + kChordRowHeight);
+    setFixedScale(std::nullopt);
 
-    auto *label = new QLabel(QStringLiteral("Chord"), this);
-    label->setFont(m_panel.widget->font());
-    label->setGeometry(5, panel.height() + 2, 36, 20);
+    m_chordLabel = new QLabel(QStringLiteral("Chord"), this);
     m_chordBox = new QLineEdit(this);
     m_chordBox->setObjectName(QStringLiteral("ChordSymbolBox"));
-    m_chordBox->setFont(m_panel.widget->font());
-    m_chordBox->setGeometry(42, panel.height() + 1, panel.width() - 47, 21);
     m_chordBox->setPlaceholderText(QStringLiteral("F#m7b5, Bb/D ..."));
     m_chordBox->setToolTip(QStringLiteral("Chord symbol"));
     m_chordBox->setStatusTip(QStringLiteral("Type a chord symbol and press Enter to show it"));
-    label->setBuddy(m_chordBox);
+    m_chordLabel->setBuddy(m_chordBox);
     connect(m_chordBox, &QLineEdit::returnPressed, this, &CChordBar::applyChordSymbol);
 
     m_diagram = new CChordButton(m_model, m_panel.widget);
-    m_diagram->setGeometry(chordDiagramButtonRect());
+    layOut(1.0);
     m_diagram->setObjectName(QStringLiteral("ChordDiagram"));
     if (const CommandStrings *s = findCommandStrings(IDC_CHORD_DIAGRAM)) {
         m_diagram->setStatusTip(s->prompt);
@@ -87,6 +83,40 @@ CChordBar::CChordBar(AppState &state, CommandDispatcher &commands, CMidiOut &mid
     connectCommands();
     // The controls keep their own moves; what they leave reaches the panel.
     m_panel.widget->installEventFilter(this);
+    // Another zoom asks the dock for another size.
+    connect(&m_state.view(), &ViewFlagsStore::changed, this, &QWidget::updateGeometry);
+}
+
+QSize CChordBar::baseSize() const { return m_panel.baseSize + QSize(0, kChordRowHeight); }
+
+QSize CChordBar::sizeHint() const { return scaledSize(baseSize(), m_state.view().zoomPercent() / 100.0); }
+
+QSize CChordBar::minimumSizeHint() const { return baseSize(); }
+
+void CChordBar::setFixedScale(std::optional<qreal> scale) {
+    m_fixedScale = scale;
+    setPanelSize(this, baseSize(), scale);
+    updateGeometry();
+    if (scale && *scale != m_panel.scale)
+        layOut(*scale);
+}
+
+void CChordBar::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    // A fixed panel is drawn at its own scale, not at one its rounded size gives back.
+    const qreal scale = m_fixedScale.value_or(panelScaleFor(baseSize(), size()));
+    if (scale != m_panel.scale)
+        layOut(scale);
+}
+
+void CChordBar::layOut(qreal scale) {
+    scalePanel(m_panel, scale);
+    m_diagram->setGeometry(scaledRect(chordDiagramButtonRect(), scale));
+    const QSize panel = m_panel.baseSize;
+    m_chordLabel->setFont(m_panel.widget->font());
+    m_chordLabel->setGeometry(scaledRect(QRect(5, panel.height() + 2, 36, 20), scale));
+    m_chordBox->setFont(m_panel.widget->font());
+    m_chordBox->setGeometry(scaledRect(QRect(42, panel.height() + 1, panel.width() - 47, 21), scale));
 }
 
 CChordBar::~CChordBar() = default;

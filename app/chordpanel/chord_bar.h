@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 #include "chordpanel/current_chord.h"
 #include "sound/chord_players.h"
@@ -19,6 +20,7 @@ class CChordButton;
 class CMidiOut;
 class CommandDispatcher;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 class CChordBar : public QWidget {
@@ -47,6 +49,15 @@ public:
     // The drop target of a chord dragged from the diagram.
     void setActiveSequenceView(std::function<QWidget *()> activeView);
 
+    // The panel at the zoom in force; never smaller than at scale 1.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // Fixed at a scale, or (nullopt) growing with its dock from the size
+    // at scale 1.
+    void setFixedScale(std::optional<qreal> scale);
+    // The scale the panel is drawn at: the largest that fits its size.
+    qreal scale() const { return m_panel.scale; }
+
 protected:
     // A move with the left button down over the panel's background starts
     // the drag of the current chord, as one over the diagram does.
@@ -55,9 +66,13 @@ protected:
     // "More voicings...", the chord info, the settings and the tuning.
     void contextMenuEvent(QContextMenuEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void connectCommands();
+    // Lays the panel, the diagram and the "Chord" row out at scale.
+    void layOut(qreal scale);
+    QSize baseSize() const;
     void onListsChanged();
     void applyChordSymbol();
     ChordPitches currentPitches() const;
@@ -72,4 +87,6 @@ private:
     QComboBox *m_pitchBox = nullptr;
     QComboBox *m_typeBox = nullptr;
     QLineEdit *m_chordBox = nullptr;
+    QLabel *m_chordLabel = nullptr;
+    std::optional<qreal> m_fixedScale;
 };

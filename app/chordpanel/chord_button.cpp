@@ -22,7 +22,7 @@
 CChordButton::CChordButton(CurrentChordModel &model, QWidget *parent)
     : QAbstractButton((installChordDiagramAccessible(), parent)), m_model(model), m_dragCursor(chordDragCursor()) {
     setObjectName(QString::number(IDC_CHORD_DIAGRAM));
-    setFixedSize(kChordDiagramSize);
+    resize(kChordDiagramSize);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&m_model, &CurrentChordModel::changed, this, &CChordButton::chordChanged);
@@ -54,6 +54,11 @@ bool CChordButton::startDrag(bool leftButtonDown) {
 
 void CChordButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
+    // The panel's scale; each axis to the widget's rounded size, so the
+    // diagram covers it whole.
+    if (size() != kChordDiagramSize)
+        painter.scale(static_cast<qreal>(width()) / kChordDiagramSize.width(),
+                      static_cast<qreal>(height()) / kChordDiagramSize.height());
     ChordDiagramInput input = m_model.diagramInput();
     input.scheme = colourScheme(m_model.state().view().desktopColours(), palette());
     paintChordDiagram(painter, input);

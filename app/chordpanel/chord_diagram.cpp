@@ -123,8 +123,7 @@ void drawStringNames(QPainter &painter, const HorizontalMirror &mirror, const st
 // each other; the bold face drawn once reads better there.
 void drawBoldText(QPainter &painter, const HorizontalMirror &mirror, int x, int y, const QString &text) {
     mirror.text(painter, x, y, text);
-    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
-    if (ratio == 1.0)
+    if (devicePixelsPerUnit(painter) == 1.0)
         mirror.text(painter, x - 1, y, text);
 }
 
@@ -252,7 +251,7 @@ void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input) {
             // Qt's arcs are not symmetric in themselves, nor under a
             // mirroring transform: draw them plain and flip the pixels.
             // At the device's resolution, so a zoomed diagram keeps a sharp arc.
-            const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+            const qreal ratio = devicePixelsPerUnit(painter);
             QImage arcs(kChordDiagramSize * ratio, QImage::Format_ARGB32_Premultiplied);
             arcs.setDevicePixelRatio(ratio);
             arcs.fill(Qt::transparent);

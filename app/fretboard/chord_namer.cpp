@@ -62,6 +62,8 @@ std::optional<Formula> parseFormula(int typeIndex, const char *name, std::string
                              (d.text == "11" && thirteenth);
         if (leftOut)
             f.optional = static_cast<std::uint16_t>(f.optional | bit);
+        if (d.text == "11" && thirteenth)
+            f.unmissed = static_cast<std::uint16_t>(f.unmissed | bit);
         if (number == 3 || number == 5 || number == 7)
             f.inversionBass = static_cast<std::uint16_t>(f.inversionBass | bit);
     }
@@ -233,25 +235,59 @@ std::vector<Reading> ChordNamer::name(const Shape &shape, const std::array<int, 
             readings.push_back(r);
         }
     }
+    // A reading that lacks one of its own tones yields to a whole reading
+    // of the same notes: to one in root position or an inversion always, to
+    // a chord over a foreign bass when its own root is not the bass either.
+    const auto lacks = [&](const Reading &r) {
+        const Formula &f = m_formulas[static_cast<std::size_t>(r.formula)];
+        return (r.missing & ~rotate(f.unmissed, r.root)) != 0;
+    };
+    const auto isNoThirdGivingWay = [&](const Reading &r) {
+        return triadOverBass && m_formulas[static_cast<std::size_t>(r.formula)].third == 0 &&
+               (r.rank == ReadingRank::RootInBass || r.rank == ReadingRank::Inversion);
+    };
+    bool wholeOnChordTone = false;
+    bool wholeOverBass = false;
+    for (const Reading &r : readings) {
+        if (lacks(r) || r.extra != 0)
+            continue;
+        if (r.rank == ReadingRank::OverBass)
+            wholeOverBass = true;
+        else if ((r.rank == ReadingRank::RootInBass || r.rank == ReadingRank::Inversion) &&
+                 !isNoThirdGivingWay(r))
+            wholeOnChordTone = true;
+    }
+    // The rank a reading takes in the order, and whether it comes after the
+    // others of that rank.
+    const auto placed = [&](const Reading &r) {
+        if (isNoThirdGivingWay(r))
+            return std::make_pair(ReadingRank::OverBass, true);
+        const bool rootOrInversion = r.rank == ReadingRank::RootInBass || r.rank == ReadingRank::Inversion;
+        if (rootOrInversion && lacks(r)) {
+            if (wholeOverBass && r.root != r.bass)
+                return std::make_pair(ReadingRank::OverBass, true);
+            if (wholeOnChordTone)
+                return std::make_pair(ReadingRank::Inversion, true);
+        }
+        return std::make_pair(r.rank, false);
+    };
     const auto key = [&](const Reading &r) {
         const Formula &f = m_formulas[static_cast<std::size_t>(r.formula)];
         const std::uint16_t third = rotate(f.third, r.root);
-        const bool givesWay = triadOverBass && f.third == 0 &&
-                              (r.rank == ReadingRank::RootInBass || r.rank == ReadingRank::Inversion);
-        const ReadingRank rank = givesWay ? ReadingRank::OverBass : r.rank;
-        return std::make_tuple(static_cast<int>(rank), givesWay,
+        const auto [rank, yields] = placed(r);
+        return std::make_tuple(static_cast<int>(rank), yields, static_cast<int>(r.rank),
                                std::popcount(r.missing) + std::popcount(r.extra), (r.missing & third) != 0,
                                r.root != r.bass, !f.inCatalogue(), r.formula, r.root);
     };
     std::sort(readings.begin(), readings.end(),
               [&](const Reading &a, const Reading &b) { return key(a) < key(b); });
-    if (triadOverBass) {
-        for (Reading &r : readings) {
-            const Formula &f = m_formulas[static_cast<std::size_t>(r.formula)];
-            if (f.third == 0 && (r.rank == ReadingRank::RootInBass || r.rank == ReadingRank::Inversion))
-                r.rank = ReadingRank::OverBass;
-        }
-    }
+    // The ranks are those of the order; computed first, as placed() reads them.
+    std::vector<ReadingRank> ranks;
+    ranks.reserve(readings.size());
+    for (const Reading &r : readings)
+        ranks.push_back(placed(r).first);
+    for (std::size_t i = 0; i < readings.size(); ++i)
+        readings[i].rank = ranks[i];
     return readings;
 }
 

@@ -67,6 +67,9 @@ struct Formula {
     // an 11th or 13th chord, the 11th of a 13th chord). The others name the
     // chord: its third, seventh, altered, added or top tones.
     std::uint16_t optional = 0;
+    // Tones whose absence does not make a reading lack: the 11th of a 13th
+    // chord, which players leave out.
+    std::uint16_t unmissed = 0;
     // Whether the formula holds the perfect fifth ("5", 7 semitones).
     bool perfectFifth = false;
     // Interval bits of its third ("3", "3b"); 0 for a chord without one.
@@ -130,8 +133,13 @@ public:
     // Every reading of the shape, best first by ReadingRank; within a rank
     // fewer missing and extra tones first, then one that keeps its third,
     // then a root in the bass, then the catalogue before the wider
-    // vocabulary, each in its own order. A reading's root always sounds; one
-    // with extra notes keeps three chord tones or more, more than its extras;
+    // vocabulary, each in its own order. A reading that lacks one of its
+    // own tones (the 11th of a 13th chord aside) never comes before a whole
+    // reading of the notes in root position or an inversion; when its own
+    // root is not the bass it also comes after a whole chord over a foreign
+    // bass. Its rank is then the one it was placed in. A reading's root
+    // always sounds; one with extra notes keeps three chord tones or more,
+    // more than its extras;
     // a chord over a foreign bass is one with a third whose tones are exactly
     // the notes above it. A shape with fewer than two different notes has no
     // reading.

@@ -41,7 +41,7 @@ CFretBar::CFretBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiO
         commands.action(ID_FRET_LOCK_CONFIG)->setIcon(lock);
     }
     m_panel = buildPanel(fretPanelTemplate(), commands, this);
-    setFixedSize(m_panel.widget->size());
+    setFixedScale(std::nullopt);
 
     m_board = new CFretButton(state, m_model, m_scales, m_panel.widget);
     m_board->setGeometry(fretDisplayButtonRect());
@@ -79,6 +79,8 @@ CFretBar::CFretBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiO
     connect(&m_state.chord(), &CurrentChordStore::changed, this, &CFretBar::redraw);
     connect(&m_state.fretboard(), &FretboardStore::changed, this, &CFretBar::redraw);
     connect(&m_state.view(), &ViewFlagsStore::changed, this, &CFretBar::redraw);
+    // Another zoom asks the dock for another size.
+    connect(&m_state.view(), &ViewFlagsStore::changed, this, &QWidget::updateGeometry);
     // Another tuning gives the chord another fingering, which a scale
     // manager mode follows.
     connect(&m_state.tuning(), &TuningStore::changed, this, &CFretBar::chordChanged);
@@ -104,6 +106,32 @@ void CFretBar::connectKeyboard() {
         if (m_state.fretboard().mouseTracing() != 0)
             m_tracing->setText(tracingText(cellPanelPoint(cell), m_state.tuning().tuning().open));
     });
+}
+
+QSize CFretBar::sizeHint() const { return scaledSize(m_panel.baseSize, m_state.view().zoomPercent() / 100.0); }
+
+QSize CFretBar::minimumSizeHint() const { return m_panel.baseSize; }
+
+void CFretBar::setFixedScale(std::optional<qreal> scale) {
+    m_fixedScale = scale;
+    setPanelSize(this, m_panel.baseSize, scale);
+    updateGeometry();
+    if (scale && *scale != m_panel.scale)
+        layOut(*scale);
+}
+
+void CFretBar::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    // A fixed panel is drawn at its own scale, not at one its rounded size gives back.
+    const qreal scale = m_fixedScale.value_or(panelScaleFor(m_panel.baseSize, size()));
+    if (scale != m_panel.scale)
+        layOut(scale);
+}
+
+void CFretBar::layOut(qreal scale) {
+    scalePanel(m_panel, scale);
+    m_board->setGeometry(scaledRect(fretDisplayButtonRect(), scale));
+    m_tracing->setFont(fontFittingWidth(m_panel.widget->font(), allTracingTexts(), lineEditTextWidth(m_tracing)));
 }
 
 void CFretBar::redraw() {
@@ -151,8 +179,16 @@ void CFretBar::trace(QPoint panelPoint) {
         m_tracing->setText(tracingText(boardPointAt(panelPoint), m_state.tuning().tuning().open));
 }
 
+QPoint CFretBar::keyboardMenuPoint() const {
+    // From the board the menu's Check and Mark act on the focus cell.
+    const QPoint plain = m_board->hasFocus()
+                             ? boardPoint(cellPanelPoint(m_board->focusCell()), m_state.view().leftHanded() != 0)
+                             : kKeyboardMenuPoint;
+    return scaledRect(QRect(plain, QSize(1, 1)), m_panel.scale).topLeft();
+}
+
 QPoint CFretBar::boardPointAt(QPoint panelPoint) const {
-    return boardPoint(panelPoint, m_state.view().leftHanded() != 0);
+    return boardPoint(unscaledPoint(panelPoint, m_panel.scale), m_state.view().leftHanded() != 0);
 }
 
 CChordNamerDlg *CFretBar::chordNamer() const {
@@ -216,11 +252,6 @@ bool CFretBar::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-QPoint CFretBar::keyboardMenuPoint() const {
-    // From the board the menu's Check and Mark act on the focus cell.
-    return m_board->hasFocus() ? boardPointAt(cellPanelPoint(m_board->focusCell())) : kKeyboardMenuPoint;
-}
-
 void CFretBar::showContextMenu(QPoint panelPoint) {
     // The menu opens at the pointer; Check and Mark act on the cell it shows.
     m_model.setLastPointer(boardPointAt(panelPoint));
@@ -246,6 +277,7 @@ void CFretBar::showContextMenu(QPoint panelPoint) {
     item(mark, QStringLiteral("&Mark this"), ID_FRET_MARK);
     item(mark, QStringLiteral("&Remove All"), ID_FRET_REMOVE_MARKS);
     item(&menu, QStringLiteral("&Name this chord..."), ID_FRET_NAME_CHORD);
+    item(&menu, QStringLiteral("&Degrees"), ID_FRET_DEGREES);
     menu.addSeparator();
     QMenu *board = menu.addMenu(QStringLiteral("&Fretboard"));
     item(board, QStringLiteral("&New"), ID_FRET_NEW_CONFIG);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "fretboard/fret_note_player.h"
 #include "fretboard/fretboard_model.h"
@@ -50,19 +51,32 @@ public:
     // The chord namer while it is open.
     CChordNamerDlg *chordNamer() const;
 
+    // The panel at the zoom in force; never smaller than at scale 1.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // Fixed at a scale, or (nullopt) growing with its dock from the size
+    // at scale 1.
+    void setFixedScale(std::optional<qreal> scale);
+    // The scale the panel is drawn at: the largest that fits its size.
+    qreal scale() const { return m_panel.scale; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void connectCommands();
     void connectKeyboard();
-    // Where a menu opened by a key points: the focus cell, or off the board.
-    QPoint keyboardMenuPoint() const;
+    // Lays the panel, the board and the tracing box out at scale.
+    void layOut(qreal scale);
     void showScaleGroup();
     void modeChanged(int index);
     void trace(QPoint panelPoint);
     // What a pointer at a panel point points at on the plain board.
     QPoint boardPointAt(QPoint panelPoint) const;
+    // Where Shift+F10 or the menu key opens the menu, at the panel's scale:
+    // the focus cell from the board, else off the board.
+    QPoint keyboardMenuPoint() const;
     void openChordNamer();
 
     AppState &m_state;
@@ -78,4 +92,5 @@ private:
     QLineEdit *m_keyBox = nullptr;
     QLineEdit *m_tracing = nullptr;
     QPointer<CChordNamerDlg> m_namer;
+    std::optional<qreal> m_fixedScale;
 };

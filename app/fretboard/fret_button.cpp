@@ -32,7 +32,7 @@ bool loadFretboardBackground(FretboardSettings &settings, QImage &image, BitmapI
 CFretButton::CFretButton(AppState &state, FretboardModel &model, const ScaleManager &scales, QWidget *parent)
     : QWidget((installFretboardAccessible(), parent)), m_state(state), m_model(model), m_scales(scales) {
     setObjectName(QString::number(IDC_FRET_DISPLAY));
-    setFixedSize(kFretButtonSize);
+    resize(kFretButtonSize);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setToolTip(QStringLiteral("Fretboard display"));
@@ -96,7 +96,7 @@ void CFretButton::refill() {
 
 FretboardInput CFretButton::paintInput() const {
     FretboardInput in;
-    in.size = size();
+    in.size = kFretButtonSize;
     applyFretboardSettings(in, m_state.fretboard().settings());
     in.background = m_background;
     in.mode = m_state.fretboard().mode();
@@ -111,6 +111,7 @@ FretboardInput CFretButton::paintInput() const {
     if (in.freeMode) {
         in.checked = m_model.config.checked;
         in.marked = m_model.config.marked;
+        in.labels = currentCellLabels(m_state, currentFillInput(m_state, m_scales.scaleMask()));
         return in;
     }
     const FretFillInput fill = currentFillInput(m_state, m_scales.scaleMask());
@@ -122,10 +123,16 @@ FretboardInput CFretButton::paintInput() const {
     in.octaveShift = fill.octaveShift;
     in.openNotes = fill.openNotes;
     in.capo = fill.capo;
+    in.labels = currentCellLabels(m_state, fill);
     return in;
 }
 
 void CFretButton::paintEvent(QPaintEvent *) {
     QPainter p(this);
+    // The panel's scale; each axis to the widget's rounded size, so the
+    // board covers it whole.
+    if (size() != kFretButtonSize)
+        p.scale(static_cast<qreal>(width()) / kFretButtonSize.width(),
+                static_cast<qreal>(height()) / kFretButtonSize.height());
     paintFretboard(p, paintInput());
 }

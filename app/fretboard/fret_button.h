@@ -1,5 +1,5 @@
-// The fretboard display on the fretboard panel: a 540 x 97 pixel board that
-// paints the current chord or scale, or the free configuration. It takes no
+// The fretboard display on the fretboard panel: a 540 x 97 pixel board,
+// drawn to its widget's size through the painter's transform, that paints the current chord or scale, or the free configuration. It takes no
 // mouse input; the panel beneath it handles the pointer in its own
 // coordinates. It takes the keyboard focus: the arrows move a focus cell,
 // Space presses it as a click does and Enter as a double-click does.

@@ -24,6 +24,22 @@ void drawCell(QPainter &p, const HorizontalMirror &mirror, int string, int fret,
     mirror.rectangle(p, r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
 }
 
+// A labelled cell: the wider box, then its label centred in it.
+void drawLabelledCell(QPainter &p, const HorizontalMirror &mirror, int string, int fret, const QColor &fill,
+                      const QColor &ink, const QString &label) {
+    const QRect r = labelledCellRect(string, fret);
+    p.setBrush(fill);
+    mirror.rectangle(p, r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    const QRect at(mirror.runStart(r.left(), r.width()), r.top(), r.width(), r.height());
+    p.save();
+    QFont font = chordDiagramStyle().labelFont;
+    font.setPixelSize(9);
+    p.setFont(font);
+    p.setPen(ink);
+    p.drawText(at, Qt::AlignCenter | Qt::TextSingleLine, label);
+    p.restore();
+}
+
 // Whether the chord's fingering puts a finger on cell (s, f), as drawn over a scale.
 bool chordOnCell(const FretboardInput &in, int string, int fret) {
     if (!in.chord.valid) {
@@ -54,7 +70,7 @@ void drawFretNumber(QPainter &p, const HorizontalMirror &mirror, int fret) {
     // hinted glyph may reach a device pixel lower than its outline says,
     // and the board's last row would cut it: there the baseline sits a
     // device pixel higher, on the device's grid.
-    const qreal ratio = p.device() != nullptr ? p.device()->devicePixelRatio() : 1.0;
+    const qreal ratio = devicePixelsPerUnit(p);
     const qreal outline = kFretNumberBottom + 1 - ink.bottom();
     const qreal baseline = ratio > 1.0 ? std::floor(outline * ratio - 1.0) / ratio : std::round(outline);
     p.drawText(QPointF(std::round(left), baseline), number);
@@ -99,6 +115,11 @@ QRect fretCellRect(int string, int fret) {
     return QRect(left, top, 11, 10);
 }
 
+QRect labelledCellRect(int string, int fret) {
+    const QRect plain = fretCellRect(string, fret);
+    return QRect(plain.left() - 4, plain.top() - 2, plain.width() + 8, plain.height() + 4);
+}
+
 QRect mirroredFretCellRect(int string, int fret) {
     const QRect plain = fretCellRect(string, fret);
     const HorizontalMirror mirror(true, 0, kBoardWidth);
@@ -113,7 +134,7 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
     const int height = in.size.height();
     const HorizontalMirror mirror(in.mirrored, 0, width);
     const QColor background = in.scheme.background(in.colours.background);
-    const auto ink = [&](int colour) { return in.scheme.ink(colour, {background}); };
+    const auto readable = [&](int colour) { return in.scheme.ink(colour, {background}); };
 
     p.fillRect(0, 0, width, height, background);
     if (in.showBackgroundImage && !in.background.isNull()) {
@@ -134,7 +155,7 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
 
     if (in.showStringNames) {
         p.setFont(chordDiagramStyle().labelFont);
-        p.setPen(ink(in.colours.stringNames));
+        p.setPen(readable(in.colours.stringNames));
         p.setBackgroundMode(Qt::TransparentMode);
         for (int s = 0; s < 6; ++s) {
             const QString name = in.openNotes == kStandardOpenNotes
@@ -146,10 +167,10 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
     }
 
     if (in.fretMarkers) {
-        drawFretMarkers(p, mirror, ink(in.colours.fretboard));
+        drawFretMarkers(p, mirror, readable(in.colours.fretboard));
     }
 
-    QPen lines(ink(in.colours.fretboard), 0);
+    QPen lines(readable(in.colours.fretboard), 0);
     p.setPen(lines);
     for (int x = 38; x <= 518; x += 20) {
         mirror.line(p, x, 10, x, 86);
@@ -163,26 +184,35 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
         const QRect top = fretCellRect(5, in.capo);
         const QRect bottom = fretCellRect(0, in.capo);
         const int centre = top.left() + top.width() / 2;
-        p.setBrush(ink(in.colours.stringNames));
+        p.setBrush(readable(in.colours.stringNames));
         mirror.rectangle(p, centre - 3, top.top(), centre + 3, bottom.top() + bottom.height());
         // Its fret's number under the neck, in its colour: the board's frets
         // count from the nut.
         p.save();
         p.setFont(chordDiagramStyle().labelFont);
-        p.setPen(ink(in.colours.stringNames));
+        p.setPen(readable(in.colours.stringNames));
         p.setBackgroundMode(Qt::TransparentMode);
         drawFretNumber(p, mirror, in.capo);
         p.restore();
     }
 
-    const QColor normal = ink(in.colours.checkedNotes);
-    const QColor marked = ink(in.colours.markedNotes);
+    const QColor normal = readable(in.colours.checkedNotes);
+    const QColor marked = readable(in.colours.markedNotes);
+    // Labels inside the cells in the background's colour.
+    const QColor ink = background;
     const bool chordOverScale = isScaleMode(in.mode) && in.markChordOverScale;
+    const auto cell = [&](int s, int f, const QColor &fill) {
+        const QString &label = in.labels[static_cast<std::size_t>(fretNote(s, f, in.openNotes))];
+        if (label.isEmpty())
+            drawCell(p, mirror, s, f, fill);
+        else
+            drawLabelledCell(p, mirror, s, f, fill, ink, label);
+    };
     for (int s = 0; s < kFretboardStrings; ++s) {
         for (int f = 0; f < kFretboardFrets; ++f) {
             if (in.freeMode) {
                 if (in.checked[s][f] != 0) {
-                    drawCell(p, mirror, s, f, in.marked[s][f] != 0 ? marked : normal);
+                    cell(s, f, in.marked[s][f] != 0 ? marked : normal);
                 }
                 continue;
             }
@@ -190,16 +220,14 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
                 continue;
             }
             const bool root = in.markRootNote && in.roots[s][f] != 0;
-            drawCell(p, mirror, s, f, root ? marked : normal);
-            if (chordOverScale && chordOnCell(in, s, f)) {
-                drawCell(p, mirror, s, f, marked);
-            }
+            const bool chordTone = chordOverScale && chordOnCell(in, s, f);
+            cell(s, f, root || chordTone ? marked : normal);
         }
     }
     if (in.focusCell) {
         // A dotted ring two pixels outside the cell, in the string names' colour.
         const QRect r = fretCellRect(in.focusCell->string, in.focusCell->fret).adjusted(-2, -2, 2, 2);
-        p.setPen(QPen(ink(in.colours.stringNames), 0, Qt::DotLine));
+        p.setPen(QPen(readable(in.colours.stringNames), 0, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
         mirror.rectangle(p, r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
     }

@@ -57,6 +57,10 @@ struct FretboardInput {
     // count from it.
     OpenNotes openNotes = kStandardOpenNotes;
     int capo = 0;
+    // A lit cell whose note has a label is drawn as a wider box with the
+    // label in it, in the background colour; without labels the board is
+    // drawn exactly as before.
+    CellLabels labels{};
     // The program's own colours (the palette's), or the desktop's: its
     // base for the background, every ink readable on it.
     ColourScheme scheme{};
@@ -87,6 +91,8 @@ void applyFretboardSettings(FretboardInput &input, const FretboardSettings &sett
 
 // The box of cell (s, f) in board pixels, right and bottom exclusive.
 QRect fretCellRect(int string, int fret);
+// The wider box of a labelled cell, centred on the same point.
+QRect labelledCellRect(int string, int fret);
 // The same box on the mirrored board of the left-handed view.
 QRect mirroredFretCellRect(int string, int fret);
 

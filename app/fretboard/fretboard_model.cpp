@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fingering_source.h"
+#include "intervals.h"
 #include "notes.h"
 #include "fretboard/sorted_list.h"
 #include "res/ids.h"
@@ -204,6 +205,28 @@ FretFillInput currentFillInput(const AppState &state, const ScaleMask &scaleMask
     in.key = state.fretboard().scaleManagerKey();
     in.scaleMask = scaleMask;
     return in;
+}
+
+CellLabels degreeLabels(const FretFillInput &input, std::string_view chordFormula) {
+    CellLabels labels;
+    const bool scale = isScaleMode(input.mode);
+    const int from = scale ? input.key : input.root;
+    for (int pc = 0; pc < 12; ++pc) {
+        const int above = ((pc - from) % 12 + 12) % 12;
+        labels[static_cast<std::size_t>(pc)] =
+            QString::fromStdString(scale ? std::string(music::scaleDegreeLabel(above))
+                                         : music::chordDegreeLabel(chordFormula, above));
+    }
+    return labels;
+}
+
+CellLabels currentCellLabels(const AppState &state, const FretFillInput &input) {
+    if (!state.fretboard().showDegrees())
+        return {};
+    char formula[50] = {};
+    const QByteArray type = state.chord().typeName().toLatin1();
+    GetAlchemy(type.constData(), formula);
+    return degreeLabels(input, formula);
 }
 
 ChordPosition currentFingering(const AppState &state) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "core/command_dispatcher.h"
 #include "fretboard/fretboard_config_file.h"
@@ -110,6 +111,19 @@ class AppState;
 FretFillInput currentFillInput(const AppState &state, const ScaleMask &scaleMask);
 // The fingering of the current chord's current position.
 ChordPosition currentFingering(const AppState &state);
+
+// A label for each pitch class 0..11 (C = 0); an empty one draws the cell as
+// the plain box.
+using CellLabels = std::array<QString, 12>;
+
+// The degree of every note from the chord's root, as the chord's formula
+// (the catalogue's spelling, "1 , 3 , 5 , 7b") names its own tones ("b7",
+// "9", "#5") and the scale names the others; in the scale modes from the
+// scale manager's key, as scale degrees ("1", "b3", "5").
+CellLabels degreeLabels(const FretFillInput &input, std::string_view chordFormula);
+// The same for the program's state: the current chord's formula; no labels
+// at all while the degrees are off.
+CellLabels currentCellLabels(const AppState &state, const FretFillInput &input);
 
 // Clears the note and root layers and lights them for the input's mode.
 // The root layer is filled in every mode, whether root marks are shown or

@@ -121,12 +121,14 @@ enum ResourceId : int {
     ID_WINDOW_LAST = 32938,
     // Ours: fret numbers and inlay dots on the neck.
     ID_FRET_MARKERS = 32940,
-    // Ours: the zoom, taken at the next start; the last is the menu's note saying so.
+    // Ours: the zoom, applied at once; the menu's note says so; one step in and out.
     ID_VIEW_ZOOM_100 = 32941,
     ID_VIEW_ZOOM_125 = 32942,
     ID_VIEW_ZOOM_150 = 32943,
     ID_VIEW_ZOOM_200 = 32944,
-    ID_VIEW_ZOOM_NEXT_START = 32945,
+    ID_VIEW_ZOOM_AT_ONCE = 32945,
+    ID_VIEW_ZOOM_IN = 32946,
+    ID_VIEW_ZOOM_OUT = 32947,
     // Ours: transposing a sequence, the tuning and capo, and every voicing of the chord.
     ID_SEQ_TRANSPOSE = 32960,
     ID_TUNING_AND_CAPO = 32961,
@@ -140,6 +142,11 @@ enum ResourceId : int {
     ID_SEQ_LOOP = 32983,
     ID_SEQ_LOOP_SELECTION = 32984,
     ID_SEQ_PLAY_ALONG = 32985,
+    // Ours: each chord's function in the sequence's key under its thumbnail.
+    ID_VIEW_ROMAN_NUMERALS = 32990,
+    ID_VIEW_NASHVILLE_NUMBERS = 32991,
+    // Ours: the fretboard's cells labelled with their degrees.
+    ID_FRET_DEGREES = 32992,
     ID_FILE_PRINT_PREVIEW = 57609,
     ID_FILE_MRU_FILE1 = 57616,
     ID_FILE_MRU_FILE2 = 57617,
@@ -313,6 +320,8 @@ enum ResourceId : int {
     IDC_SEQTITLE_SUBTITLE = 1123,
     IDC_SEQTITLE_AUTHOR = 1124,
     IDC_SEQTITLE_COMMENTS = 1125,
+    // Ours: the sequence's key on the "Title" page.
+    IDC_SEQTITLE_KEY = 1190,
     // "Sequence player" page (template 1069).
     IDC_SEQPLAY_TEST = 1101,
     IDC_SEQPLAY_INSTRUMENT = 1102,

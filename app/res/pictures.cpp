@@ -1,8 +1,11 @@
 #include "pictures.h"
 
 #include "ids.h"
+#include "picture_icons.h"
 
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QSvgRenderer>
 #include <QtCore/qglobal.h>
 
 #include <mutex>
@@ -47,9 +50,17 @@ QString helpIndexPage() {
 
 QCursor chordDragCursor() {
     initQuorResources();
-    const QPixmap picture(cursorPicture(IDCUR_DRAG_CHORD));
+    const QString path = cursorPicture(IDCUR_DRAG_CHORD);
+    const QSize size = QSvgRenderer(path).defaultSize();
+    if (size.isEmpty())
+        return QCursor(Qt::DragCopyCursor);
+    // From the picture at the screen's resolution, so a dense screen shows
+    // it sharp rather than a small bitmap enlarged.
+    const qreal ratio = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap picture = pictureIcon(path).pixmap(size * ratio);
     if (picture.isNull())
         return QCursor(Qt::DragCopyCursor);
+    picture.setDevicePixelRatio(ratio);
     const QPoint hotSpot = cursorHotSpot(IDCUR_DRAG_CHORD);
     return QCursor(picture, hotSpot.x(), hotSpot.y());
 }

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
 
 #include "chordpanel/pattern_dialog.h"
 #include "core/command_table.h"
@@ -64,6 +65,17 @@ CQuorView::CQuorView(CQuorDoc &doc, AppState &state, SequenceViewHost *host, QWi
     // in the tuning in force.
     const auto repaint = [this] { viewport()->update(); };
     connect(&m_state.view(), &ViewFlagsStore::changed, this, repaint);
+    // The thumbnails follow the zoom at once: another layout, the same
+    // chords at the top.
+    m_zoomPercent = m_state.view().zoomPercent();
+    connect(&m_state.view(), &ViewFlagsStore::changed, this, [this] {
+        if (m_state.view().zoomPercent() == m_zoomPercent)
+            return;
+        m_zoomPercent = m_state.view().zoomPercent();
+        updateScrollSizes();
+        if (m_host != nullptr)
+            m_host->RecalcLayout();
+    });
     connect(&m_state.tuning(), &TuningStore::changed, this, repaint);
     updateScrollSizes();
     updateChordsFlag();
@@ -90,13 +102,42 @@ void CQuorView::OnInitialUpdate() {
     repaintAll();
 }
 
+qreal CQuorView::zoom() const {
+    return m_zoomPercent / 100.0;
+}
+
+int CQuorView::toLayout(int pixels) const {
+    return m_zoomPercent == 100 ? pixels : static_cast<int>(std::floor(pixels * 100.0 / m_zoomPercent));
+}
+
+QPoint CQuorView::toLayout(QPoint viewportPoint) const {
+    return {toLayout(viewportPoint.x()), toLayout(viewportPoint.y())};
+}
+
+QRect CQuorView::toViewport(const QRect &layoutRect) const {
+    if (m_zoomPercent == 100)
+        return layoutRect;
+    // Every pixel the rectangle touches.
+    const qreal z = zoom();
+    const int left = static_cast<int>(std::floor(layoutRect.left() * z));
+    const int top = static_cast<int>(std::floor(layoutRect.top() * z));
+    const int right = static_cast<int>(std::ceil((layoutRect.left() + layoutRect.width()) * z));
+    const int bottom = static_cast<int>(std::ceil((layoutRect.top() + layoutRect.height()) * z));
+    return QRect(left, top, right - left, bottom - top);
+}
+
+QPoint CQuorView::toViewport(QPoint layoutPoint) const {
+    return toViewport(QRect(layoutPoint, QSize(1, 1))).topLeft();
+}
+
 Bounds CQuorView::outerRect() const {
     const QPoint origin = viewport()->geometry().topLeft();
-    return Bounds{-origin.x(), -origin.y(), width() - origin.x(), height() - origin.y()};
+    return Bounds{toLayout(-origin.x()), toLayout(-origin.y()), toLayout(width() - origin.x()),
+                  toLayout(height() - origin.y())};
 }
 
 SequenceLayout CQuorView::layout() const {
-    return SequenceLayout::fromOuterWidth(width());
+    return SequenceLayout::fromOuterWidth(toLayout(width()));
 }
 
 QPoint CQuorView::scrollPosition() const {
@@ -126,7 +167,7 @@ void CQuorView::scrollToStart() {
 }
 
 void CQuorView::updateScrollSizes() {
-    const int page = viewport()->height();
+    const int page = toLayout(viewport()->height());
     QScrollBar *bar = verticalScrollBar();
     bar->setRange(0, std::max(0, scrollHeight() - page));
     bar->setPageStep(std::max(1, page));
@@ -182,14 +223,14 @@ QRect CQuorView::thumbnailExtent(int index) const {
 
 void CQuorView::DrawThumbnail(int index) {
     if (index >= 0 && index < chordCount(m_doc))
-        viewport()->repaint(thumbnailExtent(index));
+        viewport()->repaint(toViewport(thumbnailExtent(index)));
 }
 
 void CQuorView::repaintSelection(int unselected, int selected) {
     QRegion region;
     for (int index : {unselected, selected}) {
         if (index >= 0 && index < chordCount(m_doc))
-            region += thumbnailExtent(index);
+            region += toViewport(thumbnailExtent(index));
     }
     if (!region.isEmpty())
         viewport()->repaint(region);
@@ -204,13 +245,22 @@ void CQuorView::paintEvent(QPaintEvent *event) {
     input.doc = &m_doc;
     input.outer = outerRect();
     input.mirrored = m_state.view().leftHanded();
+    input.functions = chordFunctionOptions(m_state);
+    if (input.functions.style)
+        input.functions.key = sequenceKey(m_doc);
     for (const QRect &rect : event->region()) {
         painter.setClipRect(rect);
         painter.fillRect(rect, background);
         painter.save();
+        // The zoom in force through the painter's transform: the layout
+        // and the thumbnails stay in their own pixels.
+        if (m_zoomPercent != 100)
+            painter.scale(zoom(), zoom());
         painter.translate(-scroll);
-        input.exposedTop = rect.top() + scroll.y();
-        input.exposedBottom = rect.top() + rect.height() + scroll.y();
+        const int top = toLayout(rect.top());
+        const int bottom = -toLayout(-(rect.top() + rect.height())); // rounded up
+        input.exposedTop = top + scroll.y();
+        input.exposedBottom = bottom + scroll.y();
         paintSequenceView(painter, input);
         painter.restore();
     }
@@ -255,7 +305,7 @@ bool CQuorView::event(QEvent *event) {
     if ((type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) &&
         QWidget::mouseGrabber() == this) {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        const QPoint point = viewport()->mapFrom(this, mouse->position().toPoint());
+        const QPoint point = toLayout(viewport()->mapFrom(this, mouse->position().toPoint()));
         if (type == QEvent::MouseMove)
             dragMove(point, mouse->buttons());
         else if (mouse->button() == Qt::LeftButton)
@@ -266,7 +316,7 @@ bool CQuorView::event(QEvent *event) {
 }
 
 void CQuorView::mousePressEvent(QMouseEvent *event) {
-    const QPoint point = event->position().toPoint();
+    const QPoint point = toLayout(event->position().toPoint());
     if (event->button() == Qt::LeftButton)
         m_pressed = ThumbnailAt(point);
     const bool extend = (event->modifiers() & Qt::ShiftModifier) && event->button() == Qt::LeftButton;
@@ -280,16 +330,16 @@ void CQuorView::mousePressEvent(QMouseEvent *event) {
 }
 
 void CQuorView::mouseMoveEvent(QMouseEvent *event) {
-    dragMove(event->position().toPoint(), event->buttons());
+    dragMove(toLayout(event->position().toPoint()), event->buttons());
     QAbstractScrollArea::mouseMoveEvent(event);
 }
 
 void CQuorView::mouseReleaseEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton) {
         if (!dragInProgress() && m_pressed >= 0 && !(event->modifiers() & Qt::ShiftModifier))
-            SelectAt(event->position().toPoint()); // a click inside a range
+            SelectAt(toLayout(event->position().toPoint())); // a click inside a range
         m_pressed = -1;
-        leftButtonUp(event->position().toPoint());
+        leftButtonUp(toLayout(event->position().toPoint()));
     }
     QAbstractScrollArea::mouseReleaseEvent(event);
 }
@@ -313,7 +363,7 @@ void CQuorView::dragMove(QPoint point, Qt::MouseButtons buttons) {
             repaintSelection(change.unselected, change.selected);
     }
     if (dragInProgress() &&
-        autoScrollZone(outerRect(), point, style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)) !=
+        autoScrollZone(outerRect(), point, toLayout(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this))) !=
             AutoScrollZone::None &&
         !m_autoScroll.isActive())
         m_autoScroll.start();
@@ -369,10 +419,10 @@ void CQuorView::dropChordAt(QPoint point, std::unique_ptr<CChord> chord) {
         return;
     if (!outerRect().contains(point)) {
         // The chord goes to whichever sequence window the pointer is over.
-        const QPoint global = viewport()->mapToGlobal(point);
+        const QPoint global = viewport()->mapToGlobal(toViewport(point));
         CQuorView *other = viewAt(global);
         if (other != nullptr && other != this)
-            other->acceptDroppedChord(other->viewport()->mapFromGlobal(global), std::move(chord));
+            other->acceptDroppedChord(other->toLayout(other->viewport()->mapFromGlobal(global)), std::move(chord));
         afterEdit();
         return;
     }
@@ -405,11 +455,11 @@ void CQuorView::dropOwnChords(QPoint point) {
         }
         return;
     }
-    const QPoint global = viewport()->mapToGlobal(point);
+    const QPoint global = viewport()->mapToGlobal(toViewport(point));
     CQuorView *other = viewAt(global);
     if (other != nullptr && other != this) {
         other->makeActiveWindow();
-        const QPoint there = other->viewport()->mapFromGlobal(global);
+        const QPoint there = other->toLayout(other->viewport()->mapFromGlobal(global));
         m_undo.moveChordsTo(other->m_undo, origin,
                             dropIndexAtPoint(other->m_doc, there + other->scrollPosition(), other->layout()));
         return;
@@ -440,16 +490,16 @@ void CQuorView::autoScrollStep() {
     if (!dragInProgress())
         return;
     const Bounds outer = outerRect();
-    const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+    const QPoint pointer = toLayout(viewport()->mapFromGlobal(QCursor::pos()));
     const AutoScrollZone zone =
-        autoScrollZone(outer, pointer, style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
+        autoScrollZone(outer, pointer, toLayout(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)));
     QScrollBar *bar = verticalScrollBar();
     if (zone == AutoScrollZone::Top) {
         bar->setValue(bar->value() - kAutoScrollStep);
-        viewport()->repaint(Bounds{outer.left, outer.top, outer.right, outer.top + 7}.toRect());
+        viewport()->repaint(toViewport(Bounds{outer.left, outer.top, outer.right, outer.top + 7}.toRect()));
     } else if (zone == AutoScrollZone::Bottom) {
         bar->setValue(bar->value() + kAutoScrollStep);
-        viewport()->repaint(Bounds{outer.left, outer.bottom - 7, outer.right, outer.bottom}.toRect());
+        viewport()->repaint(toViewport(Bounds{outer.left, outer.bottom - 7, outer.right, outer.bottom}.toRect()));
     } else {
         return;
     }
@@ -628,7 +678,9 @@ bool CQuorView::printOn(QPrinter &printer, int fromPage, int toPage, QString *fa
 bool CQuorView::print() {
     QPrinter &printer = printerToUse();
     const int pages = static_cast<int>(
-        planPrintedPages(chordCount(m_doc), pageImageHeight(printer.width(), printer.height())).size());
+        planPrintedPages(chordCount(m_doc), pageImageHeight(printer.width(), printer.height()),
+                         printedReachBelow(printOptions()))
+            .size());
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, pages);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange);

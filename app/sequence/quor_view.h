@@ -69,6 +69,15 @@ public:
     // properties sheet closes.
     void OnInitialUpdate();
 
+    // Client coordinates are the layout's pixels: the viewport's divided by
+    // the zoom in force (the same at 100 %). The scroll position is in them too.
+    qreal zoom() const;
+    int toLayout(int viewportPixels) const;
+    QPoint toLayout(QPoint viewportPoint) const;
+    QPoint toViewport(QPoint layoutPoint) const;
+    // Every viewport pixel the layout rectangle touches.
+    QRect toViewport(const QRect &layoutRect) const;
+
     // The window's outer rectangle (frame and scroll bars included) in
     // client coordinates, and the layout of its width.
     Bounds outerRect() const;
@@ -217,5 +226,6 @@ private:
     SequenceSelection m_selectionBeforeDrag;
     SequenceUndo m_undo;
     QTimer m_autoScroll;
+    int m_zoomPercent = 100;
     std::unique_ptr<QPrinter> m_ownPrinter;
 };

@@ -24,6 +24,8 @@
 #include <functional>
 #include <limits>
 
+#include "keys.h"
+#include "notes.h"
 #include "res/ids.h"
 #include "sequence/seqset_preview.h"
 #include "sequence/sequence_events.h"
@@ -127,6 +129,12 @@ SeqSetTitle::SeqSetTitle(SequenceTexts &texts, QWidget *parent) : SequencePage(p
     for (QLineEdit *edit : {m_title, m_subtitle, m_author})
         edit->setMaxLength(std::numeric_limits<int>::max());
 
+    m_key = withId(new QComboBox, IDC_SEQTITLE_KEY);
+    m_key->addItem(QString(), -1);
+    for (int minor = 0; minor < 2; ++minor)
+        for (int tonic = 0; tonic < music::kPitchClasses; ++tonic)
+            m_key->addItem(QString::fromStdString(music::keyName({tonic, minor != 0})), tonic + 12 * minor);
+
     m_notice = new QLabel;
     m_notice->setObjectName(QStringLiteral("CodePageNotice"));
     m_notice->hide();
@@ -138,6 +146,7 @@ SeqSetTitle::SeqSetTitle(SequenceTexts &texts, QWidget *parent) : SequencePage(p
     layout->addRow(QStringLiteral("Title :"), m_title);
     layout->addRow(QStringLiteral("Subtitle :"), m_subtitle);
     layout->addRow(QStringLiteral("Author :"), m_author);
+    layout->addRow(QStringLiteral("Key :"), m_key);
     layout->addRow(new QLabel(QStringLiteral("Internal comments :")));
     layout->addRow(m_comments);
     layout->addRow(m_notice);
@@ -148,6 +157,13 @@ void SeqSetTitle::initialise() {
     m_subtitle->setText(m_texts.subtitle);
     m_author->setText(m_texts.author);
     m_comments->setPlainText(m_texts.comments);
+    m_key->setItemText(0, m_texts.estimatedKey
+                              ? QStringLiteral("Estimated: ") +
+                                    QString::fromStdString(music::keyName(
+                                        {m_texts.estimatedKey->tonic, m_texts.estimatedKey->minor}))
+                              : QStringLiteral("Estimated from the chords"));
+    const int set = m_texts.key ? m_key->findData(m_texts.key->tonic + 12 * (m_texts.key->minor ? 1 : 0)) : 0;
+    m_key->setCurrentIndex(std::max(0, set));
 }
 
 void SeqSetTitle::ok() {
@@ -155,6 +171,8 @@ void SeqSetTitle::ok() {
     m_texts.subtitle = m_subtitle->text();
     m_texts.author = m_author->text();
     m_texts.comments = m_comments->toPlainText();
+    const int key = m_key->currentData().toInt();
+    m_texts.key = key < 0 ? std::nullopt : std::optional<SequenceKey>(SequenceKey{key % 12, key >= 12});
 }
 
 // "Sequence player"

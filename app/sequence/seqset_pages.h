@@ -8,7 +8,9 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
+#include "data/sequence_extension.h"
 #include "data/sequence_settings.h"
 
 class CMidiOut;
@@ -23,12 +25,16 @@ class QPushButton;
 class QRadioButton;
 class SequenceTestMelody;
 
-// The four texts the "Title" page edits.
+// The four texts and the key the "Title" page edits.
 struct SequenceTexts {
     QString title;
     QString subtitle;
     QString author;
     QString comments;
+    // The key the user set; none leaves it to the estimate.
+    std::optional<SequenceKey> key;
+    // The key estimated from the chords, which the page names; not edited.
+    std::optional<SequenceKey> estimatedKey;
     friend bool operator==(const SequenceTexts &, const SequenceTexts &) = default;
 };
 
@@ -55,6 +61,9 @@ private:
     QLineEdit *m_subtitle;
     QLineEdit *m_author;
     QPlainTextEdit *m_comments;
+    // "Estimated: Bb major", then the 24 keys; item data -1 for the
+    // estimate, else tonic + 12 for a minor key.
+    QComboBox *m_key;
     // Says which typed character a file cannot keep.
     QLabel *m_notice;
 };

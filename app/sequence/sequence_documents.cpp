@@ -48,9 +48,10 @@ QPoint cascadePosition(int index, QSize window, QSize area) {
     return QPoint(place * kCascadeStep, place * kCascadeStep);
 }
 
-QSize sequenceWindowSize(QSize area) {
-    const QSize wanted(std::min(640, std::max(320, area.width() * 3 / 4)),
-                       std::min(560, std::max(300, area.height() * 3 / 4)));
+QSize sequenceWindowSize(QSize area, int zoomPercent) {
+    const auto zoomed = [zoomPercent](int pixels) { return pixels * zoomPercent / 100; };
+    const QSize wanted(std::min(zoomed(640), std::max(zoomed(320), area.width() * 3 / 4)),
+                       std::min(zoomed(560), std::max(zoomed(300), area.height() * 3 / 4)));
     return area.isEmpty() ? wanted : wanted.boundedTo(area);
 }
 
@@ -99,7 +100,7 @@ void SequenceDocuments::cascade() {
             continue;
         if (window->isMaximized())
             window->showNormal();
-        window->resize(sequenceWindowSize(area));
+        window->resize(sequenceWindowSize(area, m_state.view().zoomPercent()));
         window->move(cascadePosition(index++, window->size(), area));
         window->raise();
     }
@@ -272,7 +273,7 @@ CChildFrame *SequenceDocuments::addFrame(std::unique_ptr<CQuorDoc> doc) {
     // Before the main window shows, the area has no size of its own yet;
     // the windows are fitted into it when it gets one (eventFilter).
     const QSize room = m_area.isVisible() ? m_area.viewport()->size() : QSize(860, 700);
-    frame->resize(sequenceWindowSize(room));
+    frame->resize(sequenceWindowSize(room, m_state.view().zoomPercent()));
     frame->show();
     frame->move(cascadePosition(m_frameCount - 1, frame->size(), room));
     frame->view()->OnInitialUpdate();

@@ -30,9 +30,10 @@ class SongSheetWindow;
 inline constexpr int kCascadeStep = 24;
 QPoint cascadePosition(int index, QSize window, QSize area);
 // The size of a new sequence window in an area of that size: three
-// quarters of it, at least 320 x 300 and at most 640 x 560, but never
-// larger than the area itself.
-QSize sequenceWindowSize(QSize area);
+// quarters of it, at least 320 x 300 and at most 640 x 560 (those two
+// grown by the zoom, so a zoomed window shows as many thumbnails), but
+// never larger than the area itself.
+QSize sequenceWindowSize(QSize area, int zoomPercent = 100);
 
 // Asks for a sequence to open; empty when the user cancels.
 using OpenNameAsker = std::function<QString(QWidget *parent)>;

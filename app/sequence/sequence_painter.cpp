@@ -63,6 +63,7 @@ void paintSequenceView(QPainter &painter, const SequenceViewInput &in) {
         thumbnail.settings = &s;
         thumbnail.mirrored = in.mirrored;
         thumbnail.scheme = in.scheme;
+        const std::vector<QString> functions = chordFunctionTexts(doc, in.functions, first, last);
         for (int i = first; i < last; ++i) {
             thumbnail.index = i;
             thumbnail.box = layout.chordBox(i);
@@ -73,6 +74,7 @@ void paintSequenceView(QPainter &painter, const SequenceViewInput &in) {
                 continue;
             thumbnail.chord = doc.chords[static_cast<std::size_t>(i)].get();
             thumbnail.selected = selection.contains(i);
+            thumbnail.function = functions[static_cast<std::size_t>(i - first)];
             paintThumbnailLeavingState(painter, thumbnail);
         }
     }

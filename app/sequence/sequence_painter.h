@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "sequence/sequence_key.h"
 #include "sequence/sequence_layout.h"
 #include "widgets/palette.h"
 
@@ -31,6 +32,8 @@ struct SequenceViewInput {
     const SequenceSettings *settings = nullptr;
     // The selection is the screen's: paper shows none.
     bool showSelection = true;
+    // Each chord's function under its thumbnail, when a style is given.
+    ChordFunctionOptions functions;
     // The sequence's own colours, or the desktop's (the screen's only).
     ColourScheme scheme{};
 };

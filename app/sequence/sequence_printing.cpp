@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "data/quor_doc.h"
+#include "sequence/thumbnail.h"
 #include "sequence/sequence_layout.h"
 #include "sequence/sequence_painter.h"
 #include "settings/app_state.h"
@@ -23,8 +24,8 @@ namespace {
 
 // Rows whose boxes end at or above pageHeight when the first of them has
 // its box top at top.
-int rowsFitting(int top, int pageHeight) {
-    return std::max(1, (pageHeight - top - kThumbnailHeight) / kThumbnailPitch + 1);
+int rowsFitting(int top, int pageHeight, int reachBelow) {
+    return std::max(1, (pageHeight - top - kThumbnailHeight - reachBelow) / kThumbnailPitch + 1);
 }
 
 } // namespace
@@ -35,14 +36,18 @@ int pageImageHeight(int printableWidth, int printableHeight) {
     return static_cast<int>(static_cast<double>(kPageImageWidth) * printableHeight / printableWidth);
 }
 
-std::vector<PrintedPage> planPrintedPages(int chordCount, int pageHeight) {
+int printedReachBelow(const PrintOptions &options) {
+    return options.functions.style ? kFunctionLineReach : 0;
+}
+
+std::vector<PrintedPage> planPrintedPages(int chordCount, int pageHeight, int reachBelow) {
     const SequenceLayout layout = SequenceLayout::fromOuterWidth(kPageImageWidth);
     const int rows = layout.rowCount(chordCount);
     std::vector<PrintedPage> pages;
-    PrintedPage first{0, std::min(rows, rowsFitting(kFirstRowTop, pageHeight)), true, 0};
+    PrintedPage first{0, std::min(rows, rowsFitting(kFirstRowTop, pageHeight, reachBelow)), true, 0};
     pages.push_back(first);
     int next = first.rowCount;
-    const int perPage = rowsFitting(kContinuedRowTop, pageHeight);
+    const int perPage = rowsFitting(kContinuedRowTop, pageHeight, reachBelow);
     while (next < rows) {
         const int count = std::min(perPage, rows - next);
         pages.push_back(
@@ -86,6 +91,7 @@ void paintPrintedPage(QPainter &painter, const CQuorDoc &doc, const PrintedPage 
     input.rowLimit = page.rowCount;
     input.settings = &settings;
     input.showSelection = false;
+    input.functions = options.functions;
     paintSequenceView(painter, input);
     painter.restore();
 }
@@ -106,7 +112,7 @@ int printSequence(QPagedPaintDevice &device, const CQuorDoc &doc, int fromPage, 
     const int pageHeight = pageImageHeight(width, height);
     if (pageHeight <= 0)
         return -1;
-    const std::vector<PrintedPage> pages = planPrintedPages(static_cast<int>(doc.chords.size()), pageHeight);
+    const std::vector<PrintedPage> pages = planPrintedPages(static_cast<int>(doc.chords.size()), pageHeight, printedReachBelow(options));
     const int last =
         toPage <= 0 ? static_cast<int>(pages.size()) : std::min<int>(toPage, static_cast<int>(pages.size()));
     const int first = std::max(1, fromPage);
@@ -181,7 +187,7 @@ Picture sequencePicture(const CQuorDoc &doc, bool screenColours) {
     // One page that holds every row, and the gap below the last one.
     const int height = kFirstRowTop + rows * kThumbnailPitch;
     const PrintedPage page{0, rows, true, 0};
-    const PrintOptions options{!screenColours};
+    const PrintOptions options{!screenColours, {}};
     return Picture{QSize(kPageImageWidth, height),
                    [&doc, page, height, options](QPainter &painter) { paintPrintedPage(painter, doc, page, height, options); },
                    doc.title};

@@ -13,6 +13,7 @@
 
 #include "core/file_io.h"
 #include "data/sequence_settings.h"
+#include "sequence/sequence_key.h"
 
 class CQuorDoc;
 class QPagedPaintDevice;
@@ -27,6 +28,14 @@ inline constexpr int kContinuedRowTop = 40;
 // pixels: 640 x height / width, truncated.
 int pageImageHeight(int printableWidth, int printableHeight);
 
+struct PrintOptions {
+    // A white page with black lines and texts; the thumbnails' grid and the
+    // selection keep their colours.
+    bool whitePaper = false;
+    // Each chord's function under its thumbnail, as the view shows it.
+    ChordFunctionOptions functions;
+};
+
 struct PrintedPage {
     int firstRow = 0;
     int rowCount = 0;
@@ -38,14 +47,12 @@ struct PrintedPage {
 
 // The pages a sequence of chordCount chords needs on page images
 // pageHeight pixels high: always at least one, each with at least one row
-// when rows remain.
-std::vector<PrintedPage> planPrintedPages(int chordCount, int pageHeight);
+// when rows remain. reachBelow: what a row draws under its boxes (the
+// chords' functions), which must fit on the page too.
+std::vector<PrintedPage> planPrintedPages(int chordCount, int pageHeight, int reachBelow = 0);
+// What the options draw under each row of boxes.
+int printedReachBelow(const PrintOptions &options);
 
-struct PrintOptions {
-    // A white page with black lines and texts; the thumbnails' grid and the
-    // selection keep their colours.
-    bool whitePaper = false;
-};
 
 // The settings a page is drawn with: the document's own, or on white paper
 // the background white and the separators and every text black.

@@ -8,6 +8,7 @@
 #include "data/archive.h"
 #include "data/quor_doc.h"
 #include "res/ids.h"
+#include "sequence/sequence_key.h"
 #include "settings/app_state.h"
 #include "settings/sequence_defaults_store.h"
 #include "widgets/dialog_buttons.h"
@@ -74,17 +75,30 @@ void CSequenceSheet::accept() {
 }
 
 void loadSequenceWorkingCopy(const CQuorDoc &doc, SequenceSettings &working, SequenceTexts &texts) {
-    texts = {doc.title, doc.subtitle, doc.author, doc.comments};
+    const std::optional<music::Key> estimate = estimatedKey(doc);
+    texts = {doc.title,
+             doc.subtitle,
+             doc.author,
+             doc.comments,
+             doc.extension.key,
+             estimate ? std::optional<SequenceKey>(SequenceKey{estimate->tonic, estimate->minor})
+                      : std::nullopt};
     working = doc.settings;
 }
 
 bool storeSequenceWorkingCopy(CQuorDoc &doc, const SequenceSettings &working, const SequenceTexts &typed) {
     // The document holds its texts as the file will keep them, so the view
     // shows what a save writes and an unchanged text stays unchanged.
-    const SequenceTexts texts{asStoredInWindows1252(typed.title), asStoredInWindows1252(typed.subtitle),
-                              asStoredInWindows1252(typed.author), asStoredInWindows1252(typed.comments)};
-    const SequenceTexts before{doc.title, doc.subtitle, doc.author, doc.comments};
-    const bool changed = !(before == texts) || !sameSequenceSettings(doc.settings, working);
+    const SequenceTexts texts{asStoredInWindows1252(typed.title),
+                              asStoredInWindows1252(typed.subtitle),
+                              asStoredInWindows1252(typed.author),
+                              asStoredInWindows1252(typed.comments),
+                              std::nullopt,
+                              std::nullopt};
+    const SequenceTexts before{doc.title, doc.subtitle, doc.author, doc.comments, std::nullopt, std::nullopt};
+    // A key that is not a key leaves the document's as it is.
+    const bool keyChanged = setSequenceKey(doc, typed.key);
+    const bool changed = !(before == texts) || !sameSequenceSettings(doc.settings, working) || keyChanged;
     doc.title = texts.title;
     doc.subtitle = texts.subtitle;
     doc.author = texts.author;

@@ -331,4 +331,12 @@ void paintThumbnailLeavingState(QPainter &painter, const ThumbnailInput &in) {
         text.top = T - 12;
         drawLine(painter, text, QString::number(in.index + 1), Align::Left);
     }
+    if (!in.function.isEmpty()) {
+        // In the row gap, clear of the underline and of the next row's numbers.
+        painter.setPen(scheme.ink(s.chordNamesColour, {background}));
+        painter.setFont(fonts.small);
+        Bounds below{L, B + 2, R, B + kFunctionLineReach};
+        drawLine(painter, below, in.function, Align::Centre);
+        painter.setFont(*font);
+    }
 }

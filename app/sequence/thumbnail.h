@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
 
 #include "sequence/sequence_layout.h"
 #include "widgets/palette.h"
@@ -22,6 +23,9 @@ struct SequenceFonts {
 // Needs a QGuiApplication; made on the first call.
 const SequenceFonts &sequenceFonts();
 
+// How far below its box a chord's function line reaches.
+inline constexpr int kFunctionLineReach = 16;
+
 struct ThumbnailInput {
     // The chord's index; its number is index + 1.
     int index = 0;
@@ -34,6 +38,9 @@ struct ThumbnailInput {
     // inside the box, the low E string on the right. The names, the position
     // line and the number stay where they are.
     bool mirrored = false;
+    // The chord's function in the sequence's key, drawn centred under the
+    // box in the small font; empty for none.
+    QString function;
     // The sequence's own colours, or the desktop's.
     ColourScheme scheme{};
 };

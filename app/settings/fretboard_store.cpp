@@ -24,3 +24,4 @@ void FretboardStore::setMouseTracing(bool on) { assign(m_mouseTracing, std::int3
 void FretboardStore::setHoldKey(bool on) { assign(m_holdKey, std::int32_t{on ? 1 : 0}); }
 void FretboardStore::setScaleManagerKey(std::int32_t key) { assign(m_scaleManagerKey, ((key % 12) + 12) % 12); }
 void FretboardStore::setCurrentScaleName(const QString &name) { assign(m_currentScaleName, name); }
+void FretboardStore::setShowDegrees(bool on) { assign(m_showDegrees, on); }

@@ -25,6 +25,9 @@ public:
     // The scale manager's key, a pitch class 0..11.
     std::int32_t scaleManagerKey() const { return m_scaleManagerKey; }
     const QString &currentScaleName() const { return m_currentScaleName; }
+    // Each lit cell labelled with its degree from the chord's root (the
+    // scale's tonic in the scale modes) in place of the plain box.
+    bool showDegrees() const { return m_showDegrees; }
 
     // Colours and the instrument are brought into range (FretboardSettings::inRange).
     void setSettings(const FretboardSettings &settings);
@@ -37,6 +40,7 @@ public:
     // Taken modulo 12.
     void setScaleManagerKey(std::int32_t key);
     void setCurrentScaleName(const QString &name);
+    void setShowDegrees(bool on);
 
 signals:
     void changed();
@@ -50,4 +54,5 @@ private:
     std::int32_t m_holdKey = 0;
     std::int32_t m_scaleManagerKey = 0;
     QString m_currentScaleName = QStringLiteral("Ionic (Major)");
+    bool m_showDegrees = false;
 };

@@ -110,6 +110,14 @@ void Profile::setFretMarkers(bool on) {
     m_settings.setValue(ProfileKeys::kFretMarkers, on ? 1 : 0);
 }
 
+bool Profile::fretDegrees() const {
+    return m_settings.value(ProfileKeys::kFretDegrees, ProfileKeys::kFretDegreesDefault).toInt() == 1;
+}
+
+void Profile::setFretDegrees(bool on) {
+    m_settings.setValue(ProfileKeys::kFretDegrees, on ? 1 : 0);
+}
+
 int Profile::zoomPercent() const {
     return validZoomPercent(m_settings.value(ProfileKeys::kZoom, ProfileKeys::kZoomDefault).toInt());
 }
@@ -151,7 +159,22 @@ void Profile::setPrintOnWhite(bool on) {
     m_settings.setValue(ProfileKeys::kPrintOnWhite, on ? 1 : 0);
 }
 
+int Profile::chordFunctions() const {
+    const int labels = m_settings.value(ProfileKeys::kChordFunctions, ProfileKeys::kChordFunctionsDefault).toInt();
+    return labels >= 0 && labels <= 2 ? labels : ProfileKeys::kChordFunctionsDefault;
+}
+
+void Profile::setChordFunctions(int labels) {
+    m_settings.setValue(ProfileKeys::kChordFunctions, labels);
+}
+
 int validZoomPercent(int percent) {
     return std::find(kZoomPercents.begin(), kZoomPercents.end(), percent) != kZoomPercents.end() ? percent
                                                                                                 : 100;
+}
+
+int steppedZoomPercent(int percent, int steps) {
+    const auto at = std::find(kZoomPercents.begin(), kZoomPercents.end(), validZoomPercent(percent));
+    const long index = std::clamp<long>((at - kZoomPercents.begin()) + steps, 0, kZoomPercents.size() - 1);
+    return kZoomPercents[static_cast<size_t>(index)];
 }

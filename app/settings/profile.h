@@ -32,9 +32,15 @@ inline constexpr int kPrintOnWhiteDefault = 0;
 // 1 = the diagrams, the fretboard and the sequences in the desktop's colours.
 inline constexpr char kDesktopColours[] = "Settings/DesktopColours";
 inline constexpr int kDesktopColoursDefault = 0;
+// Under each thumbnail: 0 nothing, 1 Roman numerals, 2 Nashville numbers.
+inline constexpr char kChordFunctions[] = "Settings/ChordFunctions";
+inline constexpr int kChordFunctionsDefault = 0;
 // 1 = fret numbers and inlay dots drawn on the neck.
 inline constexpr char kFretMarkers[] = "Settings/FretMarkers";
 inline constexpr int kFretMarkersDefault = 1;
+// 1 = the fretboard's lit cells labelled with their degrees.
+inline constexpr char kFretDegrees[] = "Settings/FretDegrees";
+inline constexpr int kFretDegreesDefault = 0;
 // The zoom in percent, one of 100, 125, 150, 200; taken at start-up.
 inline constexpr char kZoom[] = "Settings/Zoom";
 inline constexpr int kZoomDefault = 100;
@@ -49,6 +55,9 @@ inline constexpr int kCapoDefault = 0;
 inline constexpr std::array<int, 4> kZoomPercents = {100, 125, 150, 200};
 // percent when it is one of kZoomPercents, else 100.
 int validZoomPercent(int percent);
+// The zoom steps away from percent (a valid zoom) among kZoomPercents,
+// held at the smallest and the largest.
+int steppedZoomPercent(int percent, int steps);
 
 class Profile {
 public:
@@ -92,10 +101,18 @@ public:
     // The desktop's colours: on or off.
     bool desktopColours() const;
     void setDesktopColours(bool on);
+    // What the thumbnails show under them: 0, 1 or 2 as kChordFunctions
+    // says; another stored value reads as 0.
+    int chordFunctions() const;
+    void setChordFunctions(int labels);
 
     // The fret markers on the neck: on or off.
     bool fretMarkers() const;
     void setFretMarkers(bool on);
+
+    // The fretboard's degree labels: on or off.
+    bool fretDegrees() const;
+    void setFretDegrees(bool on);
 
     // The zoom in percent; a value that is not one of the four reads as 100.
     int zoomPercent() const;

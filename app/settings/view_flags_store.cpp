@@ -1,5 +1,7 @@
 #include "settings/view_flags_store.h"
 
+#include "settings/profile.h"
+
 namespace {
 
 template <typename T> bool change(T &field, T value) {
@@ -22,7 +24,7 @@ void ViewFlagsStore::setFretMarkers(bool on) {
 }
 
 void ViewFlagsStore::setZoomPercent(int percent) {
-    if ((percent == 100 || percent == 125 || percent == 150 || percent == 200) && change(m_zoomPercent, percent))
+    if (validZoomPercent(percent) == percent && change(m_zoomPercent, percent))
         emit changed();
 }
 
@@ -33,5 +35,10 @@ void ViewFlagsStore::setWhitePaper(bool on) {
 
 void ViewFlagsStore::setDesktopColours(bool on) {
     if (change(m_desktopColours, on))
+        emit changed();
+}
+
+void ViewFlagsStore::setChordFunctions(ChordFunctionLabels labels) {
+    if (change(m_chordFunctions, labels))
         emit changed();
 }

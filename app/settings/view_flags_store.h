@@ -1,9 +1,14 @@
 // How everything is drawn: the left-handed mirror, the fret markers, the
-// zoom in force, printing on white paper and the desktop's colours. The profile keeps them; this
+// zoom in force, printing on white paper, the chords' functions and the
+// desktop's colours. The profile keeps them; this
 // store is what the views read and follow.
 #pragma once
 
 #include <QObject>
+
+// What a sequence shows under each thumbnail: nothing, the chord's Roman
+// numeral in the sequence's key, or its Nashville number.
+enum class ChordFunctionLabels { None, RomanNumerals, NashvilleNumbers };
 
 class ViewFlagsStore : public QObject {
     Q_OBJECT
@@ -14,13 +19,14 @@ public:
     bool leftHanded() const { return m_leftHanded; }
     // Fret numbers and inlay dots on the neck.
     bool fretMarkers() const { return m_fretMarkers; }
-    // The zoom the windows were laid out with, in percent.
+    // The zoom in force, in percent: the panels and the sequences follow it at once.
     int zoomPercent() const { return m_zoomPercent; }
     // Sequences print and export as black lines and texts on white paper.
     bool whitePaper() const { return m_whitePaper; }
     // The diagrams, the fretboard and the sequences in the desktop's
     // palette, light or dark, instead of the program's own black look.
     bool desktopColours() const { return m_desktopColours; }
+    ChordFunctionLabels chordFunctions() const { return m_chordFunctions; }
 
     void setLeftHanded(bool on);
     void setFretMarkers(bool on);
@@ -28,6 +34,7 @@ public:
     void setZoomPercent(int percent);
     void setWhitePaper(bool on);
     void setDesktopColours(bool on);
+    void setChordFunctions(ChordFunctionLabels labels);
 
 signals:
     void changed();
@@ -38,4 +45,5 @@ private:
     int m_zoomPercent = 100;
     bool m_whitePaper = false;
     bool m_desktopColours = false;
+    ChordFunctionLabels m_chordFunctions = ChordFunctionLabels::None;
 };

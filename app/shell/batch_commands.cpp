@@ -173,10 +173,14 @@ int runBatchCommand(const CommandLine &commandLine) {
     case CommandLine::Action::Version:
         std::printf("Quor %s\n", QUOR_VERSION);
         return 0;
-    case CommandLine::Action::ExportPdf:
-        // Pages as the program prints them: white paper when the profile says so.
-        return report(exportSequencePdfFile(commandLine.files.value(0), commandLine.output,
-                                            PrintOptions{Profile().printOnWhite()}));
+    case CommandLine::Action::ExportPdf: {
+        // Pages as the program prints them: white paper and the chords'
+        // functions when the profile says so.
+        const Profile profile;
+        const PrintOptions options{profile.printOnWhite(),
+                                   {numeralStyleOf(profile.chordFunctions()), profileTuning().openNotes(), std::nullopt}};
+        return report(exportSequencePdfFile(commandLine.files.value(0), commandLine.output, options));
+    }
     case CommandLine::Action::ExportMidi:
         return report(exportSequenceFile(SequenceExportKind::Midi, commandLine.files.value(0), commandLine.output,
                                          {}, profileTuning().openNotes()));

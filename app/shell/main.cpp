@@ -9,7 +9,6 @@
 #include "core/file_io.h"
 #include "shell/batch_commands.h"
 #include "shell/quor_app.h"
-#include "shell/zoom.h"
 #include "sound/midi_out.h"
 #include "sound/timer_service.h"
 #include "widgets/message_dialog.h"
@@ -37,7 +36,6 @@ int main(int argc, char **argv) {
         return runBatchCommand(commandLine);
     }
 
-    applyProfileZoom();
     QApplication app(argc, argv);
     installMessageDialogs();
     CMidiOut midiOut;

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QUrl>
 #include <QDockWidget>
+#include <QScreen>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -295,6 +296,10 @@ void CMainFrame::createDocks() {
         dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                           QDockWidget::DockWidgetFloatable);
         connect(dock, &QDockWidget::visibilityChanged, this, [this] { RecalcLayout(); });
+        // Where the dock goes decides whether its panel may grow.
+        connect(dock, &QDockWidget::topLevelChanged, this, [this] { followPanelPlaces(); });
+        connect(dock, &QDockWidget::dockLocationChanged, this, [this] { followPanelPlaces(); });
+        connect(dock, &QDockWidget::visibilityChanged, this, [this] { followPanelPlaces(); });
         return dock;
     };
     m_fretDock = makeDock(fretboardPanelTitle(), "FretboardPanel");
@@ -311,6 +316,13 @@ void CMainFrame::createPanels() {
     m_fretBar = new CFretBar(m_state, m_commands, m_midiOut, m_timers, this);
     setFretboardPanel(m_fretBar);
     m_commands.setHandler(ID_REFRESH_CHORD_PANEL, [this] { m_chordBar->model().applyCurrentChord(); });
+
+    // A new zoom gives the docks the panels' new size at once.
+    m_dockZoom = m_state.view().zoomPercent();
+    connect(&m_state.view(), &ViewFlagsStore::changed, this, [this] {
+        if (m_state.view().zoomPercent() != m_dockZoom)
+            fitDocksToZoom();
+    });
 
     m_commands.setRule(ID_SHUT_UP, [this] { return m_chordBar->model().shutUpState(fretboardVisible()); });
     m_commands.setHandler(ID_SHUT_UP, [this] { m_player->shutUp(); });
@@ -433,7 +445,7 @@ void CMainFrame::showStatus(const QString &text) {
 }
 
 PrintOptions CMainFrame::printOptions() const {
-    return PrintOptions{m_state.view().whitePaper()};
+    return PrintOptions{m_state.view().whitePaper(), chordFunctionOptions(m_state)};
 }
 
 QPrinter *CMainFrame::printer() {
@@ -465,6 +477,71 @@ void CMainFrame::followRootInScaleManager(ScaleKeyFollow follow) {
         m_fretBar->chordChanged();
 }
 
+void CMainFrame::followPanelPlaces() {
+    if (m_fretBar == nullptr || m_chordBar == nullptr)
+        return;
+    // Two panels side by side in one dock area keep the size of the zoom:
+    // the area would share its spare room between them and draw both larger
+    // than asked. Alone in an area, or floating, a panel grows with its dock.
+    const auto docked = [this](QDockWidget *dock) { return !dock->isFloating() && !dock->isHidden(); };
+    const bool shareArea =
+        docked(m_fretDock) && docked(m_chordDock) && dockWidgetArea(m_fretDock) == dockWidgetArea(m_chordDock);
+    if (!shareArea) {
+        m_fretBar->setFixedScale(std::nullopt);
+        m_chordBar->setFixedScale(std::nullopt);
+        return;
+    }
+    // At the zoom in force, as far as the screen has room for the window:
+    // never below scale 1.
+    const QSize fret = m_fretBar->minimumSizeHint();
+    const QSize chord = m_chordBar->minimumSizeHint();
+    const bool sideBySide = dockWidgetArea(m_fretDock) == Qt::TopDockWidgetArea ||
+                            dockWidgetArea(m_fretDock) == Qt::BottomDockWidgetArea;
+    const QSize row = sideBySide ? QSize(fret.width() + chord.width(), std::max(fret.height(), chord.height()))
+                                 : QSize(std::max(fret.width(), chord.width()), fret.height() + chord.height());
+    qreal scale = m_state.view().zoomPercent() / 100.0;
+    if (const QScreen *shown = screen()) {
+        // What the window needs besides the panels, at their present size.
+        const QSize f = m_fretBar->minimumSize();
+        const QSize c = m_chordBar->minimumSize();
+        const QSize present = sideBySide ? QSize(f.width() + c.width(), std::max(f.height(), c.height()))
+                                         : QSize(std::max(f.width(), c.width()), f.height() + c.height());
+        const QSize frame = frameGeometry().size() - size();
+        const QSize others = minimumSizeHint().expandedTo(QSize(0, 0)) - present;
+        const QSize room = shown->availableGeometry().size() - frame - others;
+        scale = std::min({scale, static_cast<qreal>(room.width()) / row.width(),
+                          static_cast<qreal>(room.height()) / row.height()});
+    }
+    m_fretBar->setFixedScale(std::max<qreal>(1.0, scale));
+    m_chordBar->setFixedScale(std::max<qreal>(1.0, scale));
+}
+
+void CMainFrame::fitDocksToZoom() {
+    m_dockZoom = m_state.view().zoomPercent();
+    followPanelPlaces();
+    // The docks' own hints: the panels' at the zoom and the title bars.
+    const QSize fret = m_fretDock->sizeHint();
+    const QSize chord = m_chordDock->sizeHint();
+    // Side by side in the top area after ArrangeBars; a dock moved
+    // elsewhere gets what the layout can give it.
+    QList<QDockWidget *> docked;
+    QList<int> widths;
+    QList<int> heights;
+    for (const auto &[dock, hint] : {std::pair{m_fretDock, fret}, std::pair{m_chordDock, chord}}) {
+        if (dock->isFloating()) {
+            dock->resize(hint);
+        } else if (!dock->isHidden() && dockWidgetArea(dock) != Qt::NoDockWidgetArea) {
+            docked << dock;
+            widths << hint.width();
+            heights << hint.height();
+        }
+    }
+    if (!docked.isEmpty()) {
+        resizeDocks(docked, widths, Qt::Horizontal);
+        resizeDocks(docked, heights, Qt::Vertical);
+    }
+}
+
 void CMainFrame::setChordPanel(QWidget *panel) { m_chordDock->setWidget(panel); }
 void CMainFrame::setFretboardPanel(QWidget *panel) { m_fretDock->setWidget(panel); }
 
@@ -492,6 +569,9 @@ void CMainFrame::ArrangeBars() {
     place(m_seqPlayer, Qt::RightToolBarArea);
     place(m_seqEdit, Qt::BottomToolBarArea);
     m_barsArranged = true;
+    // Splitting the row leaves the docks sizes of its own: they take the
+    // panels' sizes at the zoom in force.
+    fitDocksToZoom();
     RecalcLayout();
 }
 
@@ -565,20 +645,40 @@ void CMainFrame::defineFrameRules() {
         m_profile.setFretMarkers(!m_state.view().fretMarkers());
         m_state.view().setFretMarkers(!m_state.view().fretMarkers());
     });
+    // The degree labels on the fretboard, kept in the profile.
+    m_state.fretboard().setShowDegrees(m_profile.fretDegrees());
+    m_commands.setRule(ID_FRET_DEGREES, [this] { return CommandState{true, m_state.fretboard().showDegrees()}; });
+    m_commands.setHandler(ID_FRET_DEGREES, [this] {
+        m_profile.setFretDegrees(!m_state.fretboard().showDegrees());
+        m_state.fretboard().setShowDegrees(!m_state.fretboard().showDegrees());
+    });
 
-    // The zoom is taken when the program starts: the choice is kept for the
-    // next start, and the menu's last item, never enabled, says so. The
-    // store holds the zoom in force.
+    // The zoom applies at once: the panels and the sequences follow the
+    // store; the profile keeps it. The menu's last item, never enabled,
+    // says so.
     m_state.view().setZoomPercent(m_profile.zoomPercent());
+    const auto setZoom = [this](int percent) {
+        m_profile.setZoomPercent(percent);
+        m_state.view().setZoomPercent(percent);
+    };
     const std::pair<int, int> zooms[] = {{ID_VIEW_ZOOM_100, 100}, {ID_VIEW_ZOOM_125, 125},
                                          {ID_VIEW_ZOOM_150, 150}, {ID_VIEW_ZOOM_200, 200}};
     for (const auto &[id, percent] : zooms) {
         m_commands.setRule(id, [this, percent = percent] {
-            return CommandState{true, m_profile.zoomPercent() == percent};
+            return CommandState{true, m_state.view().zoomPercent() == percent};
         });
-        m_commands.setHandler(id, [this, percent = percent] { m_profile.setZoomPercent(percent); });
+        m_commands.setHandler(id, [setZoom, percent = percent] { setZoom(percent); });
     }
-    m_commands.setRule(ID_VIEW_ZOOM_NEXT_START, [] { return CommandState{false, std::nullopt}; });
+    for (const auto &[id, steps] : {std::pair{ID_VIEW_ZOOM_IN, 1}, std::pair{ID_VIEW_ZOOM_OUT, -1}}) {
+        m_commands.setRule(id, [this, steps = steps] {
+            return CommandState{steppedZoomPercent(m_state.view().zoomPercent(), steps) != m_state.view().zoomPercent(),
+                                std::nullopt};
+        });
+        m_commands.setHandler(id, [this, setZoom, steps = steps] {
+            setZoom(steppedZoomPercent(m_state.view().zoomPercent(), steps));
+        });
+    }
+    m_commands.setRule(ID_VIEW_ZOOM_AT_ONCE, [] { return CommandState{false, std::nullopt}; });
 
     m_commands.setHandler(ID_APP_EXIT, [this] { close(); });
     m_commands.setHandler(ID_NEXT_PANE, [this] { m_mdi->activateNextSubWindow(); });
@@ -623,6 +723,21 @@ void CMainFrame::defineWindowCommands() {
         m_profile.setPrintOnWhite(!m_state.view().whitePaper());
         m_state.view().setWhitePaper(!m_state.view().whitePaper());
     });
+    // Roman numerals and Nashville numbers: one or the other or neither.
+    m_state.view().setChordFunctions(static_cast<ChordFunctionLabels>(m_profile.chordFunctions()));
+    for (const std::pair<int, ChordFunctionLabels> choice :
+         {std::pair{ID_VIEW_ROMAN_NUMERALS, ChordFunctionLabels::RomanNumerals},
+          std::pair{ID_VIEW_NASHVILLE_NUMBERS, ChordFunctionLabels::NashvilleNumbers}}) {
+        const ChordFunctionLabels labels = choice.second;
+        m_commands.setRule(choice.first,
+                           [this, labels] { return CommandState{true, m_state.view().chordFunctions() == labels}; });
+        m_commands.setHandler(choice.first, [this, labels] {
+            const ChordFunctionLabels next =
+                m_state.view().chordFunctions() == labels ? ChordFunctionLabels::None : labels;
+            m_profile.setChordFunctions(static_cast<int>(next));
+            m_state.view().setChordFunctions(next);
+        });
+    }
 }
 
 QMdiSubWindow *CMainFrame::windowOfListEntry(int entry) const {

@@ -110,6 +110,10 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
+    // Gives the docked panels the size of the zoom in force.
+    void fitDocksToZoom();
+    // Fixes the panels' sizes while they share a dock area, frees them otherwise.
+    void followPanelPlaces();
     void defineCommands();
     void createMenus();
     QAction *mirrorAction(QAction *shared, const QString &text, QObject *parent);
@@ -163,4 +167,6 @@ private:
     std::function<void()> m_shutdown;
     bool m_shutDown = false;
     bool m_barsArranged = false;
+    // The zoom the docks were last sized for.
+    int m_dockZoom = 100;
 };

@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOption>
@@ -16,6 +17,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/command_dispatcher.h"
 #include "core/command_table.h"
@@ -102,11 +104,8 @@ QWidget *makeControl(const ControlTemplate &c, CommandDispatcher &commands, QWid
     }
     case ControlKind::GroupBox:
         return new QGroupBox(c.text, parent);
-    case ControlKind::Picture: {
-        auto *label = new QLabel(parent);
-        label->setPixmap(::pictureIcon(bitmapPicture(c.image)).pixmap(dialogUnitsToPixels(c.place).size()));
-        return label;
-    }
+    case ControlKind::Picture:
+        return new QLabel(parent); // its picture comes with its size
     case ControlKind::Label: {
         auto *label = new QLabel(c.text, parent);
         label->setEnabled(false);
@@ -197,16 +196,83 @@ bool isCommandControl(const ControlTemplate &control) {
     }
 }
 
+qreal panelScaleFor(QSize base, QSize available) {
+    if (base.isEmpty())
+        return 1.0;
+    const qreal fit = std::min(static_cast<qreal>(available.width()) / base.width(),
+                               static_cast<qreal>(available.height()) / base.height());
+    return std::max<qreal>(1.0, fit);
+}
+
+QRect scaledRect(const QRect &rect, qreal scale) {
+    if (scale == 1.0)
+        return rect;
+    const auto edge = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+    const int left = edge(rect.left());
+    const int top = edge(rect.top());
+    return QRect(left, top, edge(rect.left() + rect.width()) - left, edge(rect.top() + rect.height()) - top);
+}
+
+QSize scaledSize(QSize size, qreal scale) { return scaledRect(QRect(QPoint(0, 0), size), scale).size(); }
+
+QPoint unscaledPoint(QPoint point, qreal scale) {
+    if (scale == 1.0)
+        return point;
+    return QPoint(static_cast<int>(std::floor(point.x() / scale)), static_cast<int>(std::floor(point.y() / scale)));
+}
+
+QFont panelFont(qreal scale) {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(kPanelFontPixels * scale))));
+    return font;
+}
+
+void setPanelSize(QWidget *panel, QSize base, std::optional<qreal> fixedScale) {
+    if (fixedScale) {
+        panel->setFixedSize(scaledSize(base, *fixedScale));
+        return;
+    }
+    panel->setMinimumSize(base);
+    panel->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void scalePanel(BuiltPanel &panel, qreal scale) {
+    panel.scale = scale;
+    panel.widget->setFixedSize(scaledSize(panel.baseSize, scale));
+    const QFont font = panelFont(scale);
+    panel.widget->setFont(font);
+    for (const BuiltPanel::Placed &p : panel.placed) {
+        const ControlTemplate &c = *p.control;
+        QWidget *w = p.widget;
+        QRect place = scaledRect(p.place, scale);
+        if ((c.kind == ControlKind::Label || c.kind == ControlKind::CheckBox) && !c.text.isEmpty())
+            w->setFont(font);
+        if (c.kind == ControlKind::DropDownList)
+            place.setHeight(w->sizeHint().height()); // the template height is the open list's
+        w->setGeometry(place);
+        if ((c.kind == ControlKind::Label || c.kind == ControlKind::CheckBox) && !c.text.isEmpty()) {
+            // The templates' widths were made for a narrower face.
+            w->setFont(fontFittingWidth(font, {c.text}, textControlRoom(w)));
+        }
+        if (c.kind == ControlKind::BitmapButton || c.kind == ControlKind::PushLikeCheckBox)
+            static_cast<QToolButton *>(w)->setIconSize(place.size() - QSize(4, 4));
+        if (c.kind == ControlKind::Picture) {
+            // Drawn from the picture at the screen's resolution, never a bitmap enlarged.
+            auto *label = static_cast<QLabel *>(w);
+            const qreal ratio = label->devicePixelRatioF();
+            QPixmap picture = ::pictureIcon(bitmapPicture(c.image)).pixmap(place.size() * ratio);
+            picture.setDevicePixelRatio(ratio);
+            label->setPixmap(picture);
+        }
+    }
+}
+
 BuiltPanel buildPanel(const PanelTemplate &panel, CommandDispatcher &commands, QWidget *parent) {
     initQuorResources();
     BuiltPanel built;
     built.widget = new QWidget(parent);
-    built.widget->setFixedSize(panelSizeInPixels(panel));
-    // The templates' 8-point dialog font, so texts fit their places.
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(11);
-    built.widget->setFont(font);
+    built.baseSize = panelSizeInPixels(panel);
     // Group boxes first, so the controls they frame lie above them.
     for (int pass = 0; pass < 2; ++pass) {
         for (const ControlTemplate &c : panel.controls) {
@@ -215,21 +281,14 @@ BuiltPanel buildPanel(const PanelTemplate &panel, CommandDispatcher &commands, Q
             QWidget *w = makeControl(c, commands, built.widget);
             if (w == nullptr)
                 continue;
-            QRect place = dialogUnitsToPixels(c.place);
-            if (c.kind == ControlKind::DropDownList)
-                place.setHeight(w->sizeHint().height()); // the template height is the open list's
-            w->setGeometry(place);
-            if ((c.kind == ControlKind::Label || c.kind == ControlKind::CheckBox) && !c.text.isEmpty()) {
-                // The templates' widths were made for a narrower face.
-                w->setFont(fontFittingWidth(w->font(), {c.text}, textControlRoom(w)));
-            }
-            if (c.kind == ControlKind::BitmapButton || c.kind == ControlKind::PushLikeCheckBox)
-                static_cast<QToolButton *>(w)->setIconSize(place.size() - QSize(4, 4));
+            built.placed.push_back({w, &c, dialogUnitsToPixels(c.place)});
             if (c.id != ID_NONE) {
                 setPromptAndTip(w, c.id);
                 built.controls.insert(c.id, w);
             }
         }
     }
+    // The templates' 8-point dialog font, so texts fit their places.
+    scalePanel(built, 1.0);
     return built;
 }

@@ -17,3 +17,7 @@ void drawPixelLine(QPainter &painter, int x1, int y1, int x2, int y2);
 
 // Text drawn with its top-left corner at (x, y), as the diagram places it.
 void drawTextAt(QPainter &painter, int x, int y, const QString &text);
+
+// Device pixels per unit the painter draws in: the device's pixel ratio
+// times the scale of the painter's transform (a panel drawn larger).
+double devicePixelsPerUnit(const QPainter &painter);

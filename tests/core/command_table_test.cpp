@@ -77,13 +77,23 @@ const MenuRow kMenu[] = {
     {"&View", 32963, "&Desktop colours",
      "Draws the diagrams, the fretboard and the sequences in the desktop's light or dark colours",
      "Desktop colours"},
-    // Ours: the zoom, taken at the next start.
-    {"&View > &Zoom", 32941, "&100 %", "Draws every window at its normal size from the next start", "Zoom 100 %"},
-    {"&View > &Zoom", 32942, "12&5 %", "Draws every window at 125 % from the next start", "Zoom 125 %"},
-    {"&View > &Zoom", 32943, "15&0 %", "Draws every window at 150 % from the next start", "Zoom 150 %"},
-    {"&View > &Zoom", 32944, "&200 %", "Draws every window at 200 % from the next start", "Zoom 200 %"},
+    {"&View", 32990, "&Roman numerals", "Shows each chord's function in the sequence's key under its thumbnail",
+     "Roman numerals"},
+    {"&View", 32991, "&Nashville numbers", "Shows each chord's degree in the sequence's key as a Nashville number",
+     "Nashville numbers"},
+    // Ours: the zoom, applied at once.
+    {"&View > &Zoom", 32946, "Zoom &in\tCtrl++", "Draws the panels and the sequences one zoom step larger",
+     "Zoom in"},
+    {"&View > &Zoom", 32947, "Zoom &out\tCtrl+-", "Draws the panels and the sequences one zoom step smaller",
+     "Zoom out"},
     {"&View > &Zoom", kSep, "", "", ""},
-    {"&View > &Zoom", 32945, "Applies at the next start", "A new zoom applies when Quor starts again", "Zoom"},
+    {"&View > &Zoom", 32941, "&100 %\tCtrl+0", "Draws the panels and the sequences at their normal size",
+     "Zoom 100 %"},
+    {"&View > &Zoom", 32942, "12&5 %", "Draws the panels and the sequences at 125 %", "Zoom 125 %"},
+    {"&View > &Zoom", 32943, "15&0 %", "Draws the panels and the sequences at 150 %", "Zoom 150 %"},
+    {"&View > &Zoom", 32944, "&200 %", "Draws the panels and the sequences at 200 %", "Zoom 200 %"},
+    {"&View > &Zoom", kSep, "", "", ""},
+    {"&View > &Zoom", 32945, "Applies at once", "A new zoom applies at once", "Zoom"},
     {"&Sequence > &Insert current chord", 32815, "At the be&ginning",
      "Inserts the current chord at the begginning of the current sequence", "Insert at the beginning"},
     {"&Sequence > &Insert current chord", kSep, "", "", ""},
@@ -167,6 +177,8 @@ const MenuRow kMenu[] = {
     {"&Fretboard", 1052, "&Mouse tracing", "Turns on and off the mouse tracing", "Toggle mouse tracing"},
     {"&Fretboard", 32940, "Fret &markers", "Shows or hides the fret numbers and the inlay dots on the neck",
      "Fret markers"},
+    {"&Fretboard", 32992, "&Degrees", "Labels each lit cell with its degree from the chord's root or the scale's tonic",
+     "Degrees"},
     {"&Fretboard", 1033, "&Shut up!", "Stops playing persistent notes", "Shut up !"},
     {"&Fretboard", kSep, "", "", ""},
     {"&Fretboard", 1156, "&Hold Key", kHoldKeyPrompt, "Toggle Hold Key"},
@@ -312,6 +324,7 @@ TEST(Accelerators, TableInOrderEveryKeyParses) {
         {"F6", 57680},     {"Shift+F6", 57681},      {"F1", 57670},     {"Shift+F1", 57669},
         // Ours: Redo, and closing the active sequence window.
         {"Ctrl+Y", 32920}, {"Ctrl+Shift+Z", 32920}, {"Ctrl+F4", 57602}, {"Ctrl+W", 57602},
+        {"Ctrl++", 32946}, {"Ctrl+=", 32946}, {"Ctrl+-", 32947}, {"Ctrl+0", 32941},
         // Ours: the chord panel's eight positions.
         {"Alt+1", ID_CHORD_POSITION_1}, {"Alt+2", ID_CHORD_POSITION_2}, {"Alt+3", ID_CHORD_POSITION_3},
         {"Alt+4", ID_CHORD_POSITION_4}, {"Alt+5", ID_CHORD_POSITION_5}, {"Alt+6", ID_CHORD_POSITION_6},
@@ -344,7 +357,7 @@ TEST(Accelerators, ShortcutShownInAMenuItemIsItsCommandsFirstKey) {
                   QKeySequence::fromString(keys.front(), QKeySequence::PortableText));
         ++checked;
     }
-    EXPECT_EQ(checked, 17);
+    EXPECT_EQ(checked, 20);
 }
 
 struct ToolbarCase {

@@ -165,8 +165,8 @@ TEST_F(ChordNamerTest, WiderVocabularyAndForeignBasses) {
         {"x32002", "Cmaj7#11  not in the chord panel's list", ""},
         {"x3210x", "Cmaj7#5  not in the chord panel's list", ""},
         {"x32332", "C9b5  not in the chord panel's list", ""},
-        // The fifth left out of C6, the root in the bass: before A minor over C.
-        {"x32210", "C 6th (6)  missing 5 (G)", "A Minor (m) / C"},
+        // C E A: A minor whole over its third, before C6 without its fifth.
+        {"x32210", "A Minor (m) / C", "C 6th (6)  missing 5 (G)"},
         // A bass outside the chord: the triad over it, not an 11th short of two tones.
         {"132010", "C Major / F", ""},
         {"x3333x", "A# Major / C", ""},
@@ -184,6 +184,50 @@ TEST_F(ChordNamerTest, WiderVocabularyAndForeignBasses) {
         if (*c.second != 0) {
             EXPECT_EQ(all[1], c.second);
         }
+    }
+}
+
+// A reading short of one of its own tones gives way to a whole reading of
+// the same notes in root position or an inversion, and, when its own root
+// is not the bass either, to a whole chord over a foreign bass. A chord in
+// root position short of only its fifth keeps its place ahead of an upper
+// structure over it; the 11th of a 13th chord is not missed.
+TEST_F(ChordNamerTest, AReadingShortOfItsTonesYieldsToAWholeOne) {
+    const struct {
+        const char *frets;
+        const char *first;
+        const char *later; // a reading that must come after the first
+    } cases[] = {
+        // Eb G C: C minor over its third, not Eb6 without its fifth.
+        {"xx1013", "C Minor (m) / D#", "D# 6th (6)  missing 5 (A#)"},
+        // G C Bb F: C7sus4 over its fifth, not Gm7add11 without its fifth.
+        {"335363", "C 7th sus. 4th (7sus4) / G", "G Minor 7th add 11th (m7 add11)  missing 5 (D)"},
+        // D C Eb G: C minor over a foreign D, not Ebmaj13 three tones short.
+        {"xx0543", "C Minor (m) / D",
+         "D#maj13 / D  missing 5 (A#), 9 (F), 11 (G#)  not in the chord panel's list"},
+        // C Eb Bb D F: Cm11 without its fifth stays ahead of Bbadd11 over C.
+        {"x31331", "C Minor 11th (m11)  missing 5 (G)", "A#add11 / C  not in the chord panel's list"},
+        // G A E G B F: G13 without its fifth (the 11th is not missed) stays
+        // ahead of Fmaj7b5 over G.
+        {"302001", "G 13th (13)  missing 5 (D), 11 (C)", "F Major 7th b5th (maj7b5) / G"},
+        {"0x0122", "E 13th (13)  missing 5 (B), 11 (A)", "D Major 7th b5th (maj7b5) / E"},
+        // C E A over C: the same as C E A with the fifth string's C.
+        {"x3x555", "A Minor (m) / C", "C 6th (6)  missing 5 (G)"},
+        // Whole readings are untouched: the open chords, a 6th chord in
+        // root position ahead of its relative minor seventh.
+        {"x32010", "C Major", "C Major 7th (maj7)  missing 7 (B)"},
+        {"x35555", "C 6th (6)", "A Minor 7th (m7) / C"},
+        // No whole reading at all: the seventh without its fifth leads.
+        {"x5453x", "D 7th (7)  missing 5 (A)", "D 7th augmented (7+)  missing 5# (A#)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.frets);
+        const std::vector<std::string> all = lines(c.frets);
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(all.front(), c.first);
+        const auto later = std::find(all.begin(), all.end(), c.later);
+        EXPECT_NE(later, all.end()) << c.later << " is not read at all";
+        EXPECT_NE(later, all.begin());
     }
 }
 
@@ -305,6 +349,39 @@ TEST_F(ChordNamerTest, EveryReadingOfRandomShapesKeepsItsPromises) {
             }
             if (i > 0) {
                 EXPECT_LE(static_cast<int>(readings[i - 1].rank), static_cast<int>(r.rank));
+            }
+        }
+        // No reading short of its own tones (the 11th of a 13th aside)
+        // before a whole one in root position or an inversion, nor, with its
+        // root not in the bass, before a whole chord over a foreign bass.
+        const auto lacks = [&](const Reading &r) {
+            const Formula &f = namer.formulas()[static_cast<std::size_t>(r.formula)];
+            for (const Degree &d : f.degrees) {
+                const bool eleventhOfThirteenth =
+                    d.text == "11" && std::any_of(f.degrees.begin(), f.degrees.end(), [](const Degree &e) {
+                        return music::degreeNumber(e.text) == 13;
+                    });
+                if (!eleventhOfThirteenth && (r.missing & (1u << ((r.root + d.semitones) % 12))) != 0)
+                    return true;
+            }
+            return false;
+        };
+        for (std::size_t i = 0; i < readings.size(); ++i) {
+            const Reading &whole = readings[i];
+            if (lacks(whole) || whole.extra != 0)
+                continue;
+            const Formula &f = namer.formulas()[static_cast<std::size_t>(whole.formula)];
+            const bool onChordTone = whole.root == whole.bass ||
+                                     (whole.kind != ReadingKind::OverBass &&
+                                      (f.inversionBass & (1u << ((whole.bass - whole.root + 12) % 12))) != 0);
+            for (std::size_t j = 0; j < i; ++j) {
+                const Reading &before = readings[j];
+                if (!lacks(before))
+                    continue;
+                if (whole.kind == ReadingKind::OverBass)
+                    EXPECT_EQ(before.root, before.bass) << "short reading before a whole chord over the bass";
+                else if (onChordTone && f.third != 0)
+                    ADD_FAILURE() << "a short reading before a whole one on a chord tone";
             }
         }
     }

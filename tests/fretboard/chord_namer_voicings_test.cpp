@@ -243,7 +243,10 @@ std::vector<Built> voicingsOf(const ChordType &type, int root) {
 // with nothing missing that names it and is either on the same root under
 // another name of those notes (a 13th without its 9th and 11th is the 7/6)
 // or spells the whole built chord from another root (C6 = Am7 over C,
-// Cmaj7sus2 = G over C, C6 without its fifth = Am over C).
+// Cmaj7sus2 = G over C, C6 without its fifth = Am over C), or, where the
+// built voicing leaves tones out, is a whole chord of exactly the notes with
+// its root, third, fifth or seventh in the bass (C6/9 without its fifth =
+// D7sus2 over C; the 11th of a 13th chord may be left out), which comes before a reading short of its tones.
 bool rightReading(const ChordNamer &namer, const Reading &r, const ChordType &type, int root,
                   std::uint16_t played) {
     const Formula &f = namer.formulas()[static_cast<std::size_t>(r.formula)];
@@ -259,6 +262,15 @@ bool rightReading(const ChordNamer &namer, const Reading &r, const ChordType &ty
         return false;
     if (r.kind == ReadingKind::OverBass)
         read = static_cast<std::uint16_t>(read | (1u << r.bass));
+    const bool onChordTone =
+        r.root == r.bass || (f.inversionBass & (1u << ((r.bass - r.root + 12) % 12))) != 0;
+    std::uint16_t unmissed = 0;
+    for (int t = 0; t < 12; ++t)
+        if (f.unmissed & (1u << t))
+            unmissed = static_cast<std::uint16_t>(unmissed | (1u << ((r.root + t) % 12)));
+    if (r.kind != ReadingKind::OverBass && (read & ~unmissed) == played && (r.missing & ~unmissed) == 0 &&
+        onChordTone)
+        return true;
     return r.root == root || (played == built && (read & played) == built);
 }
 

@@ -454,3 +454,42 @@ TEST_F(FretboardDisplayTest, TheCapoSaysItsFretUnderTheNeck) {
         }
     }
 }
+
+// C major position 1 (8 10 10 9 8 8): C E G C E G. The degrees from the
+// chord's root, from its formula; in a scale mode from the scale's tonic.
+TEST_F(FretboardDisplayTest, DegreesLabelTheLitCellsInWiderBoxes) {
+    const FretFillInput fill = cMajor(kModeCurrentChord);
+    const CellLabels chord = degreeLabels(fill, "1 , 3 , 5");
+    EXPECT_EQ(chord[0], "1");
+    EXPECT_EQ(chord[4], "3");
+    EXPECT_EQ(chord[7], "5");
+    EXPECT_EQ(chord[10], "b7") << "a note outside the chord takes its scale degree";
+    const CellLabels ninth = degreeLabels(fill, "1 , 3 , 5 , 7b , 9");
+    EXPECT_EQ(ninth[2], "9");
+    FretFillInput scale = cMajor(kModeAllScales);
+    scale.key = 9; // A: C is its b3
+    EXPECT_EQ(degreeLabels(scale, "1 , 3 , 5")[0], "b3");
+    EXPECT_EQ(degreeLabels(scale, "1 , 3 , 5")[9], "1");
+
+    FretboardInput plain = normal(fill);
+    FretboardInput labelled = plain;
+    labelled.labels = chord;
+    const QImage without = paint(plain);
+    const QImage with = paint(labelled);
+    // The root cell on the low E, fret 8: the wider box in the root colour,
+    // its label drawn in the background colour inside it.
+    const QRect wide = labelledCellRect(0, 8);
+    EXPECT_TRUE(wide.contains(fretCellRect(0, 8)));
+    EXPECT_EQ(with.pixelColor(wide.left() + 1, wide.top() + 1), kLightGreen);
+    EXPECT_EQ(without.pixelColor(wide.left() + 1, wide.top() + 1), kBlack);
+    int ink = 0;
+    for (int y = wide.top() + 1; y < wide.bottom(); ++y)
+        for (int x = wide.left() + 1; x < wide.right(); ++x)
+            ink += with.pixelColor(x, y) == kBlack;
+    EXPECT_GT(ink, 3) << "the label's ink";
+    // Unlit cells stay as they were.
+    EXPECT_EQ(with.pixelColor(fillPoint(1, 9)), kBlack);
+    // Labels for notes only: no label, the plain box, pixel for pixel.
+    labelled.labels = {};
+    EXPECT_EQ(paint(labelled), without);
+}

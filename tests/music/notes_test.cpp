@@ -96,4 +96,31 @@ TEST(Intervals, NamesOverTwoOctaves) {
     EXPECT_EQ(music::intervalName(35), "14 (7)");
 }
 
+TEST(DegreeLabels, TheAccidentalFirstAndTheChordsOwnDegreeWhereItHasOne) {
+    const struct {
+        const char *degree;
+        const char *label;
+    } spelled[] = {{"1", "1"}, {"3b", "b3"}, {"5#", "#5"}, {"7b", "b7"}, {"7bb", "bb7"}, {"9", "9"}, {"13", "13"}};
+    for (const auto &c : spelled)
+        EXPECT_EQ(music::degreeLabel(c.degree), c.label) << c.degree;
+
+    std::string scale;
+    for (int s = 0; s < 12; ++s)
+        scale += std::string(music::scaleDegreeLabel(s)) + " ";
+    EXPECT_EQ(scale, "1 b2 2 b3 3 4 b5 5 b6 6 b7 7 ");
+    EXPECT_EQ(music::scaleDegreeLabel(-2), "b7");
+    EXPECT_EQ(music::scaleDegreeLabel(14), "2");
+
+    // A ninth chord names its 2 the 9; a 7#9 its minor third the #9; a
+    // note outside the formula takes the scale's label.
+    const char *ninth = "1 , 3 , 5 , 7b , 9";
+    EXPECT_EQ(music::chordDegreeLabel(ninth, 2), "9");
+    EXPECT_EQ(music::chordDegreeLabel(ninth, 10), "b7");
+    EXPECT_EQ(music::chordDegreeLabel(ninth, 4), "3");
+    EXPECT_EQ(music::chordDegreeLabel(ninth, 5), "4");
+    EXPECT_EQ(music::chordDegreeLabel("1 , 3 , 5 , 7b , 9#", 3), "#9");
+    EXPECT_EQ(music::chordDegreeLabel("1 , 3b , 5", 3), "b3");
+    EXPECT_EQ(music::chordDegreeLabel("", 7), "5");
+}
+
 } // namespace

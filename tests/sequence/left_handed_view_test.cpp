@@ -230,7 +230,7 @@ TEST(LeftHandedFretboard, ThePanelsPointerNamesTheCellUnderIt) {
     bar.showContextMenu(over);
     EXPECT_EQ(hitTest(bar.model().lastPointer()), (BoardCell{1, 3}));
     EXPECT_TRUE(bar.model().pointerChecked());
-    EXPECT_EQ(items, (QStringList{"&Freeze configuration", "", "&Check", "&Mark", "&Name this chord...", "",
+    EXPECT_EQ(items, (QStringList{"&Freeze configuration", "", "&Check", "&Mark", "&Name this chord...", "&Degrees", "",
                                   "&Fretboard", "", "Copy as image", "Copy as image in screen colours"}));
 }
 
@@ -345,7 +345,7 @@ TEST(LeftHandedThumbnail, TheSmallFretboardIsMirroredInItsBoxAndTheNamesStay) {
         QImage image(200, 200, QImage::Format_RGB32);
         image.fill(qRgb(255, 0, 255));
         QPainter p(&image);
-        ThumbnailInput in{0, Bounds{L, T, R, B}, &chord, &settings, false};
+        ThumbnailInput in{0, Bounds{L, T, R, B}, &chord, &settings, false, false, {}};
         in.mirrored = mirrored;
         paintThumbnail(p, in);
         return image;

@@ -26,6 +26,7 @@
 #include "sequence/transpose_dialog.h"
 #include "settings/current_chord_store.h"
 #include "settings/sequence_defaults_store.h"
+#include "settings/view_flags_store.h"
 #include "view_fixtures.h"
 
 namespace {
@@ -159,6 +160,50 @@ TEST_F(ViewTest, DragInsideTheView) {
         EXPECT_EQ(doc.selected, c.selected) << c.name;
         EXPECT_EQ(doc.isModified(), c.rightHalf) << c.name; // put back: unchanged
     }
+}
+
+// Zoomed, the view lays its chords out in the width the zoom leaves, draws
+// them larger, and the pointer finds the chord it is over.
+TEST_F(ViewTest, AtAZoomTheLayoutThePaintAndThePointerAgree) {
+    view->resize(560, 800);
+    load({"A", "B", "C", "D", "E", "F", "G"});
+    const int columns = view->layout().columns();
+    const Bounds plainBox = view->layout().chordRect(1, view->scrollPosition());
+    const QImage plain = view->viewport()->grab().toImage();
+    state.view().setZoomPercent(200);
+    ASSERT_EQ(view->zoom(), 2.0);
+    EXPECT_EQ(view->layout().columns(), SequenceLayout::fromOuterWidth(view->width() / 2).columns());
+    EXPECT_LT(view->layout().columns(), columns);
+    EXPECT_EQ(view->verticalScrollBar()->maximum(),
+              std::max(0, view->scrollHeight() - view->toLayout(view->viewport()->height())));
+
+    // The second thumbnail's frame, drawn twice as large.
+    const QImage zoomed = view->viewport()->grab().toImage();
+    const Bounds box = view->layout().chordRect(1, view->scrollPosition());
+    const QPoint frame(0, 35);
+    EXPECT_EQ(zoomed.pixel(view->toViewport(QPoint(box.left, box.top) + frame)),
+              plain.pixel(QPoint(plainBox.left, plainBox.top) + frame));
+
+    // A click on the zoomed thumbnail selects it and repaints its grown box.
+    doc.selected = 0;
+    PaintSpy spy;
+    view->viewport()->installEventFilter(&spy);
+    press(view->toViewport(centreOf(1)));
+    release(view->toViewport(centreOf(1)));
+    view->viewport()->removeEventFilter(&spy);
+    EXPECT_EQ(doc.selected, 1);
+    ASSERT_EQ(spy.regions.size(), 1u);
+    EXPECT_TRUE(spy.regions.front().contains(view->toViewport(box.toRect())));
+
+    // A drag to the right half of the next chord moves it there.
+    const QPoint from = view->toViewport(centreOf(2));
+    press(from);
+    moveHeld(from + QPoint(1, 1));
+    const QPoint to = view->toViewport(rightHalfOf(2));
+    moveHeld(to);
+    release(to);
+    EXPECT_EQ(tagsOf(doc), QStringList({"A", "B", "D", "C", "E", "F", "G"}));
+    state.view().setZoomPercent(100);
 }
 
 TEST_F(ViewTest, DraggingTheOnlyChordKeepsIt) {

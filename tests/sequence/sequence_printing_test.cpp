@@ -137,7 +137,7 @@ TEST_F(PrintingDocTest, PdfPagesAreVectorsWithTextAndNoPicture) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("vector.pdf"));
     for (const bool white : {false, true}) {
-        ASSERT_TRUE(exportSequencePdf(doc, path, PrintOptions{white}).ok);
+        ASSERT_TRUE(exportSequencePdf(doc, path, PrintOptions{white, {}}).ok);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -154,7 +154,7 @@ TEST_F(PrintingDocTest, PdfPagesAreVectorsWithTextAndNoPicture) {
 TEST_F(PrintingDocTest, WhitePaperHasBlackTextsAndKeepsTheChordColours) {
     fillDoc(doc, 3);
     doc.selected = 1;
-    const PrintOptions white{true};
+    const PrintOptions white{true, {}};
     const SequenceSettings printed = printedSettings(doc.settings, white);
     EXPECT_EQ(printed.backgroundColour, 1);
     for (int colour : {printed.titleColour, printed.commentsColour, printed.normalTextColour,

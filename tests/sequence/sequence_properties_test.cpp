@@ -122,6 +122,56 @@ TEST_F(SequencePropertiesTest, OkStoresEveryShownPageAndMarksTheSequenceModified
     EXPECT_TRUE(spelt(out.recorder->messages()).empty());
 }
 
+TEST_F(SequencePropertiesTest, TheTitlePageNamesTheEstimatedKeyAndSetsOne) {
+    // ii-V-I in Bb.
+    doc.chords.clear();
+    for (const auto &[root, type] :
+         {std::pair{0, "Minor 7th (m7)"}, std::pair{5, "7th (7)"}, std::pair{10, "Major 7th (maj7)"}}) {
+        auto chord = strumOnce(4);
+        chord->rootName = rootNameOfNumber(root);
+        chord->typeName = QString::fromLatin1(type);
+        doc.chords.push_back(std::move(chord));
+    }
+    EXPECT_TRUE(properties([](CSequenceSheet &sheet) {
+        auto *key = control<QComboBox>(sheet.titlePage(), IDC_SEQTITLE_KEY);
+        EXPECT_EQ(key->count(), 25);
+        EXPECT_EQ(key->currentIndex(), 0);
+        EXPECT_EQ(key->currentText(), "Estimated: Bb major");
+        key->setCurrentIndex(key->findText("G minor"));
+        sheet.accept();
+    }));
+    EXPECT_EQ(doc.extension.key, (SequenceKey{7, true}));
+    EXPECT_TRUE(doc.isModified());
+
+    // Opened again it shows the key set; Cancel keeps it, and the estimate
+    // takes over again only when chosen.
+    doc.setModified(false);
+    EXPECT_FALSE(properties([](CSequenceSheet &sheet) {
+        auto *key = control<QComboBox>(sheet.titlePage(), IDC_SEQTITLE_KEY);
+        EXPECT_EQ(key->currentText(), "G minor");
+        key->setCurrentIndex(0);
+        sheet.reject();
+    }));
+    EXPECT_EQ(doc.extension.key, (SequenceKey{7, true}));
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_TRUE(properties([](CSequenceSheet &sheet) {
+        control<QComboBox>(sheet.titlePage(), IDC_SEQTITLE_KEY)->setCurrentIndex(0);
+        sheet.accept();
+    }));
+    EXPECT_FALSE(doc.extension.key.has_value());
+}
+
+TEST_F(SequencePropertiesTest, AKeyThatIsNotAKeyLeavesTheSequencesKey) {
+    doc.extension.key = SequenceKey{2, false};
+    SequenceSettings working;
+    SequenceTexts texts;
+    loadSequenceWorkingCopy(doc, working, texts);
+    texts.key = SequenceKey{12, false};
+    EXPECT_FALSE(storeSequenceWorkingCopy(doc, working, texts));
+    EXPECT_EQ(doc.extension.key, (SequenceKey{2, false}));
+    EXPECT_FALSE(doc.isModified());
+}
+
 TEST_F(SequencePropertiesTest, TheSequenceHoldsItsTextsAsTheFileWillKeepThem) {
     properties([](CSequenceSheet &sheet) {
         control<QLineEdit>(sheet.titlePage(), IDC_SEQTITLE_TITLE)->setText(QStringLiteral("Blues in C\u266F, B\u266D"));
@@ -477,7 +527,7 @@ void typeText(QWidget *field, const QString &text) {
 
 TEST(SeqSetTitleCodePage, ACharacterTheFileCannotKeepIsRefusedAsItIsTyped) {
     playerTestApp();
-    SequenceTexts texts{"Blues", "", "", ""};
+    SequenceTexts texts{"Blues", "", "", "", {}, {}};
     SeqSetTitle page(texts);
     page.initialise();
     page.show();

@@ -48,7 +48,7 @@ protected:
         QImage image(200, 260, QImage::Format_RGB32);
         image.fill(kMagenta);
         QPainter painter(&image);
-        paintThumbnail(painter, ThumbnailInput{index, Bounds{L, T, R, B}, chord.get(), &settings, selected});
+        paintThumbnail(painter, ThumbnailInput{index, Bounds{L, T, R, B}, chord.get(), &settings, selected, false, {}});
         return image;
     }
 

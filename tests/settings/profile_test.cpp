@@ -81,6 +81,23 @@ TEST(Profile, TheLeftHandedViewIsKeptAcrossRuns) {
     EXPECT_EQ(again.settings().value("Settings/LeftHanded").toInt(), 0);
 }
 
+TEST(Profile, ChordFunctionsStayAcrossRunsAndAnUnknownValueReadsAsNone) {
+    ScratchProfile scratch;
+    EXPECT_EQ(Profile().chordFunctions(), 0);
+    {
+        Profile profile;
+        profile.setChordFunctions(2);
+        profile.sync();
+    }
+    EXPECT_EQ(Profile().chordFunctions(), 2);
+    QSettings raw("ZVZ", "Quor");
+    for (const char *bad : {"3", "-1", "Roman"}) {
+        raw.setValue("Settings/ChordFunctions", QString::fromLatin1(bad));
+        raw.sync();
+        EXPECT_EQ(Profile().chordFunctions(), 0) << bad;
+    }
+}
+
 TEST(Profile, FretMarkersSwitchedOffStayOffAcrossRuns) {
     ScratchProfile scratch;
     {

@@ -58,6 +58,7 @@
 #include "sequence/child_frame.h"
 #include "sequence/quor_view.h"
 #include "sequence/sequence_documents.h"
+#include "widgets/panel_builder.h"
 #include "settings/app_state.h"
 #include "settings/current_chord_store.h"
 #include "settings/fretboard_store.h"
@@ -419,6 +420,92 @@ TEST_F(FrameTest, AMoveOverThePanelsBackgroundStartsExactlyOneDrag) {
     }
 }
 
+// A panel drawn larger is the same panel: its controls at their places
+// grown by the scale, the board and the diagram drawn through the scale,
+// and a pointer over a cell traces the cell it traced at scale 1, in the
+// plain and the left-handed view alike.
+TEST_F(FrameTest, APanelAtAnotherScaleKeepsItsPlacesPicturesAndPointer) {
+    showFrame();
+    CFretBar *bar = frame.fretBar();
+    QWidget *panel = bar->board()->parentWidget();
+    QLineEdit *tracing = bar->tracingBox();
+    const auto traceAt = [&](QPointF at) {
+        QMouseEvent move(QEvent::MouseMove, at, panel->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(panel, &move);
+        return tracing->text();
+    };
+    // Over cells of the neck, the nut and the high frets; each at scale 1.
+    const QPoint cells[] = {{40, 20}, {300, 60}, {530, 95}, {12, 50}};
+    for (const bool leftHanded : {false, true}) {
+        state.view().setLeftHanded(leftHanded);
+        bar->setFixedScale(1.0);
+        settle();
+        QStringList plain;
+        for (const QPoint cell : cells)
+            plain << traceAt(QPointF(cell) + QPointF(0.5, 0.5));
+        const QImage plainBoard = bar->board()->grab().toImage();
+
+        const qreal scale = 1.75;
+        bar->setFixedScale(scale);
+        settle();
+        SCOPED_TRACE(leftHanded ? "left-handed" : "plain");
+        ASSERT_EQ(bar->scale(), scale);
+        EXPECT_EQ(bar->size(), scaledSize(bar->minimumSizeHint(), scale));
+        EXPECT_EQ(bar->board()->geometry(), scaledRect(fretDisplayButtonRect(), scale));
+        const PanelTemplate &board = fretPanelTemplate();
+        EXPECT_EQ(tracing->geometry(), scaledRect(dialogUnitsToPixels(findControl(board, IDC_MOUSE_TRACING_TEXT)->place), scale));
+        EXPECT_EQ(tracing->font().pixelSize(), qRound(kPanelFontPixels * scale));
+        // The pointer anywhere over a cell's grown pixels traces that cell.
+        for (int i = 0; i < static_cast<int>(std::size(cells)); ++i) {
+            EXPECT_FALSE(plain[i].isEmpty()) << i;
+            for (const QPointF inside : {QPointF(0.1, 0.1), QPointF(1.6, 1.6)})
+                EXPECT_EQ(traceAt(QPointF(cells[i]) * scale + inside), plain[i]) << i;
+        }
+        // Every pixel of the board at scale 1 has its colour in its grown
+        // square (give or take the pixel a line's edge rounds to).
+        const QImage grown = bar->board()->grab().toImage();
+        ASSERT_EQ(grown.size(), scaledRect(fretDisplayButtonRect(), scale).size());
+        const auto grownHas = [&](int x, int y, QRgb colour) {
+            const int cx = int((x + 0.5) * scale);
+            const int cy = int((y + 0.5) * scale);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (grown.valid(cx + dx, cy + dy) && grown.pixel(cx + dx, cy + dy) == colour)
+                        return true;
+            return false;
+        };
+        // The fret numbers' smoothed glyphs are drawn anew at the larger
+        // size: the neck above them is compared.
+        int missing = 0;
+        for (int y = 0; y < kFretNumberTop - 1; ++y)
+            for (int x = 0; x < plainBoard.width(); ++x)
+                missing += grownHas(x, y, plainBoard.pixel(x, y)) ? 0 : 1;
+        EXPECT_EQ(missing, 0);
+    }
+    state.view().setLeftHanded(false);
+
+    // The chord panel at that scale: the diagram's place grown, and a move
+    // over its background still starts the drag of the chord.
+    CChordBar *chords = frame.chordBar();
+    chords->setFixedScale(1.75);
+    settle();
+    EXPECT_EQ(chords->diagram()->geometry(), scaledRect(chordDiagramButtonRect(), 1.75));
+    CChildFrame *window = sequenceWith(0);
+    ASSERT_NE(window, nullptr);
+    QWidget *chordPanel = chords->diagram()->parentWidget();
+    const QPointF background = QPointF(190, 162) * 1.75;
+    ASSERT_EQ(chordPanel->childAt(background.toPoint()), nullptr);
+    QMouseEvent move(QEvent::MouseMove, background, chordPanel->mapToGlobal(background), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(chordPanel, &move);
+    EXPECT_EQ(state.ui.chordDragInProgress, 1);
+    QWidget *grabber = QWidget::mouseGrabber();
+    ASSERT_NE(grabber, nullptr);
+    QTest::mouseRelease(grabber, Qt::LeftButton, {}, QPoint(5, 5));
+    settle();
+    EXPECT_EQ(state.ui.chordDragInProgress, 0);
+}
+
 TEST_F(FrameTest, FretMarkersAreOnForANewUserAndTheCommandSwitchesThemInTheProfile) {
     showFrame();
     EXPECT_TRUE(action(ID_FRET_MARKERS)->isCheckable());
@@ -440,19 +527,65 @@ TEST_F(FrameTest, FretMarkersAreOnForANewUserAndTheCommandSwitchesThemInTheProfi
     EXPECT_EQ(board->grab().toImage().pixelColor(dot), grid);
 }
 
-TEST_F(FrameTest, AZoomChosenInTheMenuIsKeptForTheNextStartAndTheMenuSaysSo) {
+TEST_F(FrameTest, RomanNumeralsAndNashvilleNumbersAreOneOrTheOtherAndKeptInTheProfile) {
+    showFrame();
+    EXPECT_EQ(state.view().chordFunctions(), ChordFunctionLabels::None);
+    EXPECT_FALSE(action(ID_VIEW_ROMAN_NUMERALS)->isChecked());
+    ASSERT_TRUE(commands().sendCommand(ID_VIEW_ROMAN_NUMERALS));
+    settle();
+    EXPECT_EQ(state.view().chordFunctions(), ChordFunctionLabels::RomanNumerals);
+    EXPECT_TRUE(action(ID_VIEW_ROMAN_NUMERALS)->isChecked());
+    EXPECT_EQ(profile.chordFunctions(), 1);
+    ASSERT_TRUE(commands().sendCommand(ID_VIEW_NASHVILLE_NUMBERS));
+    settle();
+    EXPECT_FALSE(action(ID_VIEW_ROMAN_NUMERALS)->isChecked());
+    EXPECT_TRUE(action(ID_VIEW_NASHVILLE_NUMBERS)->isChecked());
+    EXPECT_EQ(profile.chordFunctions(), 2);
+    ASSERT_TRUE(commands().sendCommand(ID_VIEW_NASHVILLE_NUMBERS));
+    settle();
+    EXPECT_EQ(state.view().chordFunctions(), ChordFunctionLabels::None);
+    EXPECT_EQ(profile.chordFunctions(), 0);
+}
+
+TEST_F(FrameTest, AZoomChosenInTheMenuAppliesAtOnceAndIsKept) {
     showFrame();
     EXPECT_TRUE(action(ID_VIEW_ZOOM_100)->isChecked());
-    EXPECT_FALSE(enabled(ID_VIEW_ZOOM_NEXT_START));
-    EXPECT_FALSE(action(ID_VIEW_ZOOM_NEXT_START)->isCheckable());
+    EXPECT_FALSE(enabled(ID_VIEW_ZOOM_AT_ONCE));
+    EXPECT_FALSE(action(ID_VIEW_ZOOM_AT_ONCE)->isCheckable());
+    EXPECT_FALSE(enabled(ID_VIEW_ZOOM_OUT));
     const QSize panel = frame.chordBar()->size();
+    // Side by side the panels keep to what the (small, offscreen) screen
+    // has room for: one floats, the other has its dock area to itself.
+    auto *chordDock = qobject_cast<QDockWidget *>(frame.chordBar()->parentWidget());
+    ASSERT_NE(chordDock, nullptr);
+    chordDock->setFloating(true);
+    settle();
     ASSERT_TRUE(commands().sendCommand(ID_VIEW_ZOOM_150));
     settle();
     EXPECT_EQ(profile.zoomPercent(), 150);
+    EXPECT_EQ(state.view().zoomPercent(), 150);
     for (const int id : {ID_VIEW_ZOOM_100, ID_VIEW_ZOOM_125, ID_VIEW_ZOOM_200})
         EXPECT_FALSE(action(id)->isChecked()) << id;
     EXPECT_TRUE(action(ID_VIEW_ZOOM_150)->isChecked());
-    // Nothing is redrawn larger in this run.
+    // The panels are drawn larger in this run.
+    EXPECT_GT(frame.chordBar()->width(), panel.width());
+    EXPECT_NEAR(frame.chordBar()->scale(), 1.5, 0.01);
+    // Alone in its area the fretboard's dock is given at least the zoom's size.
+    EXPECT_GE(frame.fretBar()->scale(), 1.5 - 0.01);
+
+    // One step each way, held at the ends.
+    ASSERT_TRUE(commands().sendCommand(ID_VIEW_ZOOM_IN));
+    EXPECT_EQ(profile.zoomPercent(), 200);
+    commands().updateCommands();
+    EXPECT_FALSE(enabled(ID_VIEW_ZOOM_IN));
+    ASSERT_TRUE(commands().sendCommand(ID_VIEW_ZOOM_OUT));
+    EXPECT_EQ(state.view().zoomPercent(), 150);
+    ASSERT_TRUE(commands().sendCommand(ID_VIEW_ZOOM_100));
+    settle();
+    EXPECT_EQ(profile.zoomPercent(), 100);
+    EXPECT_EQ(frame.chordBar()->scale(), 1.0);
+    chordDock->setFloating(false);
+    settle();
     EXPECT_EQ(frame.chordBar()->size(), panel);
 }
 
@@ -1679,6 +1812,25 @@ TEST_F(FrameTest, TheWindowMenuTitleAndUndoTextFollowTheActiveSequence) {
     settle();
     EXPECT_EQ(frame.windowTitle(), "Quor");
     EXPECT_FALSE(enabled(ID_EDIT_UNDO));
+}
+
+// A new sequence window grows with the zoom, so it shows as many
+// thumbnails, and never reaches past the area.
+TEST(SequenceWindowSize, GrowsWithTheZoomAndFitsTheArea) {
+    const struct {
+        QSize area;
+        int zoom;
+        QSize expected;
+    } cases[] = {
+        {{1600, 800}, 100, {640, 560}},  {{1600, 800}, 150, {960, 600}}, {{1600, 800}, 200, {1200, 600}},
+        {{1280, 400}, 150, {960, 400}},  {{300, 200}, 100, {300, 200}},  {{300, 200}, 200, {300, 200}},
+        {{860, 700}, 125, {645, 525}},
+    };
+    for (const auto &c : cases) {
+        const QSize size = sequenceWindowSize(c.area, c.zoom);
+        EXPECT_EQ(size, c.expected) << c.area.width() << "x" << c.area.height() << " at " << c.zoom;
+        EXPECT_TRUE(QRect(QPoint(0, 0), c.area).contains(QRect(QPoint(0, 0), size)));
+    }
 }
 
 // Cascade keeps windows a size to work in; Ctrl+F4 and Ctrl+W close the

@@ -63,7 +63,8 @@ first_reading "C over E"          032010  "C Major / E"
 first_reading "frets above 9"     "x,10,12,12,11,x" "G Minor (m)"
 first_reading "outside the list"  x30000  "Cmaj9  not in the chord panel's list"
 first_reading "foreign bass"      132010  "C Major / F"
-first_reading "root in the bass"  x32210  "C 6th (6)  missing 5 (G)"
+first_reading "a whole inversion" x32210  "A Minor (m) / C"
+first_reading "short of its 5th"  x31331  "C Minor 11th (m11)  missing 5 (G)"
 check "frets and notes line"  0 "^x 3 2 0 1 0: C E G C E$"           "$tool" --name x32010
 check "missing tones"         0 "^C 7th \(7\)  missing 7b \(A#\)$" "$tool" --name x32010
 check "one note only"         0 "^No chord reading"                   "$tool" --name xxxxx0
