@@ -30,8 +30,13 @@ public:
     int currentItem() const override { return indexOfCell(board()->focusCell()); }
     QRect itemRect(int index) const override {
         const BoardCell cell = cellOfIndex(index);
-        return board()->paintInput().mirrored ? mirroredFretCellRect(cell.string, cell.fret)
-                                              : fretCellRect(cell.string, cell.fret);
+        const QRect r = board()->paintInput().mirrored ? mirroredFretCellRect(cell.string, cell.fret)
+                                                       : fretCellRect(cell.string, cell.fret);
+        // The board is painted scaled to the panel's zoom.
+        const qreal sx = static_cast<qreal>(board()->width()) / kFretButtonSize.width();
+        const qreal sy = static_cast<qreal>(board()->height()) / kFretButtonSize.height();
+        return QRect(QPoint(qRound(r.left() * sx), qRound(r.top() * sy)),
+                     QPoint(qRound((r.right() + 1) * sx) - 1, qRound((r.bottom() + 1) * sy) - 1));
     }
     QString itemName(int index) const override {
         const BoardCell cell = cellOfIndex(index);

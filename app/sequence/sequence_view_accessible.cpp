@@ -26,9 +26,10 @@ public:
                                           chord.voicing.positions[position], 0);
     }
     QRect itemRect(int index) const override {
+        // The layout's pixels, drawn at the zoom in force.
         const Bounds box = view()->layout().chordRect(index, view()->scrollPosition());
-        const QPoint topLeft = view()->viewport()->mapTo(view(), QPoint(box.left, box.top));
-        return QRect(topLeft, QSize(box.width(), box.height()));
+        const QRect r = view()->toViewport(QRect(box.left, box.top, box.width(), box.height()));
+        return r.translated(view()->viewport()->mapTo(view(), QPoint(0, 0)));
     }
     int currentItem() const override {
         return hasSelectedChord(view()->document()) ? int(view()->document().selected) : -1;

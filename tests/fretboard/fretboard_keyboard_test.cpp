@@ -189,6 +189,10 @@ TEST_F(FretboardKeysTest, ScreenReadersFindATableOfNamedCellsAndTheFocusCell) {
     EXPECT_TRUE(focus->state().focused);
     EXPECT_FALSE(first->state().focused);
     EXPECT_EQ(iface->childAt(focus->rect().center().x(), focus->rect().center().y()), focus);
+    // Zoomed, the boxes are where the scaled board draws the cells.
+    board()->resize(kFretButtonSize * 2);
+    EXPECT_EQ(first->rect(), QRect(board()->mapToGlobal(fretCellRect(5, 0).topLeft() * 2), QSize(22, 20)));
+    board()->resize(kFretButtonSize);
 
     // C Major's fifth position, x 3 2 0 1 0, lights the A string's third
     // fret (the root) and the D string's second, and not the D's third.
