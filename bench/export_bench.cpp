@@ -99,9 +99,11 @@ void fill(CQuorDoc &doc, int chords, int patternLength) {
         chord->typeName = QString::fromLatin1(type);
         chord->rootName = QString::fromLatin1(kRoots[i % 12]);
         chord->patternLength = patternLength > 0 ? patternLength : 1 + i % 64;
-        for (std::size_t r = 0; r < chord->pattern.size(); ++r)
-            for (std::size_t s = 0; s < chord->pattern[r].size(); ++s)
-                chord->pattern[r][s] = (s + r + static_cast<std::size_t>(i)) % 3 == 0;
+        PatternGrid grid{};
+        for (std::size_t r = 0; r < grid.size(); ++r)
+            for (std::size_t s = 0; s < grid[r].size(); ++s)
+                grid[r][s] = (s + r + static_cast<std::size_t>(i)) % 3 == 0;
+        chord->pattern = grid;
         chord->position = 0;
         doc.chords.push_back(std::move(chord));
     }

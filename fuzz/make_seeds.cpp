@@ -43,7 +43,8 @@ std::unique_ptr<CChord> chord(int root, const char *rootName, const char *type, 
     c->typeName = QString::fromLatin1(type);
     c->rootName = QString::fromLatin1(rootName);
     c->patternLength = 8;
-    c->pattern[0][0] = c->pattern[5][7] = 1;
+    c->pattern.setCell(0, 0, 1);
+    c->pattern.setCell(5, 7, 1);
     c->position = position;
     return c;
 }
