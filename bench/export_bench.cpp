@@ -7,6 +7,13 @@
 //                       decay 4 (realtime_x: seconds of audio a second)
 //   BM_RefuseLongWav    the WAV export of the 100,000 chords, too long for
 //                       WAV: refused before rendering
+//   BM_OpenInFreshProcess   opening the 100,000-chord file in a process of
+//                       its own: peak and settled memory above that process
+//                       before the open, as ratios of the file's size
+//                       (goals: at most 1.2 and 0.25), and the open's time
+//   BM_CommandLineExport    Quor --export-... of the 100,000 chords: the
+//                       process's peak (wait4), and that above the same
+//                       export of a one-chord sequence
 // peak_MiB is the most memory the process held during one run above what it
 // held before it (for the exports: above the loaded document), from
 // /proc/self (VmHWM reset through clear_refs). The comparison with the
@@ -19,6 +26,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+
+#include <QElapsedTimer>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <spawn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -123,10 +138,13 @@ struct Files {
         doc.settings.speed = 10;
         small = dir.filePath("200.cms");
         doc.save(small);
+        fill(doc, 1, 8);
+        one = dir.filePath("1.cms");
+        doc.save(one);
     }
     QTemporaryDir dir;
     AppState state{QDir::tempPath()};
-    QString big, small;
+    QString big, small, one;
 };
 
 Files &files() {
@@ -230,9 +248,165 @@ void BM_RefuseLongWav(benchmark::State &st) {
 }
 BENCHMARK(BM_RefuseLongWav)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Runs program with arguments and waits: its exit status and its peak
+// resident memory in KiB.
+struct Run {
+    int status = -1;
+    long peakKiB = 0;
+    double seconds = 0;
+    QByteArray output;
+};
+Run runProcess(const QByteArray &program, const QList<QByteArray> &arguments, const QList<QByteArray> &environment = {}) {
+    std::vector<char *> argv{const_cast<char *>(program.constData())};
+    for (const QByteArray &a : arguments)
+        argv.push_back(const_cast<char *>(a.constData()));
+    argv.push_back(nullptr);
+    std::vector<QByteArray> envStore;
+    for (char **e = environ; *e != nullptr; ++e)
+        envStore.emplace_back(*e);
+    for (const QByteArray &e : environment)
+        envStore.push_back(e);
+    std::vector<char *> envp;
+    for (QByteArray &e : envStore)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    int out[2];
+    Run run;
+    if (::pipe(out) != 0)
+        return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    QElapsedTimer clock;
+    clock.start();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (spawned != 0) {
+        ::close(out[0]);
+        return run;
+    }
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        run.output.append(buffer, n);
+    ::close(out[0]);
+    struct rusage usage {};
+    int status = 0;
+    ::wait4(pid, &status, 0, &usage);
+    run.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peakKiB = usage.ru_maxrss;
+    return run;
+}
+
+// Runs argv[0] with the rest and prints its exit status and peak in KiB. A
+// process exec'ed counts the peak of the process it replaced, so the
+// exports are measured from this small one, never from the benchmark.
+int measure(char **argv) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::execv(argv[0], argv);
+        ::_exit(127);
+    }
+    struct rusage usage {};
+    int status = 0;
+    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid)
+        return 1;
+    std::printf("%d %ld\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss);
+    return 0;
+}
+
+// The open alone, in this process: what it held before (Qt and the
+// settings loaded, no sequence), its peak and what it holds after, in KiB,
+// and the open's milliseconds.
+int openOnly(const char *path) {
+    AppState state{QDir::tempPath()};
+    CQuorDoc doc(state.sequenceDefaults().values());
+    const long before = resetPeak();
+    QElapsedTimer clock;
+    clock.start();
+    const bool opened = doc.load(QString::fromLocal8Bit(path)).ok;
+    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    std::printf("%ld %ld %ld %.3f %zu\n", before, statusKiB("VmHWM:"), statusKiB("VmRSS:"), ms, doc.chords.size());
+    return opened ? 0 : 1;
+}
+
+void BM_OpenInFreshProcess(benchmark::State &st) {
+    Files &f = files();
+    const double fileKiB = static_cast<double>(QFileInfo(f.big).size()) / 1024.0;
+    const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
+    double peak = 0, settled = 0, ms = 0;
+    for (auto _ : st) {
+        const Run run = runProcess(self, {"--open-only", QFile::encodeName(f.big)});
+        const QList<QByteArray> figures = run.output.trimmed().split(' ');
+        if (run.status != 0 || figures.size() != 5 || figures[4].toLong() != 100000) {
+            st.SkipWithError("the open failed");
+            return;
+        }
+        const double before = figures[0].toDouble();
+        peak = std::max(peak, figures[1].toDouble() - before);
+        settled = std::max(settled, figures[2].toDouble() - before);
+        ms = std::max(ms, figures[3].toDouble());
+    }
+    st.counters["file_MiB"] = fileKiB / 1024.0;
+    st.counters["peak_MiB"] = peak / 1024.0;
+    st.counters["settled_MiB"] = settled / 1024.0;
+    st.counters["peak_per_file"] = peak / fileKiB;
+    st.counters["settled_per_file"] = settled / fileKiB;
+    st.counters["open_ms"] = ms;
+}
+BENCHMARK(BM_OpenInFreshProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_CommandLineExport(benchmark::State &st, const char *option, const char *suffix) {
+    Files &f = files();
+    QTemporaryDir home;
+    const QList<QByteArray> environment = {
+        "HOME=" + QFile::encodeName(home.path()), "TMPDIR=" + QFile::encodeName(home.path()),
+        "XDG_RUNTIME_DIR=" + QFile::encodeName(home.path()), "QT_QPA_PLATFORM=offscreen"};
+    const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
+    const QByteArray out = QFile::encodeName(f.dir.filePath(QStringLiteral("out.") + QLatin1String(suffix)));
+    const auto exportOf = [&](const QString &sequence) {
+        Run run = runProcess(self, {"--measure", QUOR_PROGRAM, option, QFile::encodeName(sequence), out}, environment);
+        const QList<QByteArray> figures = run.output.trimmed().split(' ');
+        run.status = figures.size() == 2 ? figures[0].toInt() : -1;
+        run.peakKiB = figures.size() == 2 ? figures[1].toLong() : 0;
+        return run;
+    };
+    const Run one = exportOf(f.one);
+    double peak = 0, seconds = 0, most = 0;
+    int status = 0;
+    for (auto _ : st) {
+        const Run run = exportOf(f.big);
+        status = run.status;
+        most = std::max(most, static_cast<double>(run.peakKiB) / 1024.0);
+        peak = std::max(peak, static_cast<double>(run.peakKiB - one.peakKiB) / 1024.0);
+        seconds = std::max(seconds, run.seconds);
+    }
+    st.counters["peak_MiB"] = most;
+    st.counters["above_one_chord_MiB"] = peak;
+    st.counters["one_chord_peak_MiB"] = static_cast<double>(one.peakKiB) / 1024.0;
+    st.counters["exit"] = status;
+    st.counters["s"] = seconds;
+}
+BENCHMARK_CAPTURE(BM_CommandLineExport, midi, "--export-midi", "mid")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_CommandLineExport, pdf, "--export-pdf", "pdf")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_CommandLineExport, chordpro, "--export-chordpro", "cho")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// Refused: 100,000 chords play longer than a WAV file holds.
+BENCHMARK_CAPTURE(BM_CommandLineExport, wav, "--export-wav", "wav")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 } // namespace
 
 int main(int argc, char **argv) {
+    if (argc > 2 && QByteArrayView(argv[1]) == "--measure")
+        return measure(argv + 2);
+    if (argc == 3 && QByteArrayView(argv[1]) == "--open-only") {
+        QCoreApplication app(argc, argv);
+        return openOnly(argv[2]);
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
