@@ -2,7 +2,6 @@
 // button: a barre chord with every option on, and an open chord.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -60,13 +59,3 @@ BENCHMARK(BM_PaintBarreChordAllOptions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintOpenChord)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

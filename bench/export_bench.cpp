@@ -7,6 +7,10 @@
 //                       decay 4 (realtime_x: seconds of audio a second)
 //   BM_RefuseLongWav    the WAV export of the 100,000 chords, too long for
 //                       WAV: refused before rendering
+//   BM_ExportMusicXml   the MusicXML export of 1,000 and 10,000 chords with their
+//                       diagrams, plain and compressed (.mxl)
+//   BM_ImportMusicXml   reading the 10,000-chord score back into chords
+//   BM_ChordDiagramSvg  one chord diagram as an SVG image
 //   BM_OpenInFreshProcess   opening the 100,000-chord file in a process of
 //                       its own: peak and settled memory above that process
 //                       before the open, as ratios of the file's size
@@ -20,19 +24,14 @@
 // FluidSynth command line is bench_wav_vs_fluidsynth.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <QElapsedTimer>
-
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,7 +41,11 @@
 #include <memory>
 
 #include "data/quor_doc.h"
+#include "chordpanel/chord_diagram.h"
 #include "sequence/midi_file_export.h"
+#include "sequence/musicxml_export.h"
+#include "sequence/musicxml_import.h"
+#include "widgets/image_export.h"
 #include "sequence/sequence_printing.h"
 #include "settings/app_state.h"
 #include "settings/sequence_defaults_store.h"
@@ -248,8 +251,63 @@ void BM_RefuseLongWav(benchmark::State &st) {
 }
 BENCHMARK(BM_RefuseLongWav)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Runs program with arguments and waits: its exit status and its peak
-// resident memory in KiB.
+// Arguments: chords, 1 for the compressed file.
+void BM_ExportMusicXml(benchmark::State &st) {
+    Files &f = files();
+    CQuorDoc doc(f.state.sequenceDefaults().values());
+    fill(doc, static_cast<int>(st.range(0)), 32);
+    const QString out = f.dir.filePath(st.range(1) != 0 ? "score.mxl" : "score.musicxml");
+    double peak = 0;
+    for (auto _ : st) {
+        const long rss = resetPeak();
+        if (!exportSequenceMusicXml(doc, out))
+            st.SkipWithError("export failed");
+        peak = std::max(peak, peakMiBSince(rss));
+    }
+    st.counters["peak_MiB"] = peak;
+    st.counters["file_MiB"] = static_cast<double>(QFileInfo(out).size()) / (1 << 20);
+}
+BENCHMARK(BM_ExportMusicXml)
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+void BM_ImportMusicXml(benchmark::State &st) {
+    Files &f = files();
+    CQuorDoc doc(f.state.sequenceDefaults().values());
+    fill(doc, 10000, 32);
+    const QString score = f.dir.filePath("import.musicxml");
+    exportSequenceMusicXml(doc, score);
+    for (auto _ : st) {
+        CQuorDoc back(f.state.sequenceDefaults().values());
+        QStringList notices;
+        if (!importMusicXmlFile(score, back, notices) || back.chords.size() != 10000)
+            st.SkipWithError("import failed");
+    }
+}
+BENCHMARK(BM_ImportMusicXml)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ChordDiagramSvg(benchmark::State &st) {
+    ChordVoicing block{};
+    GetChord(5, "Major", &block);
+    ChordDiagramInput input;
+    input.position = block.positions[0];
+    input.showBarre = 1;
+    const Picture picture = chordDiagramPicture(input, false, QStringLiteral("F Major"));
+    qsizetype bytes = 0;
+    for (auto _ : st) {
+        const QByteArray svg = pictureSvg(picture);
+        bytes = svg.size();
+        benchmark::DoNotOptimize(svg.constData());
+    }
+    st.counters["svg_KiB"] = static_cast<double>(bytes) / 1024.0;
+}
+BENCHMARK(BM_ChordDiagramSvg)->Unit(benchmark::kMicrosecond);
+
+// Runs program with arguments and waits: its exit status, its time and
+// what it printed (the peak comes from bench_exports_child --measure).
 struct Run {
     int status = -1;
     long peakKiB = 0;
@@ -292,56 +350,19 @@ Run runProcess(const QByteArray &program, const QList<QByteArray> &arguments, co
     for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
         run.output.append(buffer, n);
     ::close(out[0]);
-    struct rusage usage {};
     int status = 0;
-    ::wait4(pid, &status, 0, &usage);
+    ::waitpid(pid, &status, 0);
     run.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.peakKiB = usage.ru_maxrss;
     return run;
-}
-
-// Runs argv[0] with the rest and prints its exit status and peak in KiB. A
-// process exec'ed counts the peak of the process it replaced, so the
-// exports are measured from this small one, never from the benchmark.
-int measure(char **argv) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::execv(argv[0], argv);
-        ::_exit(127);
-    }
-    struct rusage usage {};
-    int status = 0;
-    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid)
-        return 1;
-    std::printf("%d %ld\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss);
-    return 0;
-}
-
-// The open alone, in this process: what it held before (Qt and the
-// settings loaded, no sequence), its peak and what it holds after, in KiB,
-// and the open's milliseconds.
-int openOnly(const char *path) {
-    AppState state{QDir::tempPath()};
-    CQuorDoc doc(state.sequenceDefaults().values());
-    const long before = resetPeak();
-    QElapsedTimer clock;
-    clock.start();
-    const bool opened = doc.load(QString::fromLocal8Bit(path)).ok;
-    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    std::printf("%ld %ld %ld %.3f %zu\n", before, statusKiB("VmHWM:"), statusKiB("VmRSS:"), ms, doc.chords.size());
-    return opened ? 0 : 1;
 }
 
 void BM_OpenInFreshProcess(benchmark::State &st) {
     Files &f = files();
     const double fileKiB = static_cast<double>(QFileInfo(f.big).size()) / 1024.0;
-    const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
     double peak = 0, settled = 0, ms = 0;
     for (auto _ : st) {
-        const Run run = runProcess(self, {"--open-only", QFile::encodeName(f.big)});
+        const Run run = runProcess(QUOR_BENCH_CHILD, {"--open-only", QFile::encodeName(f.big)});
         const QList<QByteArray> figures = run.output.trimmed().split(' ');
         if (run.status != 0 || figures.size() != 5 || figures[4].toLong() != 100000) {
             st.SkipWithError("the open failed");
@@ -367,10 +388,9 @@ void BM_CommandLineExport(benchmark::State &st, const char *option, const char *
     const QList<QByteArray> environment = {
         "HOME=" + QFile::encodeName(home.path()), "TMPDIR=" + QFile::encodeName(home.path()),
         "XDG_RUNTIME_DIR=" + QFile::encodeName(home.path()), "QT_QPA_PLATFORM=offscreen"};
-    const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
     const QByteArray out = QFile::encodeName(f.dir.filePath(QStringLiteral("out.") + QLatin1String(suffix)));
     const auto exportOf = [&](const QString &sequence) {
-        Run run = runProcess(self, {"--measure", QUOR_PROGRAM, option, QFile::encodeName(sequence), out}, environment);
+        Run run = runProcess(QUOR_BENCH_CHILD, {"--measure", QUOR_PROGRAM, option, QFile::encodeName(sequence), out}, environment);
         const QList<QByteArray> figures = run.output.trimmed().split(' ');
         run.status = figures.size() == 2 ? figures[0].toInt() : -1;
         run.peakKiB = figures.size() == 2 ? figures[1].toLong() : 0;
@@ -394,24 +414,9 @@ void BM_CommandLineExport(benchmark::State &st, const char *option, const char *
 }
 BENCHMARK_CAPTURE(BM_CommandLineExport, midi, "--export-midi", "mid")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_CommandLineExport, pdf, "--export-pdf", "pdf")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_CommandLineExport, musicxml, "--export-musicxml", "musicxml")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_CommandLineExport, chordpro, "--export-chordpro", "cho")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 // Refused: 100,000 chords play longer than a WAV file holds.
 BENCHMARK_CAPTURE(BM_CommandLineExport, wav, "--export-wav", "wav")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    if (argc > 2 && QByteArrayView(argv[1]) == "--measure")
-        return measure(argv + 2);
-    if (argc == 3 && QByteArrayView(argv[1]) == "--open-only") {
-        QCoreApplication app(argc, argv);
-        return openOnly(argv[2]);
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,7 +4,6 @@
 // 1 ms), plain and as the namer's window refreshes its list.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -151,12 +150,3 @@ void BM_NameCheckedCellsWithTexts(benchmark::State &bench) {
 BENCHMARK(BM_NameCheckedCellsWithTexts)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,7 +3,6 @@
 // playback come against their nominal step times.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <atomic>
@@ -56,14 +55,6 @@ public:
     long messages = 0;
 };
 
-QCoreApplication &app() {
-    static int argc = 1;
-    static char name[] = "bench_sequence_player";
-    static char *argv[] = {name, nullptr};
-    static auto *instance = new QCoreApplication(argc, argv);
-    return *instance;
-}
-
 // chords chords of a strummed open E major, 8 steps each: every string on
 // every other step, the high E string on every step.
 void fill(CQuorDoc &doc, int chords) {
@@ -89,7 +80,6 @@ void fill(CQuorDoc &doc, int chords) {
 }
 
 void BM_SequenceTick(benchmark::State &state) {
-    app();
     AppState appState;
     CQuorDoc doc(appState.sequenceDefaults().values());
     fill(doc, 16);
@@ -118,7 +108,6 @@ void BM_SequenceTick(benchmark::State &state) {
 BENCHMARK(BM_SequenceTick)->Arg(0)->Arg(1)->ArgNames({"tracking"});
 
 void BM_PlayBuildsEveryStep(benchmark::State &state) {
-    app();
     AppState appState;
     CQuorDoc doc(appState.sequenceDefaults().values());
     fill(doc, static_cast<int>(state.range(0)));
@@ -138,7 +127,6 @@ BENCHMARK(BM_PlayBuildsEveryStep)->Arg(100)->Arg(10000)->Unit(benchmark::kMicros
 // A real playback of 400 steps of 10 ms on the timer service; every step
 // strikes a note. Lateness of each note-on against start + (k + 1) x 10 ms.
 void BM_PlaybackLateness(benchmark::State &state) {
-    app();
     AppState appState;
     CQuorDoc doc(appState.sequenceDefaults().values());
     fill(doc, 50);
@@ -193,5 +181,3 @@ void BM_PlaybackLateness(benchmark::State &state) {
 BENCHMARK(BM_PlaybackLateness)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-BENCHMARK_MAIN();

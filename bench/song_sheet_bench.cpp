@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
-#include <QGuiApplication>
 
 #include "data/quor_doc.h"
 #include "sequence/chordpro_export.h"
@@ -75,13 +74,3 @@ BENCHMARK(BM_RelayOutOnResize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportTenThousandChordsAsChordPro)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -43,5 +43,3 @@ void BM_TransposeSequence(benchmark::State &state) {
 BENCHMARK(BM_TransposeSequence)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

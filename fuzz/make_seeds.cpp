@@ -1,7 +1,7 @@
 // Writes the seed corpus of the fuzz targets with the program's own
 // writers: make_seeds DIR makes DIR/cms, DIR/ptn, DIR/frt, DIR/fst, DIR/bmp, DIR/socket,
 // DIR/symbol (chord symbols as the writer spells them, and a few typed ones),
-// DIR/chordpro (the published example songs of the tests and a few broken ones).
+// DIR/chordpro (the published example songs of the tests and a few broken ones), DIR/musicxml.
 // make_seeds --open DIR opens every sequence in DIR/cms and fails when one
 // is refused or does not save back byte for byte: what the program wrote
 // must keep opening as it was.
@@ -17,6 +17,7 @@
 #include "data/archive.h"
 #include "data/quor_doc.h"
 #include "fretboard/fretboard_config_file.h"
+#include "sequence/musicxml_export.h"
 #include "settings/app_state.h"
 #include "settings/fretboard_settings_file.h"
 #include "settings/sequence_defaults_store.h"
@@ -150,6 +151,42 @@ void handOvers(const QString &dir) {
                           QString::fromUtf8("/home/me/\u00e9t\u00e9 \U0001F3B8.cms")}));
 }
 
+// Scores as the export writes them, plain and compressed, and one written by
+// hand with what other programs put in: degrees, a bass, a diagram of its own.
+void scores(const QString &dir) {
+    AppState state(dir);
+    CQuorDoc doc(state.sequenceDefaults().values());
+    doc.OnNewDocument();
+    doc.chords.push_back(chord(5, "F", "Major", 0));
+    doc.chords.push_back(chord(9, "A", "Minor 7th (m7)", 1));
+    doc.chords.push_back(chord(1, "C#\\Db", "Triad:Major,1st revolution", 0));
+    doc.chords.push_back(chord(7, "G", "13th #9th (13#9)", 2));
+    doc.chords[1]->octaveShift = 1;
+    QByteArray xml;
+    QBuffer buffer(&xml);
+    buffer.open(QIODevice::WriteOnly);
+    writeMusicXml(doc, buffer, {});
+    seed(dir, "four.musicxml", xml);
+    const QString mxl = QDir(dir).filePath("four.mxl");
+    QDir().mkpath(dir);
+    if (!exportSequenceMusicXml(doc, mxl, {MusicXmlMeasures::PatternLength, MusicXmlNotes::Played, {}, 0}))
+        g_ok = false;
+    seed(dir, "other.xml", R"(<?xml version="1.0"?>
+<score-partwise version="4.0"><work><work-title>Other</work-title></work>
+<part-list><score-part id="P1"><part-name>G</part-name></score-part></part-list>
+<part id="P1"><measure number="1"><attributes><divisions>1</divisions><time><beats>3</beats><beat-type>4</beat-type></time></attributes>
+<direction><sound tempo="120"/></direction>
+<harmony><root><root-step>B</root-step><root-alter>-1</root-alter></root><kind text="7b9">dominant</kind>
+<degree><degree-value>9</degree-value><degree-alter>-1</degree-alter><degree-type>add</degree-type></degree></harmony>
+<harmony><root><root-step>C</root-step></root><kind>major</kind><bass><bass-step>E</bass-step></bass>
+<frame><frame-strings>6</frame-strings><frame-frets>4</frame-frets><first-fret>1</first-fret>
+<frame-note><string>5</string><fret>3</fret><fingering>3</fingering></frame-note>
+<frame-note><string>4</string><fret>2</fret><fingering>2</fingering><barre type="start"/></frame-note>
+<frame-note><string>2</string><fret>1</fret><fingering>1</fingering><barre type="stop"/></frame-note>
+</frame></harmony></measure></part></score-partwise>
+)");
+}
+
 } // namespace
 
 void symbols(const QString &dir) {
@@ -225,5 +262,6 @@ int main(int argc, char **argv) {
     handOvers(root.filePath("socket"));
     symbols(root.filePath("symbol"));
     songs(root.filePath("chordpro"));
+    scores(root.filePath("musicxml"));
     return g_ok ? 0 : 1;
 }

@@ -9,8 +9,13 @@
 #include <string>
 #include <vector>
 
+#include <QGuiApplication>
+
 #include "chord_symbol.h"
+#include "notes.h"
 #include "chord_text.h"
+#include "chordpanel/chord_diagram.h"
+#include "widgets/image_export.h"
 #include "fingering_source.h"
 #include "fretboard/chord_namer.h"
 #include "played_fingers.h"
@@ -32,6 +37,7 @@ void printUsage(FILE *to) {
                "       quor-chords --list\n"
                "       quor-chords --name FRETS\n"
                "       quor-chords --tuning TUNING --name FRETS\n"
+               "       quor-chords --svg [--screen-colours] [--tuning TUNING] [--capo N] ROOT TYPE [POSITION]\n"
                "ROOT is a note name (C, C#, Db, ... B) or a number 0..11 (C = 0).\n"
                "TYPE is a chord type as --list shows it, in any letter case, e.g. \"Minor 7th (m7)\".\n"
                "SYMBOL is a chord symbol: Cm7, F#m7b5, Bb13, C6/9, Bb/D (the fingerings with D lowest).\n"
@@ -42,7 +48,9 @@ void printUsage(FILE *to) {
                "e.g. \"D2 A2 D3 G3 B3 E4\" (B0..E5). Other tunings than Standard get computed fingerings.\n"
                "--capo N (0..12): ROOT is the chord that sounds; the frets count from the capo.\n"
                "--all lists every playable voicing, the most playable first, one a line; --bass NOTE\n"
-               "keeps those whose lowest note is NOTE (C/E: --bass E).\n",
+               "keeps those whose lowest note is NOTE (C/E: --bass E).\n"
+               "--svg writes the diagram of POSITION (1..8, 1 by default) as an SVG image on standard\n"
+               "output, on white paper unless --screen-colours.\n",
                to);
 }
 
@@ -90,6 +98,34 @@ int nameShape(const char *frets, const voicing::Tuning &tuning) {
     return 0;
 }
 
+// The diagram as the chord panel draws it, with the barre and the fingers.
+int writeSvg(int argc, char **argv, const ChordVoicing &block, int root, const char *typeName, int position,
+             const voicing::Tuning &tuning, int capo, bool screenColours) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ChordDiagramInput input;
+    input.position = block.positions[position - 1];
+    input.showFingering = 1;
+    input.showBarre = 1;
+    input.capo = capo;
+    if (!tuning.isStandard()) {
+        for (std::size_t s = 0; s < 6; ++s)
+            input.stringNames[s] = QString::fromLatin1(
+                music::noteName(tuning.open[s] % 12, music::keyAccidentals(tuning.open[0], false)));
+    }
+    const QString title = QString::fromStdString(music::spelledRoot(root, typeName).text()) + QLatin1Char(' ') +
+                          QString::fromStdString(catalogueName(typeName)) + QStringLiteral(", position %1").arg(position);
+    const QByteArray svg = pictureSvg(chordDiagramPicture(input, screenColours, title));
+    const bool written = std::fwrite(svg.constData(), 1, static_cast<std::size_t>(svg.size()), stdout) ==
+                         static_cast<std::size_t>(svg.size());
+    if (std::fflush(stdout) != 0 || !written) {
+        std::fprintf(stderr, "quor-chords: cannot write the SVG to standard output\n");
+        return 1;
+    }
+    return 0;
+}
+
 // One line per voicing: its number, frets, fingers and notes.
 std::string voicingLine(int number, const ChordPosition &p, const voicing::Tuning &tuning, int capo) {
     const std::array<std::uint8_t, 6> played = voicing::playedFingers(p);
@@ -131,11 +167,17 @@ int main(int argc, char **argv) {
     voicing::Tuning tuning = voicing::standardTuning();
     int capo = 0;
     bool capoGiven = false;
+    bool svg = false;
+    bool screenColours = false;
     bool all = false;
     const char *bassText = nullptr;
     std::vector<const char *> args;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--tuning") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--svg") == 0) {
+            svg = true;
+        } else if (std::strcmp(argv[i], "--screen-colours") == 0) {
+            screenColours = true;
+        } else if (std::strcmp(argv[i], "--tuning") == 0 && i + 1 < argc) {
             const std::optional<voicing::Tuning> t = voicing::parseTuning(argv[++i]);
             if (!t) {
                 std::fprintf(stderr,
@@ -190,6 +232,20 @@ int main(int argc, char **argv) {
         }
         return nameShape(args[1], tuning);
     }
+    int position = 1;
+    if (svg && args.size() == 3) {
+        const std::string text = args[2];
+        position = text.size() == 1 && text[0] >= '1' && text[0] <= '8' ? text[0] - '0' : 0;
+        if (position == 0) {
+            std::fprintf(stderr, "quor-chords: the position is 1..8, not \"%s\"\n", args[2]);
+            return kUsageError;
+        }
+        args.pop_back();
+    }
+    if (screenColours && !svg) {
+        printUsage(stderr);
+        return kUsageError;
+    }
     std::optional<int> root;
     std::string typeName;
     int slashBass = -1; // a slash chord's bass
@@ -239,6 +295,15 @@ int main(int argc, char **argv) {
     char alchemy[40];
     GetAlchemy(typeName.c_str(), alchemy);
     const int count = GetAvailablePositions(&block);
+    if (svg) {
+        if (position > count) {
+            std::fprintf(stderr, "quor-chords: %s %s has %d position(s), not %d\n",
+                         music::spelledRoot(*root, typeName).text().c_str(),
+                         typeName.c_str(), count, position);
+            return kUsageError;
+        }
+        return writeSvg(argc, argv, block, *root, typeName.c_str(), position, tuning, capo, screenColours);
+    }
     const std::string rootName = music::spelledRoot(*root, typeName).text();
     std::printf("%s %s: %s\n", rootName.c_str(), typeName.c_str(), alchemy);
     if (!tuning.isStandard())

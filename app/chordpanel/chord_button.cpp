@@ -1,5 +1,10 @@
 #include "chordpanel/chord_button.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QMimeData>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -9,6 +14,7 @@
 #include "core/messages.h"
 #include "res/ids.h"
 #include "res/pictures.h"
+#include "widgets/image_export.h"
 
 CChordButton::CChordButton(CurrentChordModel &model, QWidget *parent)
     : QAbstractButton(parent), m_model(model), m_dragCursor(chordDragCursor()) {
@@ -52,7 +58,41 @@ void CChordButton::reportTonicMissing() {
     showMessage(kTonicMissingMessage, QString(), MessageIcon::Warning, MessageButtons::Ok);
 }
 
+void CChordButton::mousePressEvent(QMouseEvent *event) {
+    m_pressPosition = event->position().toPoint();
+    QAbstractButton::mousePressEvent(event);
+}
+
 void CChordButton::mouseMoveEvent(QMouseEvent *event) {
-    startDrag((event->buttons() & Qt::LeftButton) != 0);
+    const bool left = (event->buttons() & Qt::LeftButton) != 0;
+    const bool intoSequence = m_dropTarget && m_dropTarget() != nullptr && !(event->modifiers() & Qt::ControlModifier);
+    if (left && !intoSequence) {
+        if ((event->position().toPoint() - m_pressPosition).manhattanLength() < QApplication::startDragDistance())
+            return;
+        setDown(false);
+        auto *drag = new QDrag(this);
+        drag->setMimeData(dragData());
+        drag->setPixmap(QPixmap::fromImage(pictureImage(picture(true), 1)).scaled(kChordDiagramSize / 2));
+        drag->exec(Qt::CopyAction);
+        return;
+    }
+    startDrag(left);
     QAbstractButton::mouseMoveEvent(event);
+}
+
+QMimeData *CChordButton::dragData() const {
+    QMimeData *data = pictureMimeData(picture(false));
+    data->setText(m_model.chordTitle());
+    return data;
+}
+
+Picture CChordButton::picture(bool screenColours) const {
+    return chordDiagramPicture(m_model.diagramInput(), screenColours, m_model.chordTitle());
+}
+
+void CChordButton::contextMenuEvent(QContextMenuEvent *event) {
+    QMenu menu(this);
+    connect(menu.addAction(kCopyAsImageText), &QAction::triggered, this, [this] { copyPicture(picture(false)); });
+    connect(menu.addAction(kCopyAsImageScreenText), &QAction::triggered, this, [this] { copyPicture(picture(true)); });
+    menu.exec(event->globalPos());
 }

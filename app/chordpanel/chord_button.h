@@ -9,6 +9,7 @@
 #include <functional>
 
 class CurrentChordModel;
+class QMimeData;
 
 class CChordButton : public QAbstractButton {
     Q_OBJECT
@@ -29,9 +30,20 @@ public:
     // the mouse. Returns whether a drag started.
     bool startDrag(bool leftButtonDown);
 
+    // The diagram as a picture, as the button shows it.
+    struct Picture picture(bool screenColours) const;
+    // What a drag out of the program carries: the chord's name as text and
+    // its diagram as image/png and image/svg+xml, on white paper.
+    QMimeData *dragData() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // "Copy as image", on white paper or in the screen's colours.
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    // With a sequence window active a drag takes the chord into it; without
+    // one, or with Ctrl held, the drag leaves the program with the picture.
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     // Repaints, and says when the root marks could not be found.
@@ -41,4 +53,5 @@ private:
     CurrentChordModel &m_model;
     std::function<QWidget *()> m_dropTarget;
     QCursor m_dragCursor;
+    QPoint m_pressPosition;
 };

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "played_fingers.h"
+#include "widgets/image_export.h"
 #include "widgets/horizontal_mirror.h"
 #include "widgets/pixel_shapes.h"
 
@@ -37,8 +38,7 @@ int stretchToSpan(QFont font, const QString &text, qreal width) {
     return low;
 }
 
-ChordDiagramStyle makeStyle() {
-    ChordDiagramStyle s;
+ChordDiagramStyle makeStyle(ChordDiagramStyle s = {}) {
     s.gridPen = QPen(s.gridColour, 1);
     s.barrePen = QPen(s.barreColour, 1);
     s.dotBrush = QBrush(s.dotColour);
@@ -78,6 +78,26 @@ const ChordDiagramStyle &chordDiagramStyle() {
     return style;
 }
 
+const ChordDiagramStyle &paperDiagramStyle() {
+    static const ChordDiagramStyle style = [] {
+        ChordDiagramStyle paper;
+        paper.background = Qt::white;
+        paper.gridColour = Qt::black;
+        paper.barreColour = Qt::black;
+        paper.dotColour = QColor(200, 200, 200);
+        paper.rootColour = QColor(120, 120, 120);
+        paper.highFretColour = QColor(200, 20, 0);
+        paper.fingerTextColour = Qt::black;
+        return makeStyle(paper);
+    }();
+    return style;
+}
+
+Picture chordDiagramPicture(ChordDiagramInput input, bool screenColours, const QString &title) {
+    input.style = screenColours ? nullptr : &paperDiagramStyle();
+    return Picture{kChordDiagramSize, [input](QPainter &painter) { paintChordDiagram(painter, input); }, title};
+}
+
 namespace {
 
 // The string names, one name centred over each string, in both views: the
@@ -111,7 +131,7 @@ void drawBoldText(QPainter &painter, const HorizontalMirror &mirror, int x, int 
 } // namespace
 
 void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input) {
-    const ChordDiagramStyle &style = chordDiagramStyle();
+    const ChordDiagramStyle &style = input.style != nullptr ? *input.style : chordDiagramStyle();
     const ChordPosition &p = input.position;
     const HorizontalMirror mirror(input.mirrored, 0, kChordDiagramSize.width());
 

@@ -17,6 +17,7 @@
 #include "zv_chord.h"
 
 class QPainter;
+struct ChordDiagramStyle;
 
 constexpr QSize kChordDiagramSize{116, 153};
 
@@ -39,6 +40,8 @@ struct ChordDiagramInput {
     // The capo's fret: the frets count from it, and "capo N" under the
     // grid says so. 0 for none.
     int capo = 0;
+    // The colours and drawing objects; null for the screen's.
+    const ChordDiagramStyle *style = nullptr;
 };
 
 // The drawing objects of the diagram, made once per run.
@@ -62,6 +65,8 @@ struct ChordDiagramStyle {
 
 // Needs a QGuiApplication; the objects are built on the first call.
 const ChordDiagramStyle &chordDiagramStyle();
+// The same on white paper, for documents: black lines and texts, grey boxes.
+const ChordDiagramStyle &paperDiagramStyle();
 
 // A font by face name with the faces Linux has as fallbacks, at a pixel
 // height, stretched so that its average character is avgWidth pixels wide
@@ -71,3 +76,8 @@ QFont makeFixedSizeFont(const QString &face, int pixelHeight, int avgWidth, int 
 // Paints the whole diagram, background included, into the 116 x 153
 // pixels at the painter's origin.
 void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input);
+
+struct Picture;
+// The diagram as a picture (image_export.h), on white paper unless
+// screenColours; title names it in an SVG.
+Picture chordDiagramPicture(ChordDiagramInput input, bool screenColours, const QString &title);

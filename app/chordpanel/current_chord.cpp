@@ -155,6 +155,10 @@ std::array<unsigned char, 6> CurrentChordModel::currentPitches() const {
     return pitches;
 }
 
+QString CurrentChordModel::chordTitle() const {
+    return m_state.chord().rootName().section(QLatin1Char('\\'), 0, 0) + QLatin1Char(' ') + m_state.chord().typeName();
+}
+
 ChordDiagramInput CurrentChordModel::diagramInput() const {
     const ChordPanelSettings &settings = m_state.chordPanel;
     ChordDiagramInput input;

@@ -101,6 +101,9 @@ public:
     // What the chord players play.
     std::array<unsigned char, 6> currentPitches() const;
 
+    // The chord's name as a picture of it is titled: "C# Minor 7th (m7)".
+    QString chordTitle() const;
+
     // With a capo: what sounds and the shape that plays it, "A Major — G
     // shape, capo 2"; empty without a capo.
     QString capoShapeText() const;

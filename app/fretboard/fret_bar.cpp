@@ -15,9 +15,11 @@
 #include "fretboard/chord_matches_dialog.h"
 #include "fretboard/chord_namer_dialog.h"
 #include "fretboard/fret_button.h"
+#include "fretboard/fretboard_display.h"
 #include "fretboard/fretboard_config_dialogs.h"
 #include "fretboard/fretboard_settings_sheet.h"
 #include "res/ids.h"
+#include "widgets/image_export.h"
 #include "res/pictures.h"
 #include "settings/app_state.h"
 #include "settings/current_chord_store.h"
@@ -228,6 +230,13 @@ void CFretBar::showContextMenu(QPoint panelPoint) {
     item(move, QStringLiteral("&Right"), ID_FRET_MOVE_RIGHT);
     board->addSeparator();
     item(board, QStringLiteral("&View Comments"), ID_FRET_CONFIG_COMMENTS);
+    menu.addSeparator();
+    const auto copy = [this](bool screenColours) {
+        if (m_board != nullptr)
+            copyPicture(fretboardPicture(m_board->paintInput(), screenColours, QStringLiteral("Fretboard")));
+    };
+    connect(menu.addAction(kCopyAsImageText), &QAction::triggered, this, [copy] { copy(false); });
+    connect(menu.addAction(kCopyAsImageScreenText), &QAction::triggered, this, [copy] { copy(true); });
     menu.exec(m_panel.widget->mapToGlobal(panelPoint));
 }
 

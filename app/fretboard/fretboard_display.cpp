@@ -7,6 +7,7 @@
 #include "chordpanel/chord_diagram.h"
 #include "notes.h"
 #include "widgets/horizontal_mirror.h"
+#include "widgets/image_export.h"
 #include "widgets/palette.h"
 #include "widgets/pixel_shapes.h"
 
@@ -194,4 +195,22 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
         }
     }
     p.restore();
+}
+
+Picture fretboardPicture(FretboardInput input, bool screenColours, const QString &title) {
+    if (!screenColours) {
+        constexpr int black = 0;
+        constexpr int white = 1;
+        input.showBackgroundImage = false;
+        input.colours.background = white;
+        input.colours.fretboard = black;
+        input.colours.stringNames = black;
+        // A note drawn in white would vanish on the paper.
+        if (input.colours.checkedNotes == white)
+            input.colours.checkedNotes = black;
+        if (input.colours.markedNotes == white)
+            input.colours.markedNotes = black;
+    }
+    const QSize size = input.size;
+    return Picture{size, [input = std::move(input)](QPainter &painter) { paintFretboard(painter, input); }, title};
 }

@@ -84,3 +84,8 @@ QRect fretCellRect(int string, int fret);
 QRect mirroredFretCellRect(int string, int fret);
 
 void paintFretboard(QPainter &painter, const FretboardInput &input);
+
+struct Picture;
+// The board as a picture (image_export.h): on white paper unless
+// screenColours, with black lines and names and no background image.
+Picture fretboardPicture(FretboardInput input, bool screenColours, const QString &title);

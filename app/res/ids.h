@@ -103,6 +103,8 @@ enum ResourceId : int {
     ID_FILE_EXPORT_PDF = 32900,
     ID_FILE_EXPORT_MIDI = 32901,
     ID_FILE_EXPORT_WAV = 32902,
+    ID_FILE_EXPORT_MUSICXML = 32903,
+    ID_FILE_EXPORT_IMAGE = 32904,
     // The active sequence as a ChordPro song.
     ID_FILE_EXPORT_CHORDPRO = 32905,
     // Ours: naming the checked shape, and the mirrored view for left-handed players.

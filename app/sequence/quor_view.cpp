@@ -32,6 +32,7 @@
 #include "settings/tuning_store.h"
 #include "settings/view_flags_store.h"
 #include "widgets/file_dialog.h"
+#include "widgets/image_export.h"
 #include "widgets/palette.h"
 
 namespace {
@@ -703,6 +704,11 @@ QMenu *CQuorView::buildContextMenu() {
             }
         };
     fill(menu, sequenceContextMenu());
+    // Pictures of the whole sequence for documents, drawn as it prints.
+    menu->addSeparator();
+    connect(menu->addAction(kCopyAsImageText), &QAction::triggered, this, [this] { copyPicture(sequencePicture(m_doc, false)); });
+    connect(menu->addAction(kCopyAsImageScreenText), &QAction::triggered, this,
+            [this] { copyPicture(sequencePicture(m_doc, true)); });
     return menu;
 }
 

@@ -12,7 +12,9 @@
 #include "core/command_dispatcher.h"
 #include "core/messages.h"
 #include "data/quor_doc.h"
+#include "core/messages.h"
 #include "res/ids.h"
+#include "sequence/musicxml_import.h"
 #include "sequence/quor_view.h"
 #include "sequence/sequence_commands.h"
 #include "sequence/sequence_player_commands.h"
@@ -22,6 +24,7 @@
 #include "settings/app_state.h"
 #include "settings/profile.h"
 #include "settings/sequence_defaults_store.h"
+#include "settings/tuning_store.h"
 #include "settings/view_flags_store.h"
 
 namespace {
@@ -54,7 +57,7 @@ QSize sequenceWindowSize(QSize area) {
 QString askSequenceOpenName(QWidget *parent) {
     return QFileDialog::getOpenFileName(
         parent, QStringLiteral("Open"), QString(),
-        QStringLiteral("Chord Sequences (*.cms);;Song sheets (*.cho *.chopro *.chordpro *.crd *.pro *.txt)"));
+        QStringLiteral("Chord Sequences (*.cms);;Song sheets (*.cho *.chopro *.chordpro *.crd *.pro *.txt);;MusicXML (*.musicxml *.xml *.mxl)"));
 }
 
 SequenceDocuments::SequenceDocuments(AppState &state, QMdiArea &area, SequenceViewHost *host, QObject *parent)
@@ -136,11 +139,35 @@ CChildFrame *SequenceDocuments::openSequence(const QString &path) {
         return frame;
     }
     auto doc = std::make_unique<CQuorDoc>(m_state.sequenceDefaults().values());
+    if (isMusicXmlName(path))
+        return importMusicXml(path, std::move(doc));
     if (!doc->OnOpenDocument(path))
         return nullptr;
     CChildFrame *frame = addFrame(std::move(doc));
     setOpenPath(frame, key);
     remember(path);
+    return frame;
+}
+
+CChildFrame *SequenceDocuments::importMusicXml(const QString &path, std::unique_ptr<CQuorDoc> doc) {
+    QStringList notices;
+    doc->OnNewDocument();
+    const FileResult read = importMusicXmlFile(path, *doc, notices, m_state.tuning().tuning(), m_state.tuning().capo());
+    if (!read) {
+        showMessage(read.message, QStringLiteral("Quor Error!"));
+        return nullptr;
+    }
+    // A new sequence made from the score: saving asks for a name of its own
+    // ("song.cms" for "song.musicxml"), so the score is never written over
+    // with a sequence.
+    doc->setDocumentTitle(QFileInfo(path).completeBaseName());
+    doc->setModified(true);
+    CChildFrame *frame = addFrame(std::move(doc));
+    remember(path);
+    if (!notices.isEmpty())
+        showMessage(QStringLiteral("%1 was opened without these chord symbols:\n%2")
+                        .arg(QFileInfo(path).fileName(), notices.join(QLatin1Char('\n'))),
+                    QStringLiteral("Quor"), MessageIcon::Warning);
     return frame;
 }
 

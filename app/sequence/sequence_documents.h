@@ -60,7 +60,8 @@ public:
     // File New: a sequence with the texts and settings of new sequences.
     CChildFrame *newSequence();
     // Opens path, or shows the window that has it open already. On failure
-    // the reason is shown and no window opens: nullptr.
+    // the reason is shown and no window opens: nullptr. A MusicXML score
+    // opens as a new, unsaved sequence.
     CChildFrame *openSequence(const QString &path);
     // A song sheet (ChordPro, or plain text with chords over the lyrics) in
     // a window of its own, or the window that has it open already. On
@@ -99,6 +100,7 @@ protected:
 
 private:
     void keepWindowsInArea();
+    CChildFrame *importMusicXml(const QString &path, std::unique_ptr<CQuorDoc> doc);
     CChildFrame *addFrame(std::unique_ptr<CQuorDoc> doc);
     void windowActivated(QMdiSubWindow *window);
     void remember(const QString &path);

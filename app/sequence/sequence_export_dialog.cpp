@@ -1,6 +1,11 @@
 #include "sequence/sequence_export_dialog.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -68,6 +73,47 @@ bool exportSequenceWithDialog(SequenceExportKind kind, const CQuorDoc &doc, QWid
     const FileResult result =
         midi ? exportSequenceMidi(doc, path, openNotes) : exportWavWithProgress(doc, path, parent, docWindow, openNotes);
     if (!result && result.message != kExportCancelledMessage)
+        showMessage(result.message, QStringLiteral("Quor Error!"));
+    return result.ok;
+}
+
+bool askMusicXmlOptions(QWidget *parent, MusicXmlOptions &options) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Export as MusicXML"));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *patternMeasures = new QCheckBox(QStringLiteral("A measure as long as each chord's strum pattern"), &dialog);
+    patternMeasures->setChecked(options.measures == MusicXmlMeasures::PatternLength);
+    auto *rests = new QRadioButton(QStringLiteral("Rests under the chord symbols"), &dialog);
+    auto *played = new QRadioButton(QStringLiteral("The chords' notes as played"), &dialog);
+    (options.notes == MusicXmlNotes::Played ? played : rests)->setChecked(true);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(patternMeasures);
+    layout->addWidget(rests);
+    layout->addWidget(played);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    options.measures = patternMeasures->isChecked() ? MusicXmlMeasures::PatternLength : MusicXmlMeasures::OnePerChord;
+    options.notes = played->isChecked() ? MusicXmlNotes::Played : MusicXmlNotes::Rests;
+    return true;
+}
+
+bool exportMusicXmlWithDialog(const CQuorDoc &doc, QWidget *parent, MusicXmlOptions options,
+                              const ExportNameAsker &ask, const MusicXmlOptionsAsker &askOptions) {
+    const QString suffix = QStringLiteral(".musicxml");
+    const QFileInfo source(doc.pathName());
+    const QString suggested = doc.pathName().isEmpty() ? doc.documentTitle() + suffix
+                                                       : source.dir().filePath(source.completeBaseName() + suffix);
+    QString path = ask(parent, QStringLiteral("Export as MusicXML"), suggested,
+                       QStringLiteral("MusicXML Files (*.musicxml);;Compressed MusicXML Files (*.mxl)"));
+    if (path.isEmpty() || !askOptions(parent, options))
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += suffix;
+    const FileResult result = exportSequenceMusicXml(doc, path, options);
+    if (!result)
         showMessage(result.message, QStringLiteral("Quor Error!"));
     return result.ok;
 }

@@ -7,12 +7,14 @@
 #include <functional>
 
 #include "sequence/midi_file_export.h"
+#include "sequence/musicxml_export.h"
 
 class CQuorDoc;
 class QWidget;
 
 inline const QString kExportMidiMenuText = QStringLiteral("Export as MIDI...");
 inline const QString kExportWavMenuText = QStringLiteral("Export as WAV...");
+inline const QString kExportMusicXmlMenuText = QStringLiteral("Export as MusicXML...");
 
 // Asks for a file name to save under (caption, suggested path, filter);
 // empty when the user cancels.
@@ -37,3 +39,16 @@ QString askExportName(QWidget *parent, const QString &caption, const QString &su
 bool exportSequenceWithDialog(SequenceExportKind kind, const CQuorDoc &doc, QWidget *parent,
                               const ExportNameAsker &ask = askExportName, QWidget *docWindow = nullptr,
                               const std::array<int, 6> &openNotes = voicing::kStandardOpenNotes);
+
+// Asks how the MusicXML export lays out the measures and what stands under
+// the chord symbols, starting from options; false when the user cancels.
+using MusicXmlOptionsAsker = std::function<bool(QWidget *parent, MusicXmlOptions &options)>;
+// The dialog with its two choices.
+bool askMusicXmlOptions(QWidget *parent, MusicXmlOptions &options);
+
+// File > "Export as MusicXML...": suggests the sequence's name with
+// ".musicxml" (".mxl" writes the compressed file), asks the options, writes
+// the score with the tuning and capo in options and shows a failure.
+bool exportMusicXmlWithDialog(const CQuorDoc &doc, QWidget *parent, MusicXmlOptions options,
+                              const ExportNameAsker &ask = askExportName,
+                              const MusicXmlOptionsAsker &askOptions = askMusicXmlOptions);

@@ -15,6 +15,7 @@
 #include "sequence/sequence_painter.h"
 #include "settings/app_state.h"
 #include "settings/sequence_defaults_store.h"
+#include "widgets/image_export.h"
 #include "widgets/palette.h"
 #include "widgets/pixel_shapes.h"
 
@@ -172,4 +173,16 @@ FileResult exportSequencePdfFile(const QString &inPath, const QString &outPath, 
         return FileResult::failure(QStringLiteral("Can not read ") + inPath + QStringLiteral(": ") +
                                    loaded.message);
     return exportSequencePdf(doc, outPath, options);
+}
+
+Picture sequencePicture(const CQuorDoc &doc, bool screenColours) {
+    const SequenceLayout layout = SequenceLayout::fromOuterWidth(kPageImageWidth);
+    const int rows = std::max(1, layout.rowCount(static_cast<int>(doc.chords.size())));
+    // One page that holds every row, and the gap below the last one.
+    const int height = kFirstRowTop + rows * kThumbnailPitch;
+    const PrintedPage page{0, rows, true, 0};
+    const PrintOptions options{!screenColours};
+    return Picture{QSize(kPageImageWidth, height),
+                   [&doc, page, height, options](QPainter &painter) { paintPrintedPage(painter, doc, page, height, options); },
+                   doc.title};
 }

@@ -82,3 +82,8 @@ FileResult exportSequencePdf(const CQuorDoc &doc, const QString &outPath, const 
 // box: the failure's message says what went wrong.
 FileResult exportSequencePdfFile(const QString &inPath, const QString &outPath,
                                  const PrintOptions &options = {});
+
+struct Picture;
+// The whole sequence as one picture 640 pixels wide (image_export.h), drawn
+// as it prints: on white paper unless screenColours. doc must outlive it.
+Picture sequencePicture(const CQuorDoc &doc, bool screenColours);

@@ -10,6 +10,7 @@
 #include "data/quor_doc.h"
 #include "sequence/chordpro_export.h"
 #include "sequence/midi_file_export.h"
+#include "sequence/musicxml_export.h"
 #include "sequence/sequence_printing.h"
 #include "sequence/song_sheet_chords.h"
 #include "sequence/song_sheet_document.h"
@@ -181,6 +182,15 @@ int runBatchCommand(const CommandLine &commandLine) {
                                          {}, profileTuning().openNotes()));
     case CommandLine::Action::ExportWav:
         return exportWav(commandLine);
+    case CommandLine::Action::ExportMusicXml: {
+        const TuningSettings strings = profileTuning();
+        MusicXmlOptions options;
+        options.measures = commandLine.patternMeasures ? MusicXmlMeasures::PatternLength : MusicXmlMeasures::OnePerChord;
+        options.notes = commandLine.playedNotes ? MusicXmlNotes::Played : MusicXmlNotes::Rests;
+        options.tuning = strings.tuning;
+        options.capo = strings.capo;
+        return report(exportSequenceMusicXmlFile(commandLine.files.value(0), commandLine.output, options));
+    }
     case CommandLine::Action::ExportChordPro:
         return exportChordPro(commandLine);
     case CommandLine::Action::ImportChordPro:

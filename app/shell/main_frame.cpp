@@ -26,6 +26,8 @@
 #include "core/messages.h"
 #include "data/quor_doc.h"
 #include "fretboard/fret_bar.h"
+#include "fretboard/fret_button.h"
+#include "fretboard/fretboard_display.h"
 #include "res/ids.h"
 #include "res/picture_icons.h"
 #include "res/pictures.h"
@@ -36,6 +38,7 @@
 #include "sequence/sequence_export_dialog.h"
 #include "sequence/sequence_player.h"
 #include "sequence/sequence_player_commands.h"
+#include "sequence/sequence_printing.h"
 #include "sequence/test_melody.h"
 #include "settings/app_state.h"
 #include "settings/current_chord_store.h"
@@ -47,6 +50,7 @@
 #include "shell/lock_keys.h"
 #include "shell/seq_toolbars.h"
 #include "shell/tuning_commands.h"
+#include "widgets/picture_export_dialog.h"
 #include "sound/chord_players.h"
 
 CMainFrame::CMainFrame(AppState &state, Profile &profile, CMidiOut &midiOut, TimerService &timers,
@@ -359,6 +363,49 @@ void CMainFrame::defineFileCommands() {
                                          m_state.tuning().openNotes());
         });
     }
+    m_commands.setHandler(ID_FILE_EXPORT_IMAGE, [this] { exportImage(); });
+    m_commands.setRule(ID_FILE_EXPORT_MUSICXML, activeRule);
+    m_commands.setHandler(ID_FILE_EXPORT_MUSICXML, [this] {
+        if (CChildFrame *frame = m_documents->activeFrame()) {
+            MusicXmlOptions options;
+            options.tuning = m_state.tuning().tuning();
+            options.capo = m_state.tuning().capo();
+            exportMusicXmlWithDialog(frame->document(), this, options);
+        }
+    });
+}
+
+void CMainFrame::exportImage() {
+    // The pictures there are to take: the diagram and the board when their
+    // panels exist, the active sequence when there is one.
+    QStringList subjects;
+    std::vector<std::function<Picture(bool)>> pictures;
+    std::vector<QString> names;
+    if (m_chordBar != nullptr && m_chordBar->diagram() != nullptr) {
+        subjects << QStringLiteral("The chord diagram");
+        pictures.emplace_back([this](bool screen) { return m_chordBar->diagram()->picture(screen); });
+        names.push_back(m_chordBar->model().chordTitle());
+    }
+    if (m_fretBar != nullptr && m_fretBar->board() != nullptr) {
+        subjects << QStringLiteral("The fretboard");
+        pictures.emplace_back([this](bool screen) {
+            return fretboardPicture(m_fretBar->board()->paintInput(), screen, QStringLiteral("Fretboard"));
+        });
+        names.push_back(QStringLiteral("Fretboard"));
+    }
+    if (CChildFrame *frame = m_documents->activeFrame()) {
+        subjects << QStringLiteral("The active sequence");
+        pictures.emplace_back([frame](bool screen) { return sequencePicture(frame->document(), screen); });
+        names.push_back(QFileInfo(frame->document().documentTitle()).completeBaseName());
+    }
+    if (subjects.isEmpty())
+        return;
+    PictureChoice choice;
+    choice.subject = static_cast<int>(subjects.size()) - 1;
+    if (!askPictureChoice(this, subjects, choice))
+        return;
+    const auto index = static_cast<std::size_t>(choice.subject);
+    exportPictureWithDialog(this, pictures[index](choice.screenColours), names[index] + QStringLiteral(".svg"));
 }
 
 void CMainFrame::closeAllWithoutAsking() {

@@ -97,6 +97,8 @@ public:
     // Closes every sequence window without asking (the program is told to
     // end): unsaved changes are dropped.
     void closeAllWithoutAsking();
+    // File > "Export Image...": the chord diagram, the fretboard or the active sequence.
+    void exportImage();
 
     CSeqPlayerToolBar *seqPlayerToolBar() const { return m_seqPlayer; }
     CSeqEditToolBar *seqEditToolBar() const { return m_seqEdit; }

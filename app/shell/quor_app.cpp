@@ -44,6 +44,7 @@ bool CommandLine::isBatch() const {
     case Action::ExportPdf:
     case Action::ExportMidi:
     case Action::ExportWav:
+    case Action::ExportMusicXml:
     case Action::ExportChordPro:
     case Action::ImportChordPro:
     case Action::Transpose:
@@ -63,6 +64,7 @@ QString commandLineUsage() {
                           "       Quor --export-pdf IN.cms OUT.pdf\n"
                           "       Quor --export-midi IN.cms OUT.mid\n"
                           "       Quor --export-wav IN.cms OUT.wav\n"
+                          "       Quor --export-musicxml [--pattern-measures] [--played-notes] IN.cms OUT.musicxml|OUT.mxl\n"
                           "       Quor --export-chordpro IN.cms OUT.cho\n"
                           "       Quor --import-chordpro IN.cho OUT.cms\n"
                           "       Quor --transpose N IN.cms OUT.cms      N semitones, -11..11 but 0\n"
@@ -107,6 +109,24 @@ CommandLine parseCommandLine(const QStringList &arguments) {
             cl.output = args[2];
             return cl;
         }
+    }
+    if (first == QLatin1String("--export-musicxml")) {
+        QStringList rest = args.mid(1);
+        while (!rest.isEmpty() && rest.first().startsWith(QLatin1String("--"))) {
+            const QString option = rest.takeFirst();
+            if (option == QLatin1String("--pattern-measures"))
+                cl.patternMeasures = true;
+            else if (option == QLatin1String("--played-notes"))
+                cl.playedNotes = true;
+            else
+                return fail(QStringLiteral("unknown option %1 of --export-musicxml").arg(option));
+        }
+        if (rest.size() != 2)
+            return fail(QStringLiteral("--export-musicxml takes two arguments: an input sequence and an output file"));
+        cl.action = CommandLine::Action::ExportMusicXml;
+        cl.files = {rest[0]};
+        cl.output = rest[1];
+        return cl;
     }
     if (first == QLatin1String("--transpose")) {
         if (args.size() != 4)

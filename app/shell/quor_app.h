@@ -22,13 +22,15 @@ class TimerService;
 // What the command line asks for.
 struct CommandLine {
     enum class Action {
-        NewDocument, Open, Print, PrintTo, ExportPdf, ExportMidi, ExportWav, ExportChordPro, ImportChordPro, Transpose,
+        NewDocument, Open, Print, PrintTo, ExportPdf, ExportMidi, ExportWav, ExportMusicXml, ExportChordPro, ImportChordPro, Transpose,
         Help, Version, Error
     };
     Action action = Action::NewDocument;
     QStringList files;   // Open: every file named; Print/PrintTo/Export*: the sequence
     QString output;      // Export*, Transpose: the file to write
     int semitones = 0;   // Transpose: -11..-1, 1..11
+    bool patternMeasures = false; // ExportMusicXml: a measure as long as each chord's pattern
+    bool playedNotes = false;     // ExportMusicXml: the chords' notes instead of rests
     QString printer;     // PrintTo: printer, driver, port
     QString driver;
     QString port;

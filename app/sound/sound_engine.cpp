@@ -12,8 +12,8 @@ struct LoadedEngine {
 };
 
 LoadedEngine loadEngine() {
-    // dlopen from the program's own code searches the program's run path,
-    // where its libraries are, in the build tree and installed.
+    // dlopen searches the run path of the library that calls it, this one's:
+    // the folder of the program's libraries, in the build tree and installed.
     void *library = dlopen(kSoundEngineLibrary, RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr)
         return {nullptr, QStringLiteral("The sound engine could not be loaded: %1")

@@ -12,6 +12,8 @@
 #include "qt_test_app.h"
 #include "settings/app_state.h"
 #include "settings/current_chord_store.h"
+#include "widgets/image_export.h"
+#include <QMimeData>
 #include <QApplication>
 
 namespace {
@@ -35,6 +37,22 @@ TEST_F(ChordButtonTest, PaintsTheModelsDiagram) {
     paintChordDiagram(painter, model.diagramInput());
     painter.end();
     EXPECT_EQ(shown, expected);
+}
+
+// A chord dragged out of the program, or copied, is the picture the button shows, on paper.
+TEST_F(ChordButtonTest, ADragOutCarriesTheDiagramAsPngAndSvgAndItsName) {
+    model.selectionChanged(0, CurrentChordModel::typeEntries().indexOf(QStringLiteral("Major")));
+    CChordButton button(model);
+    std::unique_ptr<QMimeData> data(button.dragData());
+    EXPECT_EQ(data->text(), QStringLiteral("C Major"));
+    QImage png;
+    ASSERT_TRUE(png.loadFromData(data->data(QStringLiteral("image/png")), "PNG"));
+    EXPECT_EQ(png.size(), kChordDiagramSize * 2);
+    EXPECT_EQ(png.pixel(1, 1) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_TRUE(data->data(QStringLiteral("image/svg+xml")).contains("<title>C Major</title>"));
+    // In screen colours the picture is the button's own drawing, pixel for pixel.
+    const QImage screen = pictureImage(button.picture(true), 1).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(screen, button.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(ChordButtonTest, MissingRootMarksAreToldOnceWhenTheChordIsShown) {

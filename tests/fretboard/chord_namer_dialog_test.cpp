@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "core/command_dispatcher.h"
+#include "fret_bar_fixture.h"
 #include "fretboard/fret_bar.h"
 #include "fretboard/fretboard_display.h"
 #include "fretboard/fretboard_model.h"
@@ -21,9 +22,6 @@
 #include "res/ids.h"
 #include "settings/app_state.h"
 #include "settings/current_chord_store.h"
-#include "sound/midi_out.h"
-#include "sound/recording_backend.h"
-#include "sound/timer_service.h"
 
 namespace {
 
@@ -238,12 +236,9 @@ TEST_F(ChordNamerDialogTest, TheListReadsAsTheToolPrints) {
 // The fretboard panel opens the namer by its command and keeps it on what
 // the board shows.
 TEST(ChordNamerOnThePanel, TheCommandOpensItAndChecksUpdateIt) {
-    AppState state{QStringLiteral("/tmp")};
-    CommandDispatcher commands;
-    CMidiOut midi;
-    midi.Open(MidiOpenResult{std::make_unique<RecordingBackend>(), MidiOpenError::None});
-    TimerService timers{false};
-    CFretBar bar(state, commands, midi, timers);
+    FretBarFixture f;
+    CFretBar &bar = f.bar();
+    CommandDispatcher &commands = f.commands;
     bar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
 

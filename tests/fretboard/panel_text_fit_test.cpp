@@ -13,14 +13,11 @@
 #include <QStyleOption>
 
 #include "core/command_dispatcher.h"
+#include "fret_bar_fixture.h"
 #include "fretboard/fret_bar.h"
 #include "fretboard/fretboard_model.h"
 #include "qt_test_app.h"
 #include "res/ids.h"
-#include "settings/app_state.h"
-#include "sound/midi_out.h"
-#include "sound/recording_backend.h"
-#include "sound/timer_service.h"
 #include "widgets/panel_builder.h"
 
 namespace {
@@ -90,12 +87,8 @@ TEST(PanelTextFit, ThePositionBoxesStayInsideTheirGroupAndInOrder) {
 }
 
 TEST(PanelTextFit, TheTracingBoxHoldsItsLongestText) {
-    AppState state{QStringLiteral("/tmp")};
-    CommandDispatcher commands;
-    CMidiOut midi;
-    midi.Open(MidiOpenResult{std::make_unique<RecordingBackend>(), MidiOpenError::None});
-    TimerService timers{false};
-    CFretBar bar(state, commands, midi, timers);
+    FretBarFixture f;
+    CFretBar &bar = f.bar();
     const QLineEdit *edit = bar.tracingBox();
     ASSERT_NE(edit, nullptr);
     const QStringList texts = allTracingTexts();
@@ -120,13 +113,9 @@ TEST(PanelTextFit, TheTracingBoxHoldsItsLongestText) {
 }
 
 TEST(PanelTextFit, TheLockButtonShowsAnOpenAndAClosedPadlock) {
-    AppState state{QStringLiteral("/tmp")};
-    CommandDispatcher commands;
-    CMidiOut midi;
-    midi.Open(MidiOpenResult{std::make_unique<RecordingBackend>(), MidiOpenError::None});
-    TimerService timers{false};
-    CFretBar bar(state, commands, midi, timers);
-    const QIcon icon = commands.action(ID_FRET_LOCK_CONFIG)->icon();
+    FretBarFixture f;
+    f.bar(); // the panel gives its commands their icons
+    const QIcon icon = f.commands.action(ID_FRET_LOCK_CONFIG)->icon();
     const QImage unlocked = icon.pixmap(QSize(16, 16), QIcon::Normal, QIcon::Off).toImage();
     const QImage locked = icon.pixmap(QSize(16, 16), QIcon::Normal, QIcon::On).toImage();
     ASSERT_FALSE(unlocked.isNull());

@@ -14,6 +14,7 @@
 #include "message_recorder.h"
 #include "res/ids.h"
 #include "sequence/child_frame.h"
+#include "sequence/musicxml_export.h"
 #include "sequence/quor_view.h"
 #include "sequence/sequence_documents.h"
 #include "settings/profile.h"
@@ -115,6 +116,34 @@ TEST_F(WindowsTest, OpenFailuresLeaveNoWindow) {
     }
     EXPECT_TRUE(area.subWindowList().isEmpty());
     EXPECT_TRUE(profile.recentFiles().isEmpty());
+}
+
+// A score opens as a new sequence that saving never writes over the score;
+// a damaged one opens nothing and says where it is damaged.
+TEST_F(WindowsTest, AMusicXmlScoreOpensAsANewUnsavedSequence) {
+    CQuorDoc doc(state.sequenceDefaults().values());
+    fillDoc(doc, QStringList{QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")});
+    const QString score = dir.filePath(QStringLiteral("song.musicxml"));
+    ASSERT_TRUE(exportSequenceMusicXml(doc, score));
+    CChildFrame *frame = documents.openSequence(score);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(tagsOf(frame->document()), (QStringList{QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")}));
+    EXPECT_EQ(frame->document().documentTitle(), QStringLiteral("song"));
+    EXPECT_TRUE(frame->document().pathName().isEmpty());
+    EXPECT_TRUE(frame->document().isModified());
+    EXPECT_EQ(profile.recentFiles(), QStringList({score}));
+
+    QFile broken(dir.filePath(QStringLiteral("broken.xml")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("<score-partwise>\n<part>\n<harmony>");
+    broken.close();
+    MessageRecorder recorder;
+    EXPECT_EQ(documents.openSequence(broken.fileName()), nullptr);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.messages[0].text.startsWith(QStringLiteral("Can not open ") + broken.fileName() +
+                                                     QStringLiteral(": line 3: ")))
+        << recorder.messages[0].text.toStdString();
+    EXPECT_EQ(area.subWindowList().size(), 1);
 }
 
 TEST_F(WindowsTest, OpenTwiceShowsTheSameWindowAndRemembersTheFile) {

@@ -18,17 +18,14 @@
 #include "core/command_dispatcher.h"
 #include "data/chord.h"
 #include "data/sequence_settings.h"
+#include "fret_bar_fixture.h"
 #include "fretboard/fret_bar.h"
 #include "fretboard/fret_button.h"
 #include "fretboard/fretboard_display.h"
 #include "qt_test_app.h"
 #include "res/ids.h"
 #include "sequence/thumbnail.h"
-#include "settings/app_state.h"
 #include "settings/view_flags_store.h"
-#include "sound/midi_out.h"
-#include "sound/recording_backend.h"
-#include "sound/timer_service.h"
 #include "widgets/palette.h"
 #include "zv_scale.h"
 
@@ -198,13 +195,10 @@ TEST(LeftHandedFretboard, EveryPixelOfACellHitsWhatThePlainBoardHits) {
 // The panel reads the pointer through the mirror: the tracing, a
 // double-click's Check and the context menu's cell.
 TEST(LeftHandedFretboard, ThePanelsPointerNamesTheCellUnderIt) {
-    AppState state{QStringLiteral("/tmp")};
-    state.view().setLeftHanded(1);
-    CommandDispatcher commands;
-    CMidiOut midi;
-    midi.Open(MidiOpenResult{std::make_unique<RecordingBackend>(), MidiOpenError::None});
-    TimerService timers{false};
-    CFretBar bar(state, commands, midi, timers);
+    FretBarFixture f;
+    f.state.view().setLeftHanded(1);
+    CFretBar &bar = f.bar();
+    CommandDispatcher &commands = f.commands;
     bar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
     QWidget *panel = bar.board()->parentWidget();
@@ -237,7 +231,7 @@ TEST(LeftHandedFretboard, ThePanelsPointerNamesTheCellUnderIt) {
     EXPECT_EQ(hitTest(bar.model().lastPointer()), (BoardCell{1, 3}));
     EXPECT_TRUE(bar.model().pointerChecked());
     EXPECT_EQ(items, (QStringList{"&Freeze configuration", "", "&Check", "&Mark", "&Name this chord...", "",
-                                  "&Fretboard"}));
+                                  "&Fretboard", "", "Copy as image", "Copy as image in screen colours"}));
 }
 
 // ---------------------------------------------------------------------------

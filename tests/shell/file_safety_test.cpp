@@ -30,6 +30,7 @@
 #include "fretboard/fretboard_config_file.h"
 #include "message_recorder.h"
 #include "player_fixtures.h"
+#include "qstring_printer.h"
 #include "qt_test_app.h"
 #include "sequence/midi_file_export.h"
 #include "sequence/chordpro_export.h"
@@ -41,11 +42,6 @@
 #include "settings/startup_settings.h"
 #include "sound/sound_font.h"
 #include "sound/strum_pattern_file.h"
-
-// Readable texts in failure messages.
-void PrintTo(const QString &text, std::ostream *out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

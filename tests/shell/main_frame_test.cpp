@@ -50,6 +50,7 @@
 #include "fretboard/fret_button.h"
 #include "fretboard/fretboard_display.h"
 #include "message_recorder.h"
+#include "qstring_printer.h"
 #include "qt_test_app.h"
 #include "res/ids.h"
 #include "scratch_profile.h"
@@ -75,11 +76,6 @@
 #include "widgets/message_dialog.h"
 #include "widgets/panel_templates.h"
 #include "zv_chord.h"
-
-// Readable texts in failure messages.
-void PrintTo(const QString &text, std::ostream *out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

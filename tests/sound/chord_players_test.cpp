@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "message_recorder.h"
+#include "qt_test_app.h"
 #include "sound/chord_players.h"
 #include "sound/midi_out.h"
 #include "sound/recording_backend.h"
@@ -44,12 +45,7 @@ std::vector<std::string> spelt(const std::vector<RecordedMidi> &messages) {
 class ChordPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (QCoreApplication::instance() == nullptr) {
-            static int argc = 1;
-            static char name[] = "chord_players_test";
-            static char *argv[] = {name, nullptr};
-            new QCoreApplication(argc, argv);
-        }
+        testApp<QCoreApplication>();
         auto backend = std::make_unique<RecordingBackend>();
         recorder = backend.get();
         midi.Open({std::move(backend), MidiOpenError::None});

@@ -23,6 +23,18 @@ check "root above 11"      2 "unknown root"                          "$tool" 12 
 check "unknown type"       2 "unknown chord type \"Majr\"; the types are"  "$tool" C Majr
 check "type with a blank"  2 "unknown chord type"                    "$tool" C "Major "
 check "no arguments"       2 "usage: quor-chords ROOT TYPE"          "$tool"
+check "svg diagram"        0 "<title>F Major, position 1</title>"    "$tool" --svg F Major
+check "svg position 3"     0 "<title>A Minor 7th \(m7\), position 3</title>" "$tool" --svg --tuning "Drop D" --capo 2 A "minor 7th (m7)" 3
+check "svg too far"        2 "has 5 position\(s\), not 8"           "$tool" --svg C Major 8
+check "svg bad position"   2 "the position is 1..8, not \"x\""      "$tool" --svg C Major x
+if command -v rsvg-convert >/dev/null 2>&1; then
+  # Another program reads the SVG.
+  png=$(mktemp)
+  if ! "$tool" --svg C Major | rsvg-convert -o "$png" || [ ! -s "$png" ]; then
+    echo "FAIL: rsvg-convert cannot read the SVG"; fail=1
+  fi
+  rm -f "$png"
+fi
 
 # A chord symbol in place of ROOT TYPE; names spelled as the chord's key writes them.
 check "symbol"                0 "^F# Minor 7th b5th \(m7b5\): 1 , 3b , 5b , 7b$" "$tool" F#m7b5
