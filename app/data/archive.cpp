@@ -118,13 +118,27 @@ bool ArchiveReader::refill(qsizetype n) {
 }
 
 QByteArray ArchiveReader::readRest() {
-    if (!m_ok)
+    if (!m_ok || remaining() <= 0)
         return {};
-    const qint64 n = remaining();
-    if (n <= 0)
-        return {};
-    const char *p = take(static_cast<qsizetype>(n));
-    return p != nullptr ? QByteArray(p, static_cast<qsizetype>(n)) : QByteArray();
+    const qsizetype kept = m_data.size() - m_pos;
+    QByteArray rest(m_data.data() + m_pos, kept);
+    // Read straight into the result: the rest may be long, and is held once.
+    rest.resize(static_cast<qsizetype>(remaining()));
+    qsizetype have = kept;
+    while (m_device != nullptr && have < rest.size()) {
+        const qint64 got = m_device->read(rest.data() + have, rest.size() - have);
+        if (got <= 0) {
+            m_deviceFailed = got < 0;
+            break;
+        }
+        have += static_cast<qsizetype>(got);
+    }
+    rest.resize(have);
+    m_base = position() + have;
+    m_size = m_base;
+    m_pos = 0;
+    m_data = {};
+    return rest;
 }
 
 void ArchiveReader::readInt32s(std::span<std::int32_t> values) {

@@ -72,7 +72,8 @@ public:
     // Whether the device refused a read (an input error, not data that
     // ends early).
     bool deviceFailed() const { return m_deviceFailed; }
-    // Every byte not read yet; empty once failed.
+    // Every byte not read yet (fewer when a device ends before its size);
+    // empty once failed.
     QByteArray readRest();
     // True when n more bytes can be read (always false once failed).
     bool has(qsizetype n) const { return m_ok && n >= 0 && n <= remaining(); }

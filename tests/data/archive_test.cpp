@@ -162,6 +162,7 @@ struct ReadBack {
     QByteArray rest;
     bool ok = false;
     qint64 position = 0;
+    qint64 end = 0;
 
     bool operator==(const ReadBack &) const = default;
 };
@@ -178,6 +179,7 @@ ReadBack readAll(ArchiveReader &in) {
     r.ok = in.ok();
     r.position = in.position();
     r.rest = in.readRest();
+    r.end = in.position();
     return r;
 }
 
