@@ -33,9 +33,7 @@ void CChord::Serialize(ArchiveWriter &ar) const {
         ar.writeBytes(p.fingers);
     }
     ar.writeInt32(patternLength);
-    for (const auto &row : pattern.cells()) {
-        ar.writeInt32s(row);
-    }
+    ar.writeBytes(pattern.storedBytes());
     ar.writeInt32(octaveShift);
     ar.writeCountedString(typeName);
     ar.writeCountedString(rootName);

@@ -1,5 +1,8 @@
 #include "data/strum_grid.h"
 
+#include <QtEndian>
+
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 
@@ -46,6 +49,20 @@ private:
     std::unordered_map<Rows, std::weak_ptr<const StrumGrid::Block>, RowsHash> m_blocks;
 };
 
+// Eight cells of 0 or 1 as stored, for each byte of sounding bits: a grid
+// of bits is written 32 bytes at a time.
+using EightCells = std::array<std::uint8_t, 32>;
+const std::array<EightCells, 256> &storedEightCells() {
+    static const std::array<EightCells, 256> table = [] {
+        std::array<EightCells, 256> all{};
+        for (std::size_t bits = 0; bits < all.size(); ++bits)
+            for (std::size_t cell = 0; cell < 8; ++cell)
+                all[bits][cell * 4] = static_cast<std::uint8_t>((bits >> cell) & 1U);
+        return all;
+    }();
+    return table;
+}
+
 BlockTable &blockTable() {
     // Never destroyed: grids in static objects may outlive any other static.
     static BlockTable *const table = new BlockTable;
@@ -88,6 +105,27 @@ PatternGrid StrumGrid::cells() const {
             grid[r][s] = static_cast<std::int32_t>((m_block->sounding[r] >> s) & 1U);
     }
     return grid;
+}
+
+StrumGrid::StoredBytes StrumGrid::storedBytes() const {
+    StoredBytes bytes{};
+    if (m_block == nullptr)
+        return bytes;
+    if (m_block->values != nullptr) {
+        std::uint8_t *out = bytes.data();
+        for (const auto &row : *m_block->values) {
+            qToLittleEndian<std::int32_t>(row.data(), kPatternSteps, out);
+            out += sizeof(row);
+        }
+        return bytes;
+    }
+    const auto &table = storedEightCells();
+    std::uint8_t *out = bytes.data();
+    for (std::uint64_t row : m_block->sounding) {
+        for (int shift = 0; shift < kPatternSteps; shift += 8, out += sizeof(EightCells))
+            std::memcpy(out, table[(row >> shift) & 0xFFU].data(), sizeof(EightCells));
+    }
+    return bytes;
 }
 
 void StrumGrid::setCell(int row, int step, std::int32_t value) {

@@ -26,6 +26,9 @@ public:
         return m_block != nullptr && ((m_block->sounding[static_cast<std::size_t>(row)] >> step) & 1U) != 0;
     }
     PatternGrid cells() const;
+    // The cells as a file stores them: 384 little-endian int32, row by row.
+    using StoredBytes = std::array<std::uint8_t, sizeof(PatternGrid)>;
+    StoredBytes storedBytes() const;
     // Copy on write: this grid takes another block, its old copies keep theirs.
     void setCell(int row, int step, std::int32_t value);
 

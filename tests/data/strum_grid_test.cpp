@@ -4,6 +4,8 @@
 #include <thread>
 #include <vector>
 
+#include <QtEndian>
+
 #include "data/strum_grid.h"
 
 namespace {
@@ -106,4 +108,17 @@ TEST(StrumGrid, GridsMadeAndDroppedOnManyThreadsAtOnceStayWhole) {
     for (std::thread &thread : threads)
         thread.join();
     EXPECT_EQ(wrong, std::vector<int>(4, 0));
+}
+
+TEST(StrumGrid, IsStoredAsTheFileKeepsItsCells) {
+    PatternGrid bits = diagonal(4);
+    PatternGrid wide = diagonal(4);
+    wide[3][9] = -2;
+    wide[5][63] = 0x01020304;
+    for (const PatternGrid &cells : {PatternGrid{}, bits, wide}) {
+        StrumGrid::StoredBytes expected{};
+        for (std::size_t r = 0; r < cells.size(); ++r)
+            qToLittleEndian<std::int32_t>(cells[r].data(), kPatternSteps, expected.data() + r * sizeof(cells[r]));
+        EXPECT_EQ(StrumGrid(cells).storedBytes(), expected);
+    }
 }
