@@ -28,11 +28,13 @@ void fill(CQuorDoc &doc) {
         chord->typeName = QString::fromLatin1(type);
         chord->rootName = QString::fromLatin1(kRoots[i % 12]);
         chord->patternLength = 1 + i % 64;
-        for (auto &row : chord->pattern) {
+        PatternGrid grid{};
+        for (auto &row : grid) {
             for (std::size_t s = 0; s < row.size(); ++s) {
                 row[s] = (s + static_cast<std::size_t>(i)) % 3 == 0;
             }
         }
+        chord->pattern = grid;
         chord->position = i % 8;
         doc.chords.push_back(std::move(chord));
     }

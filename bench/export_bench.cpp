@@ -11,6 +11,13 @@
 //                       diagrams, plain and compressed (.mxl)
 //   BM_ImportMusicXml   reading the 10,000-chord score back into chords
 //   BM_ChordDiagramSvg  one chord diagram as an SVG image
+//   BM_OpenInFreshProcess   opening the 100,000-chord file in a process of
+//                       its own: peak and settled memory above that process
+//                       before the open, as ratios of the file's size
+//                       (goals: at most 1.2 and 0.25), and the open's time
+//   BM_CommandLineExport    Quor --export-... of the 100,000 chords: the
+//                       process's peak (wait4), and that above the same
+//                       export of a one-chord sequence
 // peak_MiB is the most memory the process held during one run above what it
 // held before it (for the exports: above the loaded document), from
 // /proc/self (VmHWM reset through clear_refs). The comparison with the
@@ -20,7 +27,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -105,9 +117,11 @@ void fill(CQuorDoc &doc, int chords, int patternLength) {
         chord->typeName = QString::fromLatin1(type);
         chord->rootName = QString::fromLatin1(kRoots[i % 12]);
         chord->patternLength = patternLength > 0 ? patternLength : 1 + i % 64;
-        for (std::size_t r = 0; r < chord->pattern.size(); ++r)
-            for (std::size_t s = 0; s < chord->pattern[r].size(); ++s)
-                chord->pattern[r][s] = (s + r + static_cast<std::size_t>(i)) % 3 == 0;
+        PatternGrid grid{};
+        for (std::size_t r = 0; r < grid.size(); ++r)
+            for (std::size_t s = 0; s < grid[r].size(); ++s)
+                grid[r][s] = (s + r + static_cast<std::size_t>(i)) % 3 == 0;
+        chord->pattern = grid;
         chord->position = 0;
         doc.chords.push_back(std::move(chord));
     }
@@ -127,10 +141,13 @@ struct Files {
         doc.settings.speed = 10;
         small = dir.filePath("200.cms");
         doc.save(small);
+        fill(doc, 1, 8);
+        one = dir.filePath("1.cms");
+        doc.save(one);
     }
     QTemporaryDir dir;
     AppState state{QDir::tempPath()};
-    QString big, small;
+    QString big, small, one;
 };
 
 Files &files() {
@@ -318,5 +335,118 @@ void BM_ChordDiagramSvg(benchmark::State &st) {
     st.counters["svg_KiB"] = static_cast<double>(bytes) / 1024.0;
 }
 BENCHMARK(BM_ChordDiagramSvg)->Unit(benchmark::kMicrosecond);
+
+// Runs program with arguments and waits: its exit status, its time and
+// what it printed (the peak comes from bench_exports_child --measure).
+struct Run {
+    int status = -1;
+    long peakKiB = 0;
+    double seconds = 0;
+    QByteArray output;
+};
+Run runProcess(const QByteArray &program, const QList<QByteArray> &arguments, const QList<QByteArray> &environment = {}) {
+    std::vector<char *> argv{const_cast<char *>(program.constData())};
+    for (const QByteArray &a : arguments)
+        argv.push_back(const_cast<char *>(a.constData()));
+    argv.push_back(nullptr);
+    std::vector<QByteArray> envStore;
+    for (char **e = environ; *e != nullptr; ++e)
+        envStore.emplace_back(*e);
+    for (const QByteArray &e : environment)
+        envStore.push_back(e);
+    std::vector<char *> envp;
+    for (QByteArray &e : envStore)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    int out[2];
+    Run run;
+    if (::pipe(out) != 0)
+        return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    QElapsedTimer clock;
+    clock.start();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (spawned != 0) {
+        ::close(out[0]);
+        return run;
+    }
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        run.output.append(buffer, n);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+void BM_OpenInFreshProcess(benchmark::State &st) {
+    Files &f = files();
+    const double fileKiB = static_cast<double>(QFileInfo(f.big).size()) / 1024.0;
+    double peak = 0, settled = 0, ms = 0;
+    for (auto _ : st) {
+        const Run run = runProcess(QUOR_BENCH_CHILD, {"--open-only", QFile::encodeName(f.big)});
+        const QList<QByteArray> figures = run.output.trimmed().split(' ');
+        if (run.status != 0 || figures.size() != 5 || figures[4].toLong() != 100000) {
+            st.SkipWithError("the open failed");
+            return;
+        }
+        const double before = figures[0].toDouble();
+        peak = std::max(peak, figures[1].toDouble() - before);
+        settled = std::max(settled, figures[2].toDouble() - before);
+        ms = std::max(ms, figures[3].toDouble());
+    }
+    st.counters["file_MiB"] = fileKiB / 1024.0;
+    st.counters["peak_MiB"] = peak / 1024.0;
+    st.counters["settled_MiB"] = settled / 1024.0;
+    st.counters["peak_per_file"] = peak / fileKiB;
+    st.counters["settled_per_file"] = settled / fileKiB;
+    st.counters["open_ms"] = ms;
+}
+BENCHMARK(BM_OpenInFreshProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_CommandLineExport(benchmark::State &st, const char *option, const char *suffix) {
+    Files &f = files();
+    QTemporaryDir home;
+    const QList<QByteArray> environment = {
+        "HOME=" + QFile::encodeName(home.path()), "TMPDIR=" + QFile::encodeName(home.path()),
+        "XDG_RUNTIME_DIR=" + QFile::encodeName(home.path()), "QT_QPA_PLATFORM=offscreen"};
+    const QByteArray out = QFile::encodeName(f.dir.filePath(QStringLiteral("out.") + QLatin1String(suffix)));
+    const auto exportOf = [&](const QString &sequence) {
+        Run run = runProcess(QUOR_BENCH_CHILD, {"--measure", QUOR_PROGRAM, option, QFile::encodeName(sequence), out}, environment);
+        const QList<QByteArray> figures = run.output.trimmed().split(' ');
+        run.status = figures.size() == 2 ? figures[0].toInt() : -1;
+        run.peakKiB = figures.size() == 2 ? figures[1].toLong() : 0;
+        return run;
+    };
+    const Run one = exportOf(f.one);
+    double peak = 0, seconds = 0, most = 0;
+    int status = 0;
+    for (auto _ : st) {
+        const Run run = exportOf(f.big);
+        status = run.status;
+        most = std::max(most, static_cast<double>(run.peakKiB) / 1024.0);
+        peak = std::max(peak, static_cast<double>(run.peakKiB - one.peakKiB) / 1024.0);
+        seconds = std::max(seconds, run.seconds);
+    }
+    st.counters["peak_MiB"] = most;
+    st.counters["above_one_chord_MiB"] = peak;
+    st.counters["one_chord_peak_MiB"] = static_cast<double>(one.peakKiB) / 1024.0;
+    st.counters["exit"] = status;
+    st.counters["s"] = seconds;
+}
+BENCHMARK_CAPTURE(BM_CommandLineExport, midi, "--export-midi", "mid")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_CommandLineExport, pdf, "--export-pdf", "pdf")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_CommandLineExport, musicxml, "--export-musicxml", "musicxml")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_CommandLineExport, chordpro, "--export-chordpro", "cho")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// Refused: 100,000 chords play longer than a WAV file holds.
+BENCHMARK_CAPTURE(BM_CommandLineExport, wav, "--export-wav", "wav")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace

@@ -66,11 +66,13 @@ void fill(CQuorDoc &doc, int chords) {
         std::copy(frets, frets + 6, p.frets);
         p.valid = 1;
         chord->patternLength = 8;
+        PatternGrid grid{};
         for (int r = 0; r < 6; ++r)
             for (int s = 0; s < 8; s += 2)
-                chord->pattern[r][s] = 1;
+                grid[r][s] = 1;
         for (int s = 1; s < 8; s += 2)
-            chord->pattern[0][s] = 1;
+            grid[0][s] = 1;
+        chord->pattern = grid;
         chord->rootName = QStringLiteral("E");
         chord->typeName = QStringLiteral("Major");
         doc.chords.push_back(std::move(chord));

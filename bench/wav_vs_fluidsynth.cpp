@@ -109,9 +109,11 @@ void fill(CQuorDoc &doc, int chords) {
         chord->typeName = QString::fromLatin1(type);
         chord->rootName = QString::fromLatin1(roots[i % 12]);
         chord->patternLength = 8;
-        for (std::size_t r = 0; r < chord->pattern.size(); ++r)
-            for (std::size_t s = 0; s < chord->pattern[r].size(); ++s)
-                chord->pattern[r][s] = (s + r + static_cast<std::size_t>(i)) % 3 == 0;
+        PatternGrid grid{};
+        for (std::size_t r = 0; r < grid.size(); ++r)
+            for (std::size_t s = 0; s < grid[r].size(); ++s)
+                grid[r][s] = (s + r + static_cast<std::size_t>(i)) % 3 == 0;
+        chord->pattern = grid;
         doc.chords.push_back(std::move(chord));
     }
     doc.settings.instrument = 25;

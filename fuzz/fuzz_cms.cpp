@@ -1,6 +1,9 @@
-// Sequence files: any bytes either load or are refused; what loads writes
-// out the same way twice. The bytes after the last field are an extension
+// Sequence files: any bytes either load or are refused, the same read from
+// memory as from a device a few bytes at a time; what loads writes out the
+// same way twice. The bytes after the last field are an extension
 // block, no block, or a block refused whole; what is read writes back as read.
+#include <QBuffer>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -27,8 +30,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     CQuorDoc doc(state.sequenceDefaults().values());
     doc.OnNewDocument();
     const QByteArray before = stored(doc);
-    ArchiveReader in(QByteArrayView(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
-    if (!doc.Serialize(in)) {
+    const QByteArrayView bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    ArchiveReader in(bytes);
+    QString why;
+    const bool read = doc.Serialize(in, &why);
+
+    QBuffer device;
+    device.setData(bytes.toByteArray());
+    device.open(QIODevice::ReadOnly);
+    ArchiveReader streamed(device, device.size(), 1 + static_cast<qsizetype>(size % 7));
+    CQuorDoc fromDevice(state.sequenceDefaults().values());
+    fromDevice.OnNewDocument();
+    QString streamedWhy;
+    FUZZ_CHECK(fromDevice.Serialize(streamed, &streamedWhy) == read);
+    FUZZ_CHECK(streamedWhy == why && streamed.position() == in.position());
+    FUZZ_CHECK(stored(fromDevice) == stored(doc));
+    if (!read) {
         FUZZ_CHECK(stored(doc) == before);
         return 0;
     }
@@ -37,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(chord->position >= 0 && chord->position <= 7);
         FUZZ_CHECK(chord->patternLength >= 1 && chord->patternLength <= 64);
     }
-    const SequenceExtensionRead extension = readSequenceExtension(
-        QByteArrayView(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)).sliced(in.position()));
+    FUZZ_CHECK(streamed.readRest() == bytes.sliced(in.position()));
+    const SequenceExtensionRead extension = readSequenceExtension(bytes.sliced(in.position()));
     FUZZ_CHECK(extension.problem.isEmpty() || extension.extension.empty());
     if (extension.present && extension.problem.isEmpty()) {
         ArchiveWriter block;

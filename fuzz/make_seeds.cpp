@@ -3,13 +3,15 @@
 // DIR/symbol (chord symbols as the writer spells them, and a few typed ones),
 // DIR/chordpro (the published example songs of the tests and a few broken ones), DIR/musicxml.
 // make_seeds --open DIR opens every sequence in DIR/cms and fails when one
-// is refused: what the program wrote must keep opening.
+// is refused or does not save back byte for byte: what the program wrote
+// must keep opening as it was.
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 
+#include <climits>
 #include <cstdio>
 
 #include "data/archive.h"
@@ -44,7 +46,8 @@ std::unique_ptr<CChord> chord(int root, const char *rootName, const char *type, 
     c->typeName = QString::fromLatin1(type);
     c->rootName = QString::fromLatin1(rootName);
     c->patternLength = 8;
-    c->pattern[0][0] = c->pattern[5][7] = 1;
+    c->pattern.setCell(0, 0, 1);
+    c->pattern.setCell(5, 7, 1);
     c->position = position;
     return c;
 }
@@ -67,6 +70,12 @@ void sequences(const QString &dir) {
     doc.comments = QString(300, QLatin1Char('c')); // the 16-bit length form
     doc.selected = 2;
     seed(dir, "three-chords.cms", stored(doc));
+
+    // Cells other than 0 and 1, which the pattern files may bring in.
+    doc.chords[1]->pattern.setCell(2, 3, 2);
+    doc.chords[1]->pattern.setCell(4, 63, -1);
+    doc.chords[2]->pattern.setCell(0, 0, INT32_MAX);
+    seed(dir, "stored-cells.cms", stored(doc));
 
     // A title in the 16-bit character form, which only other writers use.
     ArchiveWriter wide;
@@ -201,6 +210,20 @@ int openSequences(const QDir &dir) {
             return 1;
         }
         ++opened;
+        // The 16-bit text form, which only other writers use, is written
+        // back in the 8-bit form.
+        if (file.fileName().startsWith(QStringLiteral("wide-")))
+            continue;
+        const QString copy = QDir(dir.path()).filePath(QStringLiteral("saved.again"));
+        const FileResult saved = doc.save(copy);
+        QFile original(file.filePath()), again(copy);
+        const bool same = saved && original.open(QIODevice::ReadOnly) && again.open(QIODevice::ReadOnly) &&
+                          original.readAll() == again.readAll();
+        QFile::remove(copy);
+        if (!same) {
+            std::fprintf(stderr, "%s does not save back byte for byte\n", qPrintable(file.filePath()));
+            return 1;
+        }
     }
     std::printf("%d sequences open\n", opened);
     return opened > 0 ? 0 : 1;

@@ -23,15 +23,6 @@ QString notRegularText(const QString &path) {
     return QStringLiteral("%1 is not a regular file.").arg(path);
 }
 
-FileResult readFailure(const QString &path, int error) {
-    if (error == ENOENT || error == ENOTDIR)
-        return FileResult::failure(QStringLiteral("%1 was not found.").arg(path), error);
-    if (isPermissionError(error))
-        return FileResult::failure(QStringLiteral("Access to %1 was denied.").arg(path), error);
-    return FileResult::failure(
-        QStringLiteral("An unexpected error occurred while reading %1. %2.").arg(path, systemReason(error)), error);
-}
-
 int lastError() {
     return errno != 0 ? errno : EIO;
 }
@@ -96,6 +87,15 @@ bool isEscapedByte(QChar c) {
 }
 
 } // namespace
+
+FileResult readFailure(const QString &path, int error) {
+    if (error == ENOENT || error == ENOTDIR)
+        return FileResult::failure(QStringLiteral("%1 was not found.").arg(path), error);
+    if (isPermissionError(error))
+        return FileResult::failure(QStringLiteral("Access to %1 was denied.").arg(path), error);
+    return FileResult::failure(
+        QStringLiteral("An unexpected error occurred while reading %1. %2.").arg(path, systemReason(error)), error);
+}
 
 QString pathFromNative(QByteArrayView bytes) {
     QString path = QFile::decodeName(bytes.toByteArray());

@@ -36,6 +36,9 @@ bool hasUndecodableBytes(const QString &path);
 // is refused at once. maxBytes < 0 means no bound.
 FileResult openRegularFile(QFile &file, const QString &path, qint64 maxBytes);
 
+// The failure of a read of path that the system refused with errno error.
+FileResult readFailure(const QString &path, int error);
+
 // Reads the whole regular file at path, refusing one larger than maxBytes
 // (the largest a valid file of its kind can be).
 FileResult readFileBytes(const QString &path, QByteArray &data, qint64 maxBytes);

@@ -1,5 +1,8 @@
 #include "archive.h"
 
+#include <QIODevice>
+
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -81,6 +84,61 @@ QByteArray toWindows1252(QStringView text) {
         bytes.append(encodeChar(c));
     }
     return bytes;
+}
+
+ArchiveReader::ArchiveReader(QIODevice &device, qint64 size, qsizetype bufferBytes)
+    : m_size(std::max<qint64>(size, 0)), m_device(&device), m_bufferBytes(std::max<qsizetype>(bufferBytes, 1)) {}
+
+bool ArchiveReader::refill(qsizetype n) {
+    if (m_device == nullptr)
+        return false;
+    const qsizetype kept = m_data.size() - m_pos;
+    const qsizetype wanted = static_cast<qsizetype>(std::min<qint64>(std::max(n, m_bufferBytes), remaining()));
+    if (kept > 0)
+        std::memmove(m_buffer.data(), m_data.data() + m_pos, static_cast<std::size_t>(kept));
+    m_base += m_pos;
+    m_pos = 0;
+    m_buffer.resize(wanted);
+    qsizetype have = kept;
+    while (have < wanted) {
+        const qint64 got = m_device->read(m_buffer.data() + have, wanted - have);
+        if (got <= 0) {
+            m_deviceFailed = got < 0;
+            break;
+        }
+        have += static_cast<qsizetype>(got);
+    }
+    m_data = QByteArrayView(m_buffer.constData(), have);
+    if (have < wanted) {
+        // The device ended before its size: so does the data.
+        m_size = m_base + have;
+        return false;
+    }
+    return true;
+}
+
+QByteArray ArchiveReader::readRest() {
+    if (!m_ok || remaining() <= 0)
+        return {};
+    const qsizetype kept = m_data.size() - m_pos;
+    QByteArray rest(m_data.data() + m_pos, kept);
+    // Read straight into the result: the rest may be long, and is held once.
+    rest.resize(static_cast<qsizetype>(remaining()));
+    qsizetype have = kept;
+    while (m_device != nullptr && have < rest.size()) {
+        const qint64 got = m_device->read(rest.data() + have, rest.size() - have);
+        if (got <= 0) {
+            m_deviceFailed = got < 0;
+            break;
+        }
+        have += static_cast<qsizetype>(got);
+    }
+    rest.resize(have);
+    m_base = position() + have;
+    m_size = m_base;
+    m_pos = 0;
+    m_data = {};
+    return rest;
 }
 
 void ArchiveReader::readInt32s(std::span<std::int32_t> values) {

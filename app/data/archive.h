@@ -4,13 +4,17 @@
 // ArchiveReader never reads past the end of its data. The first read that
 // does not fit marks the reader as failed; from then on every read yields
 // zeroes or empty texts and consumes nothing, so a reader of fixed fields
-// can read straight through and look at ok() once at the end.
+// can read straight through and look at ok() once at the end. It reads
+// bytes in memory or a device, a buffer at a time, so that a large file is
+// never held whole.
 #pragma once
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QtEndian>
+
+class QIODevice;
 
 #include <cstdint>
 #include <functional>
@@ -53,12 +57,24 @@ private:
 
 class ArchiveReader {
 public:
-    explicit ArchiveReader(QByteArrayView data) : m_data(data) {}
+    static constexpr qsizetype kDeviceBufferBytes = qsizetype(1) << 18;
+
+    explicit ArchiveReader(QByteArrayView data) : m_data(data), m_size(data.size()) {}
+    // The next size bytes of device, read bufferBytes at a time (more when
+    // one text is longer). The device must not be read by anyone else
+    // meanwhile; when it gives fewer bytes, the data ends there.
+    ArchiveReader(QIODevice &device, qint64 size, qsizetype bufferBytes = kDeviceBufferBytes);
 
     bool ok() const { return m_ok; }
-    qsizetype position() const { return m_pos; }
-    qsizetype remaining() const { return m_data.size() - m_pos; }
-    bool atEnd() const { return m_pos >= m_data.size(); }
+    qint64 position() const { return m_base + m_pos; }
+    qint64 remaining() const { return m_size - position(); }
+    bool atEnd() const { return position() >= m_size; }
+    // Whether the device refused a read (an input error, not data that
+    // ends early).
+    bool deviceFailed() const { return m_deviceFailed; }
+    // Every byte not read yet (fewer when a device ends before its size);
+    // empty once failed.
+    QByteArray readRest();
     // True when n more bytes can be read (always false once failed).
     bool has(qsizetype n) const { return m_ok && n >= 0 && n <= remaining(); }
     // Marks the reader as failed, for values that do not make sense.
@@ -94,8 +110,9 @@ public:
 
 private:
     // The next n bytes, or null (and failed) when they are not there.
+    // The pointer holds until the next read.
     const char *take(qsizetype n) {
-        if (!has(n)) {
+        if (!has(n) || (n > m_data.size() - m_pos && !refill(n))) {
             m_ok = false;
             return nullptr;
         }
@@ -104,10 +121,19 @@ private:
         return p;
     }
     qint64 readStringLength();
+    // Makes the next n bytes (n <= remaining()) one run in the buffer.
+    bool refill(qsizetype n);
 
+    // The bytes at hand: the whole data, or the device's from m_base on.
     QByteArrayView m_data;
     qsizetype m_pos = 0;
+    qint64 m_base = 0;
+    qint64 m_size = 0;
+    QIODevice *m_device = nullptr;
+    QByteArray m_buffer;
+    qsizetype m_bufferBytes = 0;
     bool m_ok = true;
+    bool m_deviceFailed = false;
     TextPool *m_pool = nullptr;
 };
 

@@ -33,9 +33,7 @@ void CChord::Serialize(ArchiveWriter &ar) const {
         ar.writeBytes(p.fingers);
     }
     ar.writeInt32(patternLength);
-    for (const auto &row : pattern) {
-        ar.writeInt32s(row);
-    }
+    ar.writeBytes(pattern.storedBytes());
     ar.writeInt32(octaveShift);
     ar.writeCountedString(typeName);
     ar.writeCountedString(rootName);
@@ -75,9 +73,11 @@ bool CChord::readRecord(ArchiveReader &ar, QString &why) {
     const std::int32_t length = ar.readInt32();
     // Any cell value is one: non-zero sounds, and the pattern files that
     // fill the live pattern take any.
-    for (auto &row : pattern) {
+    PatternGrid cells;
+    for (auto &row : cells) {
         ar.readInt32s(row);
     }
+    pattern = cells;
     octaveShift = ar.readInt32();
     if (!ar.ok())
         return endsEarly();

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "data/strum_pattern.h"
+#include "data/strum_grid.h"
 #include "zv_chord.h"
 
 class ArchiveReader;
@@ -22,7 +22,8 @@ public:
 
     ChordVoicing voicing{};
     std::int32_t patternLength = 0;
-    PatternGrid pattern{};
+    // Shared with the chords of equal patterns; see StrumGrid.
+    StrumGrid pattern;
     QString typeName;
     QString rootName;
     std::int32_t octaveShift = 0;

@@ -150,21 +150,36 @@ bool CQuorDoc::OnNewDocument() {
     return true;
 }
 
+// What a file holds before the extension: read whole before any of it is
+// taken, so a file that is refused leaves the document as it was.
+struct CQuorDoc::Content {
+    std::array<QString, 4> texts;
+    std::vector<std::unique_ptr<CChord>> chords;
+    std::int32_t selected = -1;
+    SequenceSettings settings;
+};
+
 FileResult CQuorDoc::load(const QString &path, qint64 maxBytes) {
-    QByteArray bytes;
-    if (FileResult read = readFileBytes(path, bytes, maxBytes); !read) {
-        return read;
-    }
-    ArchiveReader ar(bytes);
+    QFile file;
+    if (FileResult opened = openRegularFile(file, path, maxBytes); !opened)
+        return opened;
+    // The file is read as it is parsed, a buffer at a time: only the new
+    // chords are held, never the whole file.
+    errno = 0;
+    ArchiveReader ar(file, file.size());
+    Content content;
     QString why;
-    if (!Serialize(ar, &why)) {
+    if (!readContent(ar, content, why) && !ar.deviceFailed())
         return FileResult::failure(QStringLiteral("%1 is not a chord sequence: %2.").arg(path, why));
-    }
+    const QByteArray trailing = ar.readRest();
+    if (ar.deviceFailed())
+        return readFailure(path, errno != 0 ? errno : EIO);
     FileResult result = FileResult::success();
-    SequenceExtensionRead read = readSequenceExtension(QByteArrayView(bytes).sliced(ar.position()));
+    SequenceExtensionRead read = readSequenceExtension(trailing);
     if (!read.problem.isEmpty())
         result.message = QStringLiteral("%1: %2; the chords and the settings were read without it.")
                              .arg(QFileInfo(path).fileName(), read.problem);
+    adopt(std::move(content));
     extension = std::move(read.extension);
     loopFirst = loopLast = -1;
     m_pathName = path;
@@ -245,27 +260,44 @@ void CQuorDoc::Serialize(ArchiveWriter &ar) const {
 }
 
 bool CQuorDoc::Serialize(ArchiveReader &ar, QString *why) {
+    Content content;
+    QString reason;
+    if (!readContent(ar, content, reason)) {
+        if (why != nullptr)
+            *why = reason;
+        return false;
+    }
+    adopt(std::move(content));
+    return true;
+}
+
+void CQuorDoc::adopt(Content &&content) {
+    title = std::move(content.texts[0]);
+    subtitle = std::move(content.texts[1]);
+    author = std::move(content.texts[2]);
+    comments = std::move(content.texts[3]);
+    chords = std::move(content.chords);
+    selected = content.selected;
+    settings = content.settings;
+}
+
+bool CQuorDoc::readContent(ArchiveReader &ar, Content &content, QString &why) {
     // The chords repeat a few names: with the pool a record costs one
     // allocation, the chord itself, instead of one more for each name.
     TextPool names;
     ar.setTextPool(&names);
-    QString reason;
-    const bool read = readDocument(ar, reason);
+    const bool read = readFields(ar, content, why);
     ar.setTextPool(nullptr);
-    if (!read && why != nullptr)
-        *why = reason;
     return read;
 }
 
-bool CQuorDoc::readDocument(ArchiveReader &ar, QString &why) {
-    // Everything goes into locals first, so a file that is refused leaves
-    // the document as it was.
+bool CQuorDoc::readFields(ArchiveReader &ar, Content &content, QString &why) {
     if (ar.atEnd()) {
         why = QStringLiteral("it is empty");
         return false;
     }
     const char *const textNames[] = {"title", "subtitle", "author", "comments"};
-    std::array<QString, 4> texts;
+    std::array<QString, 4> &texts = content.texts;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         texts[i] = ar.readCountedString();
         if (!ar.ok()) {
@@ -290,7 +322,7 @@ bool CQuorDoc::readDocument(ArchiveReader &ar, QString &why) {
                   .arg(ar.remaining() + ar.position());
         return false;
     }
-    std::vector<std::unique_ptr<CChord>> newChords;
+    std::vector<std::unique_ptr<CChord>> &newChords = content.chords;
     newChords.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (std::int32_t i = 0; i < count; ++i) {
         auto chord = std::make_unique<CChord>();
@@ -302,21 +334,14 @@ bool CQuorDoc::readDocument(ArchiveReader &ar, QString &why) {
         newChords.push_back(std::move(chord));
     }
     std::int32_t newSelected = ar.readInt32();
-    SequenceSettings newSettings;
-    if (!readSettings(ar, newSettings, why))
+    if (!readSettings(ar, content.settings, why))
         return false;
     // Any selection is taken: one outside the chords (the original kept the
     // index when it removed every chord) is no selection.
     if (newSelected < -1 || newSelected >= static_cast<std::int32_t>(newChords.size())) {
         newSelected = -1;
     }
-    title = std::move(texts[0]);
-    subtitle = std::move(texts[1]);
-    author = std::move(texts[2]);
-    comments = std::move(texts[3]);
-    chords = std::move(newChords);
-    selected = newSelected;
-    settings = newSettings;
+    content.selected = newSelected;
     return true;
 }
 

@@ -127,7 +127,11 @@ public:
     void setModified(bool modified = true) { m_modified = modified; }
 
 private:
-    bool readDocument(ArchiveReader &ar, QString &why);
+    struct Content;
+    // Reads the fields into content; false with why as Serialize says.
+    static bool readContent(ArchiveReader &ar, Content &content, QString &why);
+    static bool readFields(ArchiveReader &ar, Content &content, QString &why);
+    void adopt(Content &&content);
 
     const SequenceSettings &m_defaults;
     QString m_pathName;

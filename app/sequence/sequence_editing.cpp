@@ -214,7 +214,7 @@ bool invertSequence(CQuorDoc &doc) {
 }
 
 StrumPattern patternOf(const CChord &chord) {
-    return StrumPattern{chord.patternLength, chord.pattern};
+    return StrumPattern{chord.patternLength, chord.pattern.cells()};
 }
 
 StrumPattern setChordPattern(CQuorDoc &doc, int index, const StrumPattern &pattern) {

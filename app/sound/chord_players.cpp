@@ -17,7 +17,7 @@ int shifted(int pitch, bool octaveShift) {
 
 } // namespace
 
-ContinuousNoteTable buildContinuousNoteTable(const ChordPitches &pitches, const PatternGrid &grid,
+ContinuousNoteTable buildContinuousNoteTable(const ChordPitches &pitches, const StrumGrid &grid,
                                              bool octaveShift) {
     ContinuousNoteTable table{};
     for (std::size_t row = 0; row < static_cast<std::size_t>(kPatternRows); ++row) {
@@ -29,7 +29,7 @@ ContinuousNoteTable buildContinuousNoteTable(const ChordPitches &pitches, const 
         if (note != 0)
             note = shifted(note, octaveShift);
         for (std::size_t step = 0; step < static_cast<std::size_t>(kPatternSteps); ++step)
-            table[step][row] = grid[row][step] != 0 ? static_cast<unsigned char>(note) : 0;
+            table[step][row] = grid.sounds(static_cast<int>(row), static_cast<int>(step)) ? static_cast<unsigned char>(note) : 0;
     }
     return table;
 }

@@ -5,6 +5,7 @@
 // thread.
 #pragma once
 
+#include "data/strum_grid.h"
 #include "data/strum_pattern.h"
 #include "timer_service.h"
 
@@ -29,7 +30,7 @@ using ContinuousNoteTable = std::array<std::array<unsigned char, kPatternRows>, 
 // The note table for a chord and a pattern: row r plays string 5 - r; a
 // silent string takes the nearest sounding string above it, the high E
 // string wrapping round to the low E string; 12 up with the octave shift.
-ContinuousNoteTable buildContinuousNoteTable(const ChordPitches &pitches, const PatternGrid &grid,
+ContinuousNoteTable buildContinuousNoteTable(const ChordPitches &pitches, const StrumGrid &grid,
                                              bool octaveShift);
 
 // The step whose notes are released before step strikes: one step back

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+
+#include <array>
+#include <climits>
+
 #include <string_view>
 
 #include "data/archive.h"
@@ -143,4 +148,98 @@ TEST(Archive, IntegersAreLittleEndian) {
     in.readInt32s(back);
     EXPECT_EQ(back[1], 0x01020304);
     EXPECT_TRUE(in.ok() && in.atEnd());
+}
+
+namespace {
+
+// Every kind of read, in an order that lands values across buffer edges.
+struct ReadBack {
+    std::uint8_t byte = 0;
+    std::int32_t number = 0;
+    QString shortText, longText, wideText;
+    std::array<std::int32_t, 5> numbers{};
+    std::array<std::uint8_t, 3> bytes{};
+    QByteArray rest;
+    bool ok = false;
+    qint64 position = 0;
+    qint64 end = 0;
+
+    bool operator==(const ReadBack &) const = default;
+};
+
+ReadBack readAll(ArchiveReader &in) {
+    ReadBack r;
+    r.byte = in.readUInt8();
+    r.shortText = in.readCountedString();
+    r.number = in.readInt32();
+    r.longText = in.readCountedString();
+    r.wideText = in.readCountedString();
+    in.readInt32s(r.numbers);
+    in.readBytes(r.bytes);
+    r.ok = in.ok();
+    r.position = in.position();
+    r.rest = in.readRest();
+    r.end = in.position();
+    return r;
+}
+
+QByteArray mixedBytes() {
+    ArchiveWriter out;
+    out.writeUInt8(7);
+    out.writeCountedString(u"Major");
+    out.writeInt32(-123456);
+    out.writeCountedString(QString(70000, QLatin1Char('x')));
+    out.writeUInt8(0xFF);
+    out.writeUInt16(0xFFFE);
+    out.writeUInt8(2);
+    out.writeUInt16(u'Q');
+    out.writeUInt16(0x20AC);
+    const std::int32_t numbers[] = {1, -1, INT32_MAX, INT32_MIN, 0};
+    out.writeInt32s(numbers);
+    const std::uint8_t bytes[] = {9, 8, 7};
+    out.writeBytes(bytes);
+    return out.take() + QByteArray("trailing bytes");
+}
+
+} // namespace
+
+TEST(Archive, ADeviceReadsAsTheSameBytesInMemoryAtAnyBufferSize) {
+    const QByteArray full = mixedBytes();
+    // Whole, cut in the long text, cut in the numbers, cut in the rest.
+    for (qsizetype size : {full.size(), qsizetype(5000), full.size() - 20, full.size() - 3}) {
+        const QByteArray bytes = full.first(size);
+        ArchiveReader inMemory(bytes);
+        const ReadBack expected = readAll(inMemory);
+        EXPECT_EQ(expected.ok, size >= full.size() - 14);
+        for (qsizetype buffer : {qsizetype(1), qsizetype(3), qsizetype(7), qsizetype(4096),
+                                 ArchiveReader::kDeviceBufferBytes}) {
+            SCOPED_TRACE(testing::Message() << "size " << size << ", buffer " << buffer);
+            QBuffer device;
+            device.setData(bytes);
+            ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+            ArchiveReader fromDevice(device, bytes.size(), buffer);
+            EXPECT_EQ(readAll(fromDevice), expected);
+            EXPECT_FALSE(fromDevice.deviceFailed());
+        }
+    }
+}
+
+TEST(Archive, ADeviceThatEndsBeforeItsSizeEndsTheData) {
+    QBuffer device;
+    device.setData(QByteArray("\x01\x00\x00\x00\x02\x00", 6));
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    ArchiveReader in(device, 12, 2);
+    EXPECT_EQ(in.readInt32(), 1);
+    EXPECT_EQ(in.readInt32(), 0);
+    EXPECT_FALSE(in.ok());
+    EXPECT_FALSE(in.deviceFailed());
+    EXPECT_EQ(in.position(), 4);
+}
+
+TEST(Archive, ADeviceThatRefusesAReadSaysSo) {
+    QBuffer device; // never opened: every read fails
+    ArchiveReader in(device, 8);
+    EXPECT_EQ(in.readInt32(), 0);
+    EXPECT_FALSE(in.ok());
+    EXPECT_TRUE(in.deviceFailed());
 }

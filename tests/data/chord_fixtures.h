@@ -13,7 +13,7 @@ inline CChord takeChord(int root, const QString &rootName, const QString &typeNa
     chord.patternLength = 8;
     for (int r = 0; r < kPatternRows; ++r) {
         for (int s = 0; s < kPatternSteps; ++s) {
-            chord.pattern[r][s] = (r + s) % 3 == 0 ? 1 : 0;
+            chord.pattern.setCell(r, s, (r + s) % 3 == 0 ? 1 : 0);
         }
     }
     chord.typeName = typeName;

@@ -403,3 +403,43 @@ TEST_F(SequenceFile, RepeatedNamesAreReadIntoOneSharedTextAndStayIndependent) {
     c[1]->rootName[0] = 'F';
     EXPECT_EQ(c[5]->rootName, "E");
 }
+
+// A file of many read buffers, with cells other than 0 and 1 and a block of
+// a later version after the settings, opens and saves back byte for byte;
+// cut short anywhere it is refused and leaves the open sequence as it was.
+TEST_F(SequenceFile, ALargeFileReadAsItIsParsedSavesBackByteForByte) {
+    CQuorDoc source(m_defaults);
+    source.OnNewDocument();
+    for (int i = 0; i < 400; ++i) {
+        auto chord = std::make_unique<CChord>(takeChord(i % 12, rootNameOfNumber(i % 12), "Major", i % 8));
+        if (i % 7 == 0)
+            chord->pattern.setCell(i % 6, i % 64, i % 2 == 0 ? -i : INT32_MAX - i);
+        source.chords.push_back(std::move(chord));
+    }
+    source.extension.unknown.push_back({{'L', 'A', 'T', 'R'}, QByteArray("later")});
+    ASSERT_TRUE(source.save(path("large.cms")).ok);
+    const QByteArray bytes = fileBytes(path("large.cms"));
+    ASSERT_GT(bytes.size(), 2 * ArchiveReader::kDeviceBufferBytes);
+
+    CQuorDoc doc(m_defaults);
+    const FileResult opened = doc.load(path("large.cms"));
+    ASSERT_TRUE(opened.ok) << opened.message.toStdString();
+    EXPECT_TRUE(opened.message.isEmpty());
+    EXPECT_EQ(doc.chords[0]->pattern.cell(0, 0), 0);
+    EXPECT_EQ(doc.chords[7]->pattern.cell(1, 7), INT32_MAX - 7);
+    EXPECT_TRUE(doc.chords[1]->pattern.sharesWith(doc.chords[2]->pattern));
+    ASSERT_TRUE(doc.save(path("again.cms")).ok);
+    EXPECT_EQ(fileBytes(path("again.cms")), bytes);
+
+    const QByteArray before = stored(doc);
+    for (qsizetype n : {qsizetype(0), qsizetype(100), ArchiveReader::kDeviceBufferBytes,
+                        ArchiveReader::kDeviceBufferBytes + 1, bytes.size() - 100}) {
+        SCOPED_TRACE(n);
+        writeBytes(path("cut.cms"), bytes.first(n));
+        const FileResult cut = doc.load(path("cut.cms"));
+        EXPECT_FALSE(cut.ok);
+        EXPECT_TRUE(cut.message.contains("is not a chord sequence")) << cut.message.toStdString();
+        EXPECT_EQ(stored(doc), before);
+        EXPECT_EQ(doc.pathName(), path("again.cms"));
+    }
+}

@@ -38,7 +38,7 @@ inline std::unique_ptr<CChord> makeChord(std::array<std::uint8_t, 6> frets, int 
     chord->patternLength = length;
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (int step : rows[r])
-            chord->pattern[r][static_cast<std::size_t>(step)] = 1;
+            chord->pattern.setCell(static_cast<int>(r), step, 1);
     chord->octaveShift = octaveShift;
     chord->rootName = QStringLiteral("E");
     chord->typeName = QStringLiteral("Major");

@@ -549,7 +549,7 @@ TEST_F(ViewTest, EveryEditUndoesAndRedoesWithItsName) {
 TEST_F(ViewTest, ThePatternAndThePropertiesUndoToo) {
     load({"A", "B"});
     doc.selected = 0;
-    const StrumPattern before{doc.chords[0]->patternLength, doc.chords[0]->pattern};
+    const StrumPattern before{doc.chords[0]->patternLength, doc.chords[0]->pattern.cells()};
     host.dispatcher.sendCommand(ID_SEQ_MODIFY_PATTERN); // the host's editor sets length 12
     EXPECT_EQ(doc.chords[0]->patternLength, 12);
     const SequenceProperties properties = propertiesOf(doc);

@@ -300,7 +300,7 @@ TEST_F(EditingTest, ModifyPatternStoresWhatTheDialogLeaves) {
     pattern.cells[5][7] = 1;
     history.setPattern(1, pattern);
     EXPECT_EQ(doc.chords[1]->patternLength, 8);
-    EXPECT_EQ(doc.chords[1]->pattern[5][7], 1);
+    EXPECT_EQ(doc.chords[1]->pattern.cell(5, 7), 1);
     EXPECT_EQ(doc.chords[0]->patternLength, 4);
     EXPECT_TRUE(doc.isModified());
 

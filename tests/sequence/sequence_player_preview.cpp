@@ -36,7 +36,7 @@ int main(int argc, char **argv) {
         chord->patternLength = 8;
         for (int r = 0; r < 6; ++r)
             for (int step : {0, 3, 4, 6})
-                chord->pattern[r][step] = (step == 3 && r > 2) ? 0 : 1;
+                chord->pattern.setCell(r, step, (step == 3 && r > 2) ? 0 : 1);
         chord->rootName = QStringLiteral("E");
         chord->typeName = QStringLiteral("Major");
         doc.chords.push_back(std::move(chord));

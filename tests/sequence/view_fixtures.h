@@ -22,7 +22,7 @@ inline std::unique_ptr<CChord> makeChord(const QString &tag, int position = 0, i
     auto chord = std::make_unique<CChord>();
     GetChord(0, "Major", &chord->voicing);
     chord->patternLength = 4;
-    chord->pattern[0][0] = 1;
+    chord->pattern.setCell(0, 0, 1);
     chord->typeName = QStringLiteral("Major");
     chord->rootName = tag;
     chord->octaveShift = octaveShift;

@@ -212,7 +212,7 @@ TEST(TuningInSequence, TheStepsSoundInTheTuningWithTheCapo) {
     chord->position = 0;
     chord->patternLength = 1;
     for (int r = 0; r < kPatternRows; ++r)
-        chord->pattern[r][0] = 1;
+        chord->pattern.setCell(r, 0, 1);
     chords.push_back(std::move(chord));
 
     TuningSettings strings;
