@@ -52,9 +52,10 @@ void measure(const char *title, std::size_t ticks, unsigned busyThreads) {
         chord->voicing.positions[0] = ChordPosition{{0, 2, 2, 1, 0, 0}, {}, 1, 0};
         chord->position = 0;
         chord->patternLength = 32;
-        for (int row = 0; row < kPatternRows; ++row)
-            for (int step = 0; step < kMaxPatternLength; ++step)
-                chord->pattern.setCell(row, step, 1);
+        PatternGrid every{};
+        for (auto &row : every)
+            row.fill(1);
+        chord->pattern = every;
         doc.chords.push_back(std::move(chord));
     }
     doc.settings.speed = 1;
