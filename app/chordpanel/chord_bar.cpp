@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QStatusTipEvent>
 
 #include "chordpanel/chord_button.h"
@@ -65,6 +66,16 @@ CChordBar::CChordBar(AppState &state, CommandDispatcher &commands, CMidiOut &mid
     m_pitchBox->addItems(CurrentChordModel::rootEntries());
     m_typeBox->addItems(CurrentChordModel::typeEntries());
     showListSelections();
+    // The lists and the symbol box from anywhere in the window; the
+    // positions have accelerators of their own.
+    const auto focusKeys = [this](const char *keys, QWidget *target) {
+        auto *shortcut = new QShortcut(QKeySequence(QString::fromLatin1(keys), QKeySequence::PortableText), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, target, [target] { target->setFocus(Qt::ShortcutFocusReason); });
+    };
+    focusKeys(kRootListKeys, m_pitchBox);
+    focusKeys(kTypeListKeys, m_typeBox);
+    focusKeys(kChordBoxKeys, m_chordBox);
     connect(&m_model, &CurrentChordModel::changed, this, &CChordBar::showListSelections);
     connect(m_pitchBox, &QComboBox::activated, this, &CChordBar::onListsChanged);
     connect(m_typeBox, &QComboBox::activated, this, &CChordBar::onListsChanged);

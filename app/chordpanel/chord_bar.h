@@ -28,6 +28,11 @@ class CChordBar : public QWidget {
 public:
     // The height of the "Chord" row under the panel's template, in pixels.
     static constexpr int kChordRowHeight = 24;
+    // The keys that put the focus on the root list, the type list and the
+    // chord symbol box.
+    static constexpr const char *kRootListKeys = "Alt+R";
+    static constexpr const char *kTypeListKeys = "Alt+T";
+    static constexpr const char *kChordBoxKeys = "Alt+C";
 
     CChordBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiOut, ChordPlayer &player,
               ChordPanelHost *host, QWidget *parent = nullptr);

@@ -10,14 +10,17 @@
 #include <QPixmap>
 
 #include "chordpanel/chord_diagram.h"
+#include "chordpanel/chord_diagram_accessible.h"
 #include "chordpanel/current_chord.h"
 #include "core/messages.h"
 #include "res/ids.h"
 #include "res/pictures.h"
+#include "settings/app_state.h"
+#include "settings/view_flags_store.h"
 #include "widgets/image_export.h"
 
 CChordButton::CChordButton(CurrentChordModel &model, QWidget *parent)
-    : QAbstractButton(parent), m_model(model), m_dragCursor(chordDragCursor()) {
+    : QAbstractButton((installChordDiagramAccessible(), parent)), m_model(model), m_dragCursor(chordDragCursor()) {
     setObjectName(QString::number(IDC_CHORD_DIAGRAM));
     resize(kChordDiagramSize);
     setFocusPolicy(Qt::NoFocus);
@@ -56,7 +59,9 @@ void CChordButton::paintEvent(QPaintEvent *) {
     if (size() != kChordDiagramSize)
         painter.scale(static_cast<qreal>(width()) / kChordDiagramSize.width(),
                       static_cast<qreal>(height()) / kChordDiagramSize.height());
-    paintChordDiagram(painter, m_model.diagramInput());
+    ChordDiagramInput input = m_model.diagramInput();
+    input.scheme = colourScheme(m_model.state().view().desktopColours(), palette());
+    paintChordDiagram(painter, input);
 }
 
 void CChordButton::reportTonicMissing() {

@@ -17,6 +17,7 @@ public:
     explicit CChordButton(CurrentChordModel &model, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
+    const CurrentChordModel &model() const { return m_model; }
 
     // The window a dragged chord drops on: the active sequence view, or
     // null when no sequence window is active.

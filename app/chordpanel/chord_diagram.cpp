@@ -129,8 +129,43 @@ void drawBoldText(QPainter &painter, const HorizontalMirror &mirror, int x, int 
 
 } // namespace
 
+namespace {
+
+// The style's colours as the scheme draws them. In the desktop's colours
+// the root boxes take the desktop's highlight, so they stand apart from the
+// other boxes in any palette; the finger numbers inside the boxes take the
+// background, which the boxes stand out from.
+struct DiagramColours {
+    QColor background, grid, barre, dot, root, highFret, fingerText;
+    QPen gridPen, barrePen;
+    QBrush dotBrush, rootBrush;
+};
+
+DiagramColours diagramColours(const ChordDiagramStyle &style, const ColourScheme &scheme) {
+    if (!scheme.desktop)
+        return {style.background, style.gridColour, style.barreColour, style.dotColour,    style.rootColour,
+                style.highFretColour, style.fingerTextColour, style.gridPen, style.barrePen, style.dotBrush,
+                style.rootBrush};
+    DiagramColours c;
+    c.background = scheme.background(style.background);
+    c.grid = scheme.ink(style.gridColour, {c.background});
+    c.barre = scheme.ink(style.barreColour, {c.background});
+    c.dot = scheme.ink(style.dotColour, {c.background});
+    c.root = scheme.ink(scheme.highlight, {c.background});
+    c.highFret = scheme.ink(style.highFretColour, {c.background});
+    c.fingerText = c.background;
+    c.gridPen = QPen(c.grid, 1);
+    c.barrePen = QPen(c.barre, 1);
+    c.dotBrush = QBrush(c.dot);
+    c.rootBrush = QBrush(c.root);
+    return c;
+}
+
+} // namespace
+
 void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input) {
-    const ChordDiagramStyle &style = input.style != nullptr ? *input.style : chordDiagramStyle();
+    const ChordDiagramStyle &fonts = input.style != nullptr ? *input.style : chordDiagramStyle();
+    const DiagramColours style = diagramColours(fonts, input.scheme);
     const ChordPosition &p = input.position;
     const HorizontalMirror mirror(input.mirrored, 0, kChordDiagramSize.width());
 
@@ -147,10 +182,10 @@ void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input) {
         mirror.line(painter, 28, 30 + 18 * k, 104, 30 + 18 * k);
 
     // String names, opaque on black.
-    painter.setFont(style.labelFont);
+    painter.setFont(fonts.labelFont);
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(style.background);
-    painter.setPen(style.gridColour);
+    painter.setPen(style.grid);
     drawStringNames(painter, mirror, input.stringNames);
 
     // Fret numbers of the six rows; above the 24th fret they turn red.
@@ -158,17 +193,17 @@ void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input) {
     for (int r = 1; r <= 6; ++r) {
         const int n = lowest + r - 1 + (input.octaveShift != 0 ? 12 : 0);
         if (n > kHighestFret)
-            painter.setPen(style.highFretColour);
+            painter.setPen(style.highFret);
         mirror.text(painter, 4, 16 + 18 * r, QString::number(n));
     }
     if (input.capo > 0) {
         // Under the grid, as chord charts write it.
-        painter.setPen(style.gridColour);
+        painter.setPen(style.grid);
         mirror.text(painter, 28, 143, QStringLiteral("capo %1").arg(input.capo));
     }
 
     painter.setBackgroundMode(Qt::TransparentMode);
-    painter.setFont(style.fingerFont);
+    painter.setFont(fonts.fingerFont);
     const std::array<std::uint8_t, 6> played = voicing::playedFingers(p);
     for (int i = 0; i < 6; ++i) {
         const int s = 15 * i;
@@ -179,7 +214,7 @@ void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input) {
             painter.setPen(style.gridPen);
             mirror.rectangle(painter, 23 + s, 16, 34 + s, 27);
             // Twice, one pixel apart, to look bold.
-            painter.setPen(style.fingerTextColour);
+            painter.setPen(style.fingerText);
             drawBoldText(painter, mirror, 25 + s, 18, QStringLiteral("0"));
         } else if (fret >= kMutedFrom) {
             painter.setPen(style.gridPen);
@@ -191,7 +226,7 @@ void paintChordDiagram(QPainter &painter, const ChordDiagramInput &input) {
             mirror.rectangle(painter, 23 + s, 16 + 18 * r, 34 + s, 27 + 18 * r);
             const int finger = played[static_cast<std::size_t>(i)];
             if (input.showFingering != 0 && finger < ZV_NO_FINGER) {
-                painter.setPen(style.fingerTextColour);
+                painter.setPen(style.fingerText);
                 drawBoldText(painter, mirror, 25 + s, 18 + 18 * r, QString::number(finger));
             }
         }

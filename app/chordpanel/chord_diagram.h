@@ -14,6 +14,7 @@
 
 #include <array>
 
+#include "widgets/palette.h"
 #include "zv_chord.h"
 
 class QPainter;
@@ -42,6 +43,8 @@ struct ChordDiagramInput {
     int capo = 0;
     // The colours and drawing objects; null for the screen's.
     const ChordDiagramStyle *style = nullptr;
+    // The style's own colours, or the desktop's.
+    ColourScheme scheme{};
 };
 
 // The drawing objects of the diagram, made once per run.

@@ -46,6 +46,7 @@ public:
     explicit CurrentChordModel(AppState &state, ChordPanelHost *host = nullptr);
 
     void setHost(ChordPanelHost *host) { m_host = host; }
+    const AppState &state() const { return m_state; }
 
     // The twelve note names in note order, and the catalogue's type names
     // sorted without regard to case: the lists' entries.

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "chordpanel/pattern_grid.h"
+#include "chordpanel/pattern_grid_accessible.h"
 #include "core/messages.h"
 #include "res/ids.h"
 #include "sound/strum_pattern_file.h"
@@ -57,8 +58,10 @@ QString askPatternFileName(QWidget *parent, const PatternFileRequest &request) {
     return askFileName(parent, kind, request.title, QDir::currentPath(), {}, request.filter, request.defaultSuffix);
 }
 
-PatternGridList::PatternGridList(QWidget *parent) : QListWidget(parent) {
+// The factory comes first: an interface made while the list is built stays.
+PatternGridList::PatternGridList(QWidget *parent) : QListWidget((installPatternGridAccessible(), parent)) {
     setObjectName(QString::number(IDC_PATTERN_GRID));
+    setAccessibleName(QStringLiteral("Pattern"));
     setItemDelegate(new PatternCellDelegate(this));
     setSelectionMode(QAbstractItemView::MultiSelection);
     setViewMode(QListView::ListMode);

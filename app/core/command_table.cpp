@@ -2,6 +2,8 @@
 
 #include "res/ids.h"
 
+#include <QRegularExpression>
+
 #include <unordered_map>
 
 namespace {
@@ -51,6 +53,9 @@ const std::vector<CommandStrings> kStrings = {
     {ID_VIEW_LEFT_HANDED,
      "Draws the chord diagram, the fretboard and the sequences mirrored for left-handed players",
      "Left-handed"},
+    {ID_VIEW_DESKTOP_COLOURS,
+     "Draws the diagrams, the fretboard and the sequences in the desktop's light or dark colours",
+     "Desktop colours"},
     {ID_VIEW_ROMAN_NUMERALS, "Shows each chord's function in the sequence's key under its thumbnail",
      "Roman numerals"},
     {ID_VIEW_NASHVILLE_NUMBERS, "Shows each chord's degree in the sequence's key as a Nashville number",
@@ -229,6 +234,7 @@ std::vector<MenuItem> buildMainMenu() {
                 cmd(ID_VIEW_ARRANGE_TOOLBARS, "&Arrange toolbars"),
                 sep(),
                 cmd(ID_VIEW_LEFT_HANDED, "&Left-handed"),
+                cmd(ID_VIEW_DESKTOP_COLOURS, "&Desktop colours"),
                 cmd(ID_VIEW_ROMAN_NUMERALS, "&Roman numerals"),
                 cmd(ID_VIEW_NASHVILLE_NUMBERS, "&Nashville numbers"),
                 sub("&Zoom",
@@ -295,14 +301,14 @@ std::vector<MenuItem> buildMainMenu() {
                 sep(),
                 sub("&Positions...",
                     {
-                        cmd(ID_CHORD_POSITION_1, "&Position 1"),
-                        cmd(ID_CHORD_POSITION_2, "&Position 2"),
-                        cmd(ID_CHORD_POSITION_3, "&Position 3"),
-                        cmd(ID_CHORD_POSITION_4, "&Position 4"),
-                        cmd(ID_CHORD_POSITION_5, "&Position 5"),
-                        cmd(ID_CHORD_POSITION_6, "&Position 6"),
-                        cmd(ID_CHORD_POSITION_7, "&Position 7"),
-                        cmd(ID_CHORD_POSITION_8, "&Position 8"),
+                        cmd(ID_CHORD_POSITION_1, "&Position 1\tAlt+1"),
+                        cmd(ID_CHORD_POSITION_2, "&Position 2\tAlt+2"),
+                        cmd(ID_CHORD_POSITION_3, "&Position 3\tAlt+3"),
+                        cmd(ID_CHORD_POSITION_4, "&Position 4\tAlt+4"),
+                        cmd(ID_CHORD_POSITION_5, "&Position 5\tAlt+5"),
+                        cmd(ID_CHORD_POSITION_6, "&Position 6\tAlt+6"),
+                        cmd(ID_CHORD_POSITION_7, "&Position 7\tAlt+7"),
+                        cmd(ID_CHORD_POSITION_8, "&Position 8\tAlt+8"),
                     }),
                 cmd(ID_CHORD_OCTAVE_SHIFT, "&Octave shift"),
                 sep(),
@@ -426,6 +432,10 @@ const std::vector<Accelerator> &mainAccelerators() {
         {"Ctrl+F4", ID_FILE_CLOSE},    {"Ctrl+W", ID_FILE_CLOSE},
         {"Ctrl++", ID_VIEW_ZOOM_IN},   {"Ctrl+=", ID_VIEW_ZOOM_IN}, {"Ctrl+-", ID_VIEW_ZOOM_OUT},
         {"Ctrl+0", ID_VIEW_ZOOM_100},
+        // The chord panel's positions, from anywhere in the window.
+        {"Alt+1", ID_CHORD_POSITION_1}, {"Alt+2", ID_CHORD_POSITION_2}, {"Alt+3", ID_CHORD_POSITION_3},
+        {"Alt+4", ID_CHORD_POSITION_4}, {"Alt+5", ID_CHORD_POSITION_5}, {"Alt+6", ID_CHORD_POSITION_6},
+        {"Alt+7", ID_CHORD_POSITION_7}, {"Alt+8", ID_CHORD_POSITION_8},
     };
     return table;
 }
@@ -494,4 +504,18 @@ QString chordPanelTitle() {
 
 QString fretboardPanelTitle() {
     return QStringLiteral("Fretboard");
+}
+
+QString commandAccessibleName(int id) {
+    const CommandStrings *strings = findCommandStrings(id);
+    if (strings != nullptr && !strings->toolTip.trimmed().isEmpty())
+        return strings->toolTip.trimmed();
+    QString label = menuItemLabel(menuTextOf(id));
+    label.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    label = label.trimmed();
+    while (label.endsWith(QLatin1Char('.')))
+        label.chop(1);
+    if (!label.isEmpty())
+        return label;
+    return strings != nullptr ? strings->prompt : QString();
 }

@@ -17,6 +17,11 @@ struct CommandStrings {
     QString toolTip;
 };
 
+// What a screen reader calls a command's button or a control: its tool
+// tip, else its menu text without the mnemonic and the dots, else its
+// prompt; empty for an id without texts.
+QString commandAccessibleName(int id);
+
 // Every entry, in no particular order; ids are unique.
 const std::vector<CommandStrings> &commandStrings();
 // The entry of id, or nullptr when the id has none.

@@ -16,6 +16,7 @@
 #include "fretboard/chord_namer_dialog.h"
 #include "fretboard/fret_button.h"
 #include "fretboard/fretboard_display.h"
+#include "fretboard/fretboard_focus.h"
 #include "fretboard/fretboard_config_dialogs.h"
 #include "fretboard/fretboard_settings_sheet.h"
 #include "res/ids.h"
@@ -71,6 +72,7 @@ CFretBar::CFretBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiO
     setFocusPolicy(Qt::ClickFocus);
     installEventFilter(this);
 
+    connectKeyboard();
     connectCommands();
     // The board shows the chord in the tuning in force, in the look of the
     // fretboard settings and the view flags.
@@ -85,6 +87,26 @@ CFretBar::CFretBar(AppState &state, CommandDispatcher &commands, CMidiOut &midiO
 }
 
 CFretBar::~CFretBar() { m_notePlayer.stopAll(); }
+
+void CFretBar::connectKeyboard() {
+    // The board's focus cell stands for the pointer: Space is a click on
+    // it, Enter a double-click, and the tracing box names it.
+    connect(m_board, &CFretButton::cellPressed, this, [this](BoardCell cell) {
+        const FretboardSettings &f = m_state.fretboard().settings();
+        m_notePlayer.click(cellPanelPoint(cell), m_model, f.playOnlyCheckedNotes != 0, f.playStaccatoNotes != 0,
+                           m_state.tuning().tuning().open, m_state.tuning().capo());
+    });
+    connect(m_board, &CFretButton::cellActivated, this, [this](BoardCell cell) {
+        if (!m_model.freeMode())
+            return;
+        m_model.setLastPointer(cellPanelPoint(cell));
+        m_commands.sendCommand(ID_FRET_CHECK);
+    });
+    connect(m_board, &CFretButton::focusCellChanged, this, [this](BoardCell cell) {
+        if (m_state.fretboard().mouseTracing() != 0)
+            m_tracing->setText(tracingText(cellPanelPoint(cell), m_state.tuning().tuning().open));
+    });
+}
 
 QSize CFretBar::sizeHint() const { return scaledSize(m_panel.baseSize, m_state.view().zoomPercent() / 100.0); }
 
@@ -158,7 +180,11 @@ void CFretBar::trace(QPoint panelPoint) {
 }
 
 QPoint CFretBar::keyboardMenuPoint() const {
-    return scaledRect(QRect(kKeyboardMenuPoint, QSize(1, 1)), m_panel.scale).topLeft();
+    // From the board the menu's Check and Mark act on the focus cell.
+    const QPoint plain = m_board->hasFocus()
+                             ? boardPoint(cellPanelPoint(m_board->focusCell()), m_state.view().leftHanded() != 0)
+                             : kKeyboardMenuPoint;
+    return scaledRect(QRect(plain, QSize(1, 1)), m_panel.scale).topLeft();
 }
 
 QPoint CFretBar::boardPointAt(QPoint panelPoint) const {

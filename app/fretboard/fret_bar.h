@@ -66,6 +66,7 @@ protected:
 
 private:
     void connectCommands();
+    void connectKeyboard();
     // Lays the panel, the board and the tracing box out at scale.
     void layOut(qreal scale);
     void showScaleGroup();
@@ -73,7 +74,8 @@ private:
     void trace(QPoint panelPoint);
     // What a pointer at a panel point points at on the plain board.
     QPoint boardPointAt(QPoint panelPoint) const;
-    // Where Shift+F10 opens the menu, at the panel's scale.
+    // Where Shift+F10 or the menu key opens the menu, at the panel's scale:
+    // the focus cell from the board, else off the board.
     QPoint keyboardMenuPoint() const;
     void openChordNamer();
 

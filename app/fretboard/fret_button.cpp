@@ -1,8 +1,11 @@
 #include "fret_button.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 #include "core/messages.h"
+#include "fretboard/fretboard_accessible.h"
+#include "fretboard/fretboard_focus.h"
 #include "fretboard/scale_manager.h"
 #include "res/ids.h"
 #include "settings/app_state.h"
@@ -27,15 +30,56 @@ bool loadFretboardBackground(FretboardSettings &settings, QImage &image, BitmapI
 }
 
 CFretButton::CFretButton(AppState &state, FretboardModel &model, const ScaleManager &scales, QWidget *parent)
-    : QWidget(parent), m_state(state), m_model(model), m_scales(scales) {
+    : QWidget((installFretboardAccessible(), parent)), m_state(state), m_model(model), m_scales(scales) {
     setObjectName(QString::number(IDC_FRET_DISPLAY));
     resize(kFretButtonSize);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setToolTip(QStringLiteral("Fretboard display"));
     setStatusTip(QStringLiteral("Shows the current chord (or scale)"));
+    setFocusPolicy(Qt::TabFocus);
     loadBackground();
     refill();
+}
+
+void CFretButton::setFocusCell(BoardCell cell) {
+    if (cell == m_focusCell)
+        return;
+    m_focusCell = cell;
+    update();
+    emit focusCellChanged(cell);
+}
+
+void CFretButton::keyPressEvent(QKeyEvent *event) {
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (const auto moved = movedFocusCell(m_focusCell, event->key(), m_state.view().leftHanded() != 0)) {
+        setFocusCell(*moved);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Space:
+        emit cellPressed(m_focusCell);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        emit cellActivated(m_focusCell);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void CFretButton::focusInEvent(QFocusEvent *event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void CFretButton::focusOutEvent(QFocusEvent *event) {
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 bool CFretButton::loadBackground() {
@@ -59,8 +103,11 @@ FretboardInput CFretButton::paintInput() const {
     in.freeMode = m_model.freeMode();
     in.mirrored = m_state.view().leftHanded() != 0;
     in.fretMarkers = m_state.view().fretMarkers() != 0;
+    in.scheme = colourScheme(m_state.view().desktopColours(), palette());
     in.openNotes = m_state.tuning().tuning().open;
     in.capo = m_state.tuning().capo();
+    if (hasFocus())
+        in.focusCell = m_focusCell;
     if (in.freeMode) {
         in.checked = m_model.config.checked;
         in.marked = m_model.config.marked;

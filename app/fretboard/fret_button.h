@@ -1,7 +1,8 @@
 // The fretboard display on the fretboard panel: a 540 x 97 pixel board,
 // drawn to its widget's size through the painter's transform, that paints the current chord or scale, or the free configuration. It takes no
 // mouse input; the panel beneath it handles the pointer in its own
-// coordinates.
+// coordinates. It takes the keyboard focus: the arrows move a focus cell,
+// Space presses it as a click does and Enter as a double-click does.
 #pragma once
 
 #include <QImage>
@@ -42,8 +43,22 @@ public:
 
     QSize sizeHint() const override { return kFretButtonSize; }
 
+    BoardCell focusCell() const { return m_focusCell; }
+    void setFocusCell(BoardCell cell);
+    AppState &state() const { return m_state; }
+    const FretboardModel &model() const { return m_model; }
+
+signals:
+    void focusCellChanged(BoardCell cell);
+    // Space and Enter on the focus cell.
+    void cellPressed(BoardCell cell);
+    void cellActivated(BoardCell cell);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     AppState &m_state;
@@ -51,4 +66,5 @@ private:
     const ScaleManager &m_scales;
     QImage m_background;
     BitmapInfo m_info;
+    BoardCell m_focusCell{};
 };

@@ -133,8 +133,10 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
     const int width = in.size.width();
     const int height = in.size.height();
     const HorizontalMirror mirror(in.mirrored, 0, width);
+    const QColor background = in.scheme.background(in.colours.background);
+    const auto readable = [&](int colour) { return in.scheme.ink(colour, {background}); };
 
-    p.fillRect(0, 0, width, height, paletteColour(in.colours.background));
+    p.fillRect(0, 0, width, height, background);
     if (in.showBackgroundImage && !in.background.isNull()) {
         if (in.mirrored) {
             // Stretched first, then flipped: a flipped stretch would sample
@@ -153,7 +155,7 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
 
     if (in.showStringNames) {
         p.setFont(chordDiagramStyle().labelFont);
-        p.setPen(paletteColour(in.colours.stringNames));
+        p.setPen(readable(in.colours.stringNames));
         p.setBackgroundMode(Qt::TransparentMode);
         for (int s = 0; s < 6; ++s) {
             const QString name = in.openNotes == kStandardOpenNotes
@@ -165,10 +167,10 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
     }
 
     if (in.fretMarkers) {
-        drawFretMarkers(p, mirror, paletteColour(in.colours.fretboard));
+        drawFretMarkers(p, mirror, readable(in.colours.fretboard));
     }
 
-    QPen lines(paletteColour(in.colours.fretboard), 0);
+    QPen lines(readable(in.colours.fretboard), 0);
     p.setPen(lines);
     for (int x = 38; x <= 518; x += 20) {
         mirror.line(p, x, 10, x, 86);
@@ -182,21 +184,22 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
         const QRect top = fretCellRect(5, in.capo);
         const QRect bottom = fretCellRect(0, in.capo);
         const int centre = top.left() + top.width() / 2;
-        p.setBrush(paletteColour(in.colours.stringNames));
+        p.setBrush(readable(in.colours.stringNames));
         mirror.rectangle(p, centre - 3, top.top(), centre + 3, bottom.top() + bottom.height());
         // Its fret's number under the neck, in its colour: the board's frets
         // count from the nut.
         p.save();
         p.setFont(chordDiagramStyle().labelFont);
-        p.setPen(paletteColour(in.colours.stringNames));
+        p.setPen(readable(in.colours.stringNames));
         p.setBackgroundMode(Qt::TransparentMode);
         drawFretNumber(p, mirror, in.capo);
         p.restore();
     }
 
-    const QColor normal = paletteColour(in.colours.checkedNotes);
-    const QColor marked = paletteColour(in.colours.markedNotes);
-    const QColor ink = paletteColour(in.colours.background);
+    const QColor normal = readable(in.colours.checkedNotes);
+    const QColor marked = readable(in.colours.markedNotes);
+    // Labels inside the cells in the background's colour.
+    const QColor ink = background;
     const bool chordOverScale = isScaleMode(in.mode) && in.markChordOverScale;
     const auto cell = [&](int s, int f, const QColor &fill) {
         const QString &label = in.labels[static_cast<std::size_t>(fretNote(s, f, in.openNotes))];
@@ -220,6 +223,13 @@ void paintFretboard(QPainter &p, const FretboardInput &in) {
             const bool chordTone = chordOverScale && chordOnCell(in, s, f);
             cell(s, f, root || chordTone ? marked : normal);
         }
+    }
+    if (in.focusCell) {
+        // A dotted ring two pixels outside the cell, in the string names' colour.
+        const QRect r = fretCellRect(in.focusCell->string, in.focusCell->fret).adjusted(-2, -2, 2, 2);
+        p.setPen(QPen(readable(in.colours.stringNames), 0, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        mirror.rectangle(p, r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
     }
     p.restore();
 }

@@ -8,9 +8,11 @@
 #include <QSize>
 
 #include <array>
+#include <optional>
 
 #include "fretboard/fretboard_model.h"
 #include "settings/fretboard_settings.h"
+#include "widgets/palette.h"
 
 // Palette indices of the board's colours.
 struct FretboardColours {
@@ -59,6 +61,11 @@ struct FretboardInput {
     // label in it, in the background colour; without labels the board is
     // drawn exactly as before.
     CellLabels labels{};
+    // The program's own colours (the palette's), or the desktop's: its
+    // base for the background, every ink readable on it.
+    ColourScheme scheme{};
+    // The cell the keyboard is on, outlined while the board has the focus.
+    std::optional<BoardCell> focusCell{};
 };
 
 // The frets that carry a number and an inlay dot; 12 and 24 carry two dots.

@@ -133,6 +133,8 @@ enum ResourceId : int {
     ID_SEQ_TRANSPOSE = 32960,
     ID_TUNING_AND_CAPO = 32961,
     ID_CHORD_MORE_VOICINGS = 32962,
+    // Ours: the diagrams, the fretboard and the sequences in the desktop's colours.
+    ID_VIEW_DESKTOP_COLOURS = 32963,
     // Ours: practising a sequence.
     ID_SEQ_PRACTICE = 32980,
     ID_SEQ_METRONOME = 32981,

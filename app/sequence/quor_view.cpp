@@ -28,6 +28,7 @@
 #include "sequence/sequence_menu.h"
 #include "sequence/sequence_painter.h"
 #include "sequence/sequence_printing.h"
+#include "sequence/sequence_view_accessible.h"
 #include "sequence/transpose_dialog.h"
 #include "settings/app_state.h"
 #include "settings/tuning_store.h"
@@ -50,7 +51,7 @@ void SequenceViewHost::editPattern(StrumPattern &pattern, QWidget *parent) {
 }
 
 CQuorView::CQuorView(CQuorDoc &doc, AppState &state, SequenceViewHost *host, QWidget *parent)
-    : QAbstractScrollArea(parent), m_doc(doc), m_state(state), m_host(host), m_undo(doc) {
+    : QAbstractScrollArea((installSequenceViewAccessible(), parent)), m_doc(doc), m_state(state), m_host(host), m_undo(doc) {
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -237,9 +238,10 @@ void CQuorView::repaintSelection(int unselected, int selected) {
 
 void CQuorView::paintEvent(QPaintEvent *event) {
     QPainter painter(viewport());
-    const QColor background = paletteColour(m_doc.settings.backgroundColour);
-    const QPoint scroll = scrollPosition();
     SequenceViewInput input;
+    input.scheme = colourScheme(m_state.view().desktopColours(), palette());
+    const QColor background = input.scheme.background(m_doc.settings.backgroundColour);
+    const QPoint scroll = scrollPosition();
     input.doc = &m_doc;
     input.outer = outerRect();
     input.mirrored = m_state.view().leftHanded();
@@ -794,6 +796,7 @@ void CQuorView::moveSelection(int index, bool extend) {
         repaintAll();
     else if (moved)
         repaintSelection(change.unselected, change.selected);
+    notifySequenceSelectionMoved(this);
 }
 
 void CQuorView::keyPressEvent(QKeyEvent *event) {

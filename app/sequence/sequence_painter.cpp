@@ -32,12 +32,13 @@ void paintSequenceView(QPainter &painter, const SequenceViewInput &in) {
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setBackgroundMode(Qt::TransparentMode);
     if (in.drawTexts && in.exposedTop < in.outer.top + 95 && in.exposedBottom > in.outer.top + 10) {
-        painter.setPen(paletteColour(s.titleColour));
+        const QColor background = in.scheme.background(s.backgroundColour);
+        painter.setPen(in.scheme.ink(s.titleColour, {background}));
         painter.setFont(fonts.large);
         drawBand(painter, in.outer, 10, 51, doc.title);
         painter.setFont(fonts.medium);
         drawBand(painter, in.outer, 54, 73, doc.subtitle);
-        painter.setPen(paletteColour(s.commentsColour));
+        painter.setPen(in.scheme.ink(s.commentsColour, {background}));
         painter.setFont(fonts.small);
         drawBand(painter, in.outer, 76, 95, doc.author);
     }
@@ -61,6 +62,7 @@ void paintSequenceView(QPainter &painter, const SequenceViewInput &in) {
         ThumbnailInput thumbnail;
         thumbnail.settings = &s;
         thumbnail.mirrored = in.mirrored;
+        thumbnail.scheme = in.scheme;
         const std::vector<QString> functions = chordFunctionTexts(doc, in.functions, first, last);
         for (int i = first; i < last; ++i) {
             thumbnail.index = i;

@@ -6,6 +6,7 @@
 
 #include "sequence/sequence_key.h"
 #include "sequence/sequence_layout.h"
+#include "widgets/palette.h"
 
 class CQuorDoc;
 class QPainter;
@@ -33,6 +34,8 @@ struct SequenceViewInput {
     bool showSelection = true;
     // Each chord's function under its thumbnail, when a style is given.
     ChordFunctionOptions functions;
+    // The sequence's own colours, or the desktop's (the screen's only).
+    ColourScheme scheme{};
 };
 
 // The chord shown selected: the selected index, or the first chord when

@@ -45,10 +45,6 @@ const ChordPosition &storedPosition(const CChord &chord) {
     return chord.voicing.positions[static_cast<std::size_t>(std::clamp(chord.position, 0, ZV_POSITIONS - 1))];
 }
 
-QPen pen(int colour) {
-    return QPen(paletteColour(colour), 1);
-}
-
 // Straight lines and boxes as solid fills: the same pixels as the pixel-rule
 // line (end point left out) and rectangle (outline inside), much faster
 // than stroking when a view paints hundreds of thumbnails. The rectangles of
@@ -245,9 +241,11 @@ void paintThumbnailLeavingState(QPainter &painter, const ThumbnailInput &in) {
 
     // The box: only the frame style shows an outline; the others draw it in
     // the background colour.
-    const QColor background = paletteColour(s.backgroundColour);
-    const QColor fill = in.selected ? paletteColour(s.selectionColour) : background;
-    const QColor separators = paletteColour(s.separatorsColour);
+    const ColourScheme &scheme = in.scheme;
+    const QColor background = scheme.background(s.backgroundColour);
+    const QColor fill = in.selected ? scheme.selection(paletteColour(s.selectionColour)) : background;
+    // The separators run along the box, by the selection's fill.
+    const QColor separators = scheme.ink(s.separatorsColour, {background, fill});
     Fills outlines, insides, lines;
     addBox(outlines, insides, in.box);
     outlines.draw(painter, s.separation == 3 ? separators : background);
@@ -269,7 +267,7 @@ void paintThumbnailLeavingState(QPainter &painter, const ThumbnailInput &in) {
     const QFont *font = &fonts.small;
     if (s.viewChordThumbnail != 0) {
         const HorizontalMirror mirror(in.mirrored, L, R);
-        const QColor grid = paletteColour(s.thumbnailColour);
+        const QColor grid = scheme.ink(s.thumbnailColour, {fill});
         for (int x = L + 37; x < R - 34; x += 5)
             lines.vLine(mirror.column(x), T + 35, B - 3);
         const int fretsFrom = mirror.runStart(L + 37, R - 38 - (L + 37));
@@ -285,8 +283,8 @@ void paintThumbnailLeavingState(QPainter &painter, const ThumbnailInput &in) {
         mirror.text(painter, L + 24, T + 33, QString::number(chord.octaveShift == 1 ? lowest + 12 : lowest));
 
         // The squares keep the box's fill in their centre pixel.
-        const QColor names = paletteColour(s.chordNamesColour);
-        painter.setPen(pen(s.chordNamesColour));
+        const QColor names = scheme.ink(s.chordNamesColour, {fill});
+        painter.setPen(QPen(names, 1));
         for (int k = 0; k < ZV_STRINGS; ++k) {
             const int x = L + 36 + 5 * k;
             const int f = p.frets[k];
@@ -307,7 +305,7 @@ void paintThumbnailLeavingState(QPainter &painter, const ThumbnailInput &in) {
         insides.draw(painter, fill);
     }
 
-    painter.setPen(paletteColour(s.chordNamesColour));
+    painter.setPen(scheme.ink(s.chordNamesColour, {fill}));
     Bounds text = in.box;
     if (s.viewChordPitch != 0) {
         painter.setFont(fonts.medium);
@@ -320,7 +318,8 @@ void paintThumbnailLeavingState(QPainter &painter, const ThumbnailInput &in) {
         font = &fonts.small;
         drawLine(painter, text, typeLine(fonts.small, text, chord), Align::Centre);
     }
-    painter.setPen(paletteColour(s.normalTextColour));
+    // The position line and the number lie on the box or above it.
+    painter.setPen(scheme.ink(s.normalTextColour, {background, fill}));
     if (s.viewPosition != 0) {
         const PositionLinePlace place = positionLinePlace(in.box, s);
         painter.setFont(place.aboveTheBox ? fonts.small : *font);
@@ -334,7 +333,7 @@ void paintThumbnailLeavingState(QPainter &painter, const ThumbnailInput &in) {
     }
     if (!in.function.isEmpty()) {
         // In the row gap, clear of the underline and of the next row's numbers.
-        painter.setPen(paletteColour(s.chordNamesColour));
+        painter.setPen(scheme.ink(s.chordNamesColour, {background}));
         painter.setFont(fonts.small);
         Bounds below{L, B + 2, R, B + kFunctionLineReach};
         drawLine(painter, below, in.function, Align::Centre);

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "sequence/sequence_layout.h"
+#include "widgets/palette.h"
 
 class CChord;
 class QPainter;
@@ -40,6 +41,8 @@ struct ThumbnailInput {
     // The chord's function in the sequence's key, drawn centred under the
     // box in the small font; empty for none.
     QString function;
+    // The sequence's own colours, or the desktop's.
+    ColourScheme scheme{};
 };
 
 // The label of the fretboard: the first fret shown for the stored position,

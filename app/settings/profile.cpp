@@ -93,6 +93,14 @@ void Profile::setLeftHanded(bool on) {
     m_settings.setValue(ProfileKeys::kLeftHanded, on ? 1 : 0);
 }
 
+bool Profile::desktopColours() const {
+    return m_settings.value(ProfileKeys::kDesktopColours, ProfileKeys::kDesktopColoursDefault).toBool();
+}
+
+void Profile::setDesktopColours(bool on) {
+    m_settings.setValue(ProfileKeys::kDesktopColours, on ? 1 : 0);
+}
+
 bool Profile::fretMarkers() const {
     // toBool: a hand-edited "true" counts as on, as 1 does.
     return m_settings.value(ProfileKeys::kFretMarkers, ProfileKeys::kFretMarkersDefault).toBool();

@@ -29,6 +29,9 @@ inline constexpr int kLeftHandedDefault = 0;
 // 1 = sequences print and export as black lines and texts on white paper.
 inline constexpr char kPrintOnWhite[] = "Settings/PrintOnWhite";
 inline constexpr int kPrintOnWhiteDefault = 0;
+// 1 = the diagrams, the fretboard and the sequences in the desktop's colours.
+inline constexpr char kDesktopColours[] = "Settings/DesktopColours";
+inline constexpr int kDesktopColoursDefault = 0;
 // Under each thumbnail: 0 nothing, 1 Roman numerals, 2 Nashville numbers.
 inline constexpr char kChordFunctions[] = "Settings/ChordFunctions";
 inline constexpr int kChordFunctionsDefault = 0;
@@ -95,6 +98,9 @@ public:
     bool printOnWhite() const;
     void setPrintOnWhite(bool on);
 
+    // The desktop's colours: on or off.
+    bool desktopColours() const;
+    void setDesktopColours(bool on);
     // What the thumbnails show under them: 0, 1 or 2 as kChordFunctions
     // says; another stored value reads as 0.
     int chordFunctions() const;

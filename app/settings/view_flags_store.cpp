@@ -33,6 +33,11 @@ void ViewFlagsStore::setWhitePaper(bool on) {
         emit changed();
 }
 
+void ViewFlagsStore::setDesktopColours(bool on) {
+    if (change(m_desktopColours, on))
+        emit changed();
+}
+
 void ViewFlagsStore::setChordFunctions(ChordFunctionLabels labels) {
     if (change(m_chordFunctions, labels))
         emit changed();

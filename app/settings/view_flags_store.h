@@ -1,5 +1,6 @@
 // How everything is drawn: the left-handed mirror, the fret markers, the
-// zoom in force, printing on white paper and the chords' functions. The profile keeps them; this
+// zoom in force, printing on white paper, the chords' functions and the
+// desktop's colours. The profile keeps them; this
 // store is what the views read and follow.
 #pragma once
 
@@ -22,6 +23,9 @@ public:
     int zoomPercent() const { return m_zoomPercent; }
     // Sequences print and export as black lines and texts on white paper.
     bool whitePaper() const { return m_whitePaper; }
+    // The diagrams, the fretboard and the sequences in the desktop's
+    // palette, light or dark, instead of the program's own black look.
+    bool desktopColours() const { return m_desktopColours; }
     ChordFunctionLabels chordFunctions() const { return m_chordFunctions; }
 
     void setLeftHanded(bool on);
@@ -29,6 +33,7 @@ public:
     // One of 100, 125, 150, 200; another value is ignored.
     void setZoomPercent(int percent);
     void setWhitePaper(bool on);
+    void setDesktopColours(bool on);
     void setChordFunctions(ChordFunctionLabels labels);
 
 signals:
@@ -39,5 +44,6 @@ private:
     bool m_fretMarkers = true;
     int m_zoomPercent = 100;
     bool m_whitePaper = false;
+    bool m_desktopColours = false;
     ChordFunctionLabels m_chordFunctions = ChordFunctionLabels::None;
 };

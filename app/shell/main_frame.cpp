@@ -53,6 +53,7 @@
 #include "shell/tuning_commands.h"
 #include "widgets/picture_export_dialog.h"
 #include "sound/chord_players.h"
+#include "widgets/panel_builder.h"
 
 CMainFrame::CMainFrame(AppState &state, Profile &profile, CMidiOut &midiOut, TimerService &timers,
                        QWidget *parent)
@@ -232,6 +233,7 @@ void CMainFrame::createToolBars() {
         if (action->icon().isNull())
             action->setIcon(pictureIcon(toolbarButtonPicture(main.id, id)));
         m_mainToolBar->addAction(action);
+        setCommandAccessibility(m_mainToolBar->widgetForAction(action), id);
     }
 
     const auto windowActive = [this] { return sequenceWindowActive(); };
@@ -625,6 +627,15 @@ void CMainFrame::defineFrameRules() {
     m_commands.setHandler(ID_VIEW_LEFT_HANDED, [this] {
         m_profile.setLeftHanded(!m_state.view().leftHanded());
         m_state.view().setLeftHanded(!m_state.view().leftHanded());
+    });
+
+    // The desktop's colours, kept in the profile.
+    m_state.view().setDesktopColours(m_profile.desktopColours());
+    m_commands.setRule(ID_VIEW_DESKTOP_COLOURS,
+                       [this] { return CommandState{true, m_state.view().desktopColours()}; });
+    m_commands.setHandler(ID_VIEW_DESKTOP_COLOURS, [this] {
+        m_profile.setDesktopColours(!m_state.view().desktopColours());
+        m_state.view().setDesktopColours(!m_state.view().desktopColours());
     });
 
     // The fret markers, kept in the profile.

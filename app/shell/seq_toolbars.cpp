@@ -8,6 +8,7 @@
 #include "res/picture_icons.h"
 #include "res/pictures.h"
 #include "settings/app_state.h"
+#include "widgets/panel_builder.h"
 
 SequenceToolBar::SequenceToolBar(const ToolbarLayout &layout, AppState &state, CommandDispatcher &commands,
                                  WindowActive windowActive, QWidget *parent)
@@ -28,6 +29,7 @@ SequenceToolBar::SequenceToolBar(const ToolbarLayout &layout, AppState &state, C
         own->setToolTip(shared->toolTip());
         own->setStatusTip(shared->statusTip());
         own->setEnabled(false);
+        setCommandAccessibility(widgetForAction(own), id);
         connect(own, &QAction::triggered, &commands, [&commands, id] { commands.sendCommand(id); });
         m_buttons.insert(id, own);
     }
@@ -74,6 +76,7 @@ CSeqEditToolBar::CSeqEditToolBar(AppState &state, CommandDispatcher &commands, W
         own->setToolTip(shared->toolTip());
         own->setStatusTip(shared->statusTip());
         own->setEnabled(false);
+        setCommandAccessibility(widgetForAction(own), id);
         connect(own, &QAction::triggered, &commands, [&commands, id] { commands.sendCommand(id); });
         m_buttons.insert(id, own);
     }

@@ -34,6 +34,7 @@ void setPromptAndTip(QWidget *w, int id) {
         w->setStatusTip(s->prompt);
         w->setToolTip(s->toolTip);
     }
+    setCommandAccessibility(w, id);
 }
 
 // A check box with no text is all indicator. Half dialog units round some
@@ -121,6 +122,15 @@ QWidget *makeControl(const ControlTemplate &c, CommandDispatcher &commands, QWid
 }
 
 } // namespace
+
+void setCommandAccessibility(QWidget *control, int id) {
+    const QString name = commandAccessibleName(id);
+    if (name.isEmpty())
+        return;
+    control->setAccessibleName(name);
+    if (const CommandStrings *s = findCommandStrings(id))
+        control->setAccessibleDescription(s->prompt);
+}
 
 int lineEditTextWidth(const QLineEdit *edit) {
     QStyleOptionFrame option;

@@ -33,6 +33,11 @@ struct BuiltPanel {
     template <typename T> T *control(int id) const { return qobject_cast<T *>(controls.value(id)); }
 };
 
+// Names a control that shows a command (or a control with texts of its
+// own) for screen readers: the name of commandAccessibleName, the prompt
+// as the description.
+void setCommandAccessibility(QWidget *control, int id);
+
 // True when the control of this template entry is a command button or box.
 bool isCommandControl(const ControlTemplate &control);
 

@@ -73,6 +73,10 @@ const MenuRow kMenu[] = {
     {"&View", kSep, "", "", ""},
     {"&View", 32911, "&Left-handed",
      "Draws the chord diagram, the fretboard and the sequences mirrored for left-handed players", "Left-handed"},
+    // Ours: the desktop's colours in place of the program's black look.
+    {"&View", 32963, "&Desktop colours",
+     "Draws the diagrams, the fretboard and the sequences in the desktop's light or dark colours",
+     "Desktop colours"},
     {"&View", 32990, "&Roman numerals", "Shows each chord's function in the sequence's key under its thumbnail",
      "Roman numerals"},
     {"&View", 32991, "&Nashville numbers", "Shows each chord's degree in the sequence's key as a Nashville number",
@@ -144,21 +148,21 @@ const MenuRow kMenu[] = {
     {"&Velisto > Play &chord...", 1036, "&Pattern Settings", "Display the pattern dialog",
      "Pattern Settings"},
     {"&Velisto", kSep, "", "", ""},
-    {"&Velisto > &Positions...", 1016, "&Position 1", "Views the first position of the current chord",
+    {"&Velisto > &Positions...", 1016, "&Position 1\tAlt+1", "Views the first position of the current chord",
      "Position 1"},
-    {"&Velisto > &Positions...", 1005, "&Position 2", "Views the second position of the current chord",
+    {"&Velisto > &Positions...", 1005, "&Position 2\tAlt+2", "Views the second position of the current chord",
      "Position2"},
-    {"&Velisto > &Positions...", 1010, "&Position 3", "Views the third position of the current chord",
+    {"&Velisto > &Positions...", 1010, "&Position 3\tAlt+3", "Views the third position of the current chord",
      "Position 3"},
-    {"&Velisto > &Positions...", 1011, "&Position 4", "Views the fourth position of the current chord",
+    {"&Velisto > &Positions...", 1011, "&Position 4\tAlt+4", "Views the fourth position of the current chord",
      "Position 4"},
-    {"&Velisto > &Positions...", 1012, "&Position 5", "Views the fifth position of the current chord",
+    {"&Velisto > &Positions...", 1012, "&Position 5\tAlt+5", "Views the fifth position of the current chord",
      "Position 5"},
-    {"&Velisto > &Positions...", 1013, "&Position 6", "Views the sixth position of the current chord",
+    {"&Velisto > &Positions...", 1013, "&Position 6\tAlt+6", "Views the sixth position of the current chord",
      "Position 6"},
-    {"&Velisto > &Positions...", 1014, "&Position 7", "Views the seventh position of the current chord",
+    {"&Velisto > &Positions...", 1014, "&Position 7\tAlt+7", "Views the seventh position of the current chord",
      "Position 7"},
-    {"&Velisto > &Positions...", 1015, "&Position 8", "Views the eight position of the current chord",
+    {"&Velisto > &Positions...", 1015, "&Position 8\tAlt+8", "Views the eight position of the current chord",
      "Position 8"},
     {"&Velisto", 1021, "&Octave shift", "Shifts the chord one octave up or down", "Octave shift"},
     {"&Velisto", kSep, "", "", ""},
@@ -321,6 +325,10 @@ TEST(Accelerators, TableInOrderEveryKeyParses) {
         // Ours: Redo, and closing the active sequence window.
         {"Ctrl+Y", 32920}, {"Ctrl+Shift+Z", 32920}, {"Ctrl+F4", 57602}, {"Ctrl+W", 57602},
         {"Ctrl++", 32946}, {"Ctrl+=", 32946}, {"Ctrl+-", 32947}, {"Ctrl+0", 32941},
+        // Ours: the chord panel's eight positions.
+        {"Alt+1", ID_CHORD_POSITION_1}, {"Alt+2", ID_CHORD_POSITION_2}, {"Alt+3", ID_CHORD_POSITION_3},
+        {"Alt+4", ID_CHORD_POSITION_4}, {"Alt+5", ID_CHORD_POSITION_5}, {"Alt+6", ID_CHORD_POSITION_6},
+        {"Alt+7", ID_CHORD_POSITION_7}, {"Alt+8", ID_CHORD_POSITION_8},
     };
     const auto &table = mainAccelerators();
     ASSERT_EQ(table.size(), std::size(expected));
@@ -349,7 +357,7 @@ TEST(Accelerators, ShortcutShownInAMenuItemIsItsCommandsFirstKey) {
                   QKeySequence::fromString(keys.front(), QKeySequence::PortableText));
         ++checked;
     }
-    EXPECT_EQ(checked, 12);
+    EXPECT_EQ(checked, 20);
 }
 
 struct ToolbarCase {

@@ -3,6 +3,7 @@
 // directory, so nothing touches the user's files or sound.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -1916,3 +1917,121 @@ TEST_F(QuorAppTest, APrintThatCannotStartSaysSoEndsWithAFailureAndKeepsTheSettin
 }
 
 } // namespace
+
+// What a screen reader finds in the main window: every button, box and
+// edit named, the custom-painted parts with roles and children of their own.
+namespace {
+
+void collectAccessible(QAccessibleInterface *iface, std::vector<QAccessibleInterface *> &out, int depth = 0) {
+    if (iface == nullptr || depth > 40)
+        return;
+    out.push_back(iface);
+    for (int i = 0; i < iface->childCount(); ++i)
+        collectAccessible(iface->child(i), out, depth + 1);
+}
+
+} // namespace
+
+TEST_F(FrameTest, TheAccessibilityTreeNamesEveryControlAndShowsTheBoardTheDiagramAndTheChords) {
+    showFrame();
+    selectChord(QStringLiteral("C"), QStringLiteral("Major"));
+    sequenceWith(3);
+    std::vector<QAccessibleInterface *> all;
+    collectAccessible(QAccessible::queryAccessibleInterface(&frame), all);
+    ASSERT_GT(all.size(), 100u);
+
+    int named = 0;
+    for (QAccessibleInterface *iface : all) {
+        auto *widget = qobject_cast<QWidget *>(iface->object());
+        if (widget == nullptr || !widget->isVisible())
+            continue;
+        const bool inPanelOrBar = frame.chordBar()->isAncestorOf(widget) || frame.fretBar()->isAncestorOf(widget) ||
+                                  qobject_cast<QToolBar *>(widget->parentWidget()) != nullptr;
+        switch (iface->role()) {
+        case QAccessible::PushButton:
+        case QAccessible::CheckBox:
+        case QAccessible::ComboBox:
+        case QAccessible::EditableText:
+        case QAccessible::ButtonMenu:
+            if (!inPanelOrBar)
+                break;
+            EXPECT_FALSE(iface->text(QAccessible::Name).trimmed().isEmpty())
+                << widget->metaObject()->className() << " " << widget->objectName().toStdString() << " tip "
+                << widget->toolTip().toStdString();
+            ++named;
+            break;
+        default:
+            break;
+        }
+    }
+    EXPECT_GT(named, 30);
+
+    // Toolbar buttons say their command, and what it does.
+    for (QToolBar *bar : frame.findChildren<QToolBar *>()) {
+        for (QAction *a : bar->actions()) {
+            if (a->isSeparator())
+                continue;
+            QAccessibleInterface *button = QAccessible::queryAccessibleInterface(bar->widgetForAction(a));
+            ASSERT_NE(button, nullptr);
+            EXPECT_FALSE(button->text(QAccessible::Name).isEmpty()) << a->toolTip().toStdString();
+            EXPECT_EQ(button->text(QAccessible::Description), a->statusTip());
+        }
+    }
+    QAccessibleInterface *strum = QAccessible::queryAccessibleInterface(
+        controlAt<QToolButton>(frame.chordBar(), *findControl(chordPanelTemplate(), ID_CHORD_STRUM)));
+    ASSERT_NE(strum, nullptr);
+    EXPECT_EQ(strum->text(QAccessible::Name), "Strum");
+    EXPECT_EQ(strum->text(QAccessible::Description), "Stums the current chord");
+    // On Linux a list box reads as its value; its own name and prompt are
+    // what the description and the widget keep.
+    QAccessibleInterface *pitch = QAccessible::queryAccessibleInterface(frame.chordBar()->pitchBox());
+    EXPECT_EQ(pitch->text(QAccessible::Name), "C");
+    EXPECT_EQ(frame.chordBar()->pitchBox()->accessibleName(), "Pitch selection box");
+    EXPECT_EQ(pitch->text(QAccessible::Description), "Select here the pitch of the chord you're looking for");
+
+    QAccessibleInterface *diagram = QAccessible::queryAccessibleInterface(frame.chordBar()->diagram());
+    EXPECT_EQ(diagram->role(), QAccessible::Graphic);
+    EXPECT_TRUE(diagram->text(QAccessible::Name).startsWith("C Major, position ")) << diagram->text(QAccessible::Name).toStdString();
+    EXPECT_NE(std::find(all.begin(), all.end(), diagram), all.end()) << "reached from the window";
+
+    QAccessibleInterface *board = QAccessible::queryAccessibleInterface(frame.fretBar()->board());
+    EXPECT_EQ(board->role(), QAccessible::Table);
+    EXPECT_EQ(board->childCount(), 150);
+    EXPECT_NE(std::find(all.begin(), all.end(), board), all.end());
+
+    CQuorView *view = frame.findChildren<CQuorView *>().value(0);
+    ASSERT_NE(view, nullptr);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(view);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    ASSERT_EQ(list->childCount(), 3);
+    EXPECT_EQ(list->child(0)->role(), QAccessible::ListItem);
+    EXPECT_TRUE(list->child(2)->text(QAccessible::Name).startsWith("Chord 3: C Major, position "));
+    EXPECT_NE(std::find(all.begin(), all.end(), list), all.end());
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_End);
+    ASSERT_NE(list->focusChild(), nullptr);
+    EXPECT_EQ(list->indexOfChild(list->focusChild()), 2);
+    EXPECT_TRUE(list->child(2)->state().selected);
+    EXPECT_FALSE(list->child(0)->state().selected);
+}
+
+TEST_F(FrameTest, TheChordPanelIsReachedByKeys) {
+    showFrame();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QTest::keyClick(&frame, Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), frame.chordBar()->pitchBox());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), frame.chordBar()->typeBox()) << "the type list follows the root list";
+    QTest::keyClick(&frame, Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), frame.chordBar()->chordBox());
+    QTest::keyClick(&frame, Qt::Key_T, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), frame.chordBar()->typeBox());
+    selectChord(QStringLiteral("C"), QStringLiteral("Major"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(state.chord().position(), 2);
+    // The fretboard takes the focus by Tab.
+    frame.fretBar()->board()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(frame.fretBar()->board()->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+}
