@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/messages.h"
+#include "fretboard/chord_list_dialog.h"
 #include "fretboard/scale_manager.h"
 #include "res/ids.h"
 #include "settings/app_state.h"
@@ -60,14 +61,10 @@ CChordMatchesDlg::CChordMatchesDlg(AppState &state, const ScaleManager &scales, 
     }
     groupLayout->addStretch();
 
-    auto *show = new QPushButton(QStringLiteral("Show this chord"), this);
+    const ChordListButtons buttons = makeChordListButtons(*this, [this] { showChord(); });
+    QPushButton *show = buttons.show;
+    QPushButton *done = buttons.done;
     show->setObjectName(QString::number(IDC_MATCHES_SHOW_CHORD));
-    show->setAutoDefault(false);
-    connect(show, &QPushButton::clicked, this, &CChordMatchesDlg::showChord);
-    auto *done = new QPushButton(QStringLiteral("Done"), this);
-    done->setObjectName(QString::number(IDOK));
-    done->setDefault(true);
-    connect(done, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &CChordMatchesDlg::showChord);
 
     auto *right = new QVBoxLayout;
@@ -121,12 +118,8 @@ void CChordMatchesDlg::showChord() {
     const std::optional<ChordMatchEntry> entry =
         item != nullptr && item->isSelected() ? parseChordMatchEntry(item->text()) : std::nullopt;
     if (!entry) {
-        showMessage(QStringLiteral("You have to select a chord!"), QStringLiteral("!!!"),
-                    MessageIcon::Warning, MessageButtons::Ok);
+        reportNoChordSelected();
         return;
     }
-    m_state.chord().setChordByNames(entry->rootName, entry->typeName, entry->position);
-    if (m_sendCommand) {
-        m_sendCommand(ID_REFRESH_CHORD_PANEL);
-    }
+    showChordInPanel(m_state, m_sendCommand, entry->rootName, entry->typeName, entry->position);
 }

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/messages.h"
+#include "fretboard/chord_list_dialog.h"
 #include "fretboard/fretboard_model.h"
 #include "res/ids.h"
 #include "settings/app_state.h"
@@ -50,8 +51,10 @@ std::optional<chordnamer::Shape> checkedShape(const FretboardModel &model) {
 CChordNamerDlg::CChordNamerDlg(AppState &state, const FretboardModel &model, SendCommand sendCommand,
                                QWidget *parent)
     : QDialog(parent), m_state(state), m_model(model), m_sendCommand(std::move(sendCommand)),
-      m_heading(new QLabel(this)), m_list(new QTreeWidget(this)), m_count(new QLabel(this)),
-      m_show(new QPushButton(QStringLiteral("Show this chord"), this)) {
+      m_heading(new QLabel(this)), m_list(new QTreeWidget(this)), m_count(new QLabel(this)) {
+    const ChordListButtons buttons = makeChordListButtons(*this, [this] { showChord(); });
+    m_show = buttons.show;
+    QPushButton *done = buttons.done;
     setObjectName(QStringLiteral("ChordNamer"));
     setWindowTitle(QStringLiteral("Name this chord"));
 
@@ -69,12 +72,6 @@ CChordNamerDlg::CChordNamerDlg(AppState &state, const FretboardModel &model, Sen
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &CChordNamerDlg::showChord);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &CChordNamerDlg::updateShowButton);
 
-    m_show->setAutoDefault(false);
-    connect(m_show, &QPushButton::clicked, this, &CChordNamerDlg::showChord);
-    auto *done = new QPushButton(QStringLiteral("Done"), this);
-    done->setObjectName(QString::number(IDOK));
-    done->setDefault(true);
-    connect(done, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *right = new QVBoxLayout;
     right->addWidget(m_show);
@@ -142,8 +139,7 @@ void CChordNamerDlg::updateShowButton() {
 void CChordNamerDlg::showChord() {
     const chordnamer::Reading *selected = selectedReading();
     if (selected == nullptr) {
-        showMessage(QStringLiteral("You have to select a chord!"), QStringLiteral("!!!"),
-                    MessageIcon::Warning, MessageButtons::Ok);
+        reportNoChordSelected();
         return;
     }
     const chordnamer::Reading &r = *selected;
@@ -153,9 +149,7 @@ void CChordNamerDlg::showChord() {
         return;
     ChordVoicing block{};
     voicing::fingeringsFor(r.root, formula.name.c_str(), m_state.tuning().tuning(), m_state.tuning().capo(), &block);
-    m_state.chord().setChordByNames(
-        noteName(r.root), QString::fromStdString(formula.name),
+    showChordInPanel(
+        m_state, m_sendCommand, noteName(r.root), QString::fromStdString(formula.name),
         chordnamer::closestPosition(block, *m_shape, (m_state.chord().octaveShift() != 0 ? 12 : 0) + m_state.tuning().capo()));
-    if (m_sendCommand)
-        m_sendCommand(ID_REFRESH_CHORD_PANEL);
 }
