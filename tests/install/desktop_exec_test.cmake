@@ -18,5 +18,5 @@ foreach(case
   endif()
 endforeach()
 if(NOT failed)
-  message("every path quoted as the desktop entry specification asks")
+  message("every path quoted so that blanks and quotes in it stay part of the path")
 endif()
