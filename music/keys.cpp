@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "notes.h"
+#include "text.h"
 
 namespace music {
 namespace {
@@ -141,23 +142,6 @@ int keyAccidentalCount(const Key &key) {
     return fifths <= 6 ? fifths : 12 - fifths;
 }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 } // namespace
 
 bool isKey(const Key &key) {
@@ -175,9 +159,9 @@ std::optional<Key> readKey(std::string_view text) {
         return std::nullopt;
     const std::string_view mode = trimmed(text.substr(note->length));
     Key key{note->pitchClass, false};
-    if (mode.empty() || equalsIgnoringCase(mode, "major") || mode == "maj")
+    if (mode.empty() || sameIgnoringCase(mode, "major") || mode == "maj")
         return key;
-    if (mode == "m" || equalsIgnoringCase(mode, "minor") || mode == "min") {
+    if (mode == "m" || sameIgnoringCase(mode, "minor") || mode == "min") {
         key.minor = true;
         return key;
     }

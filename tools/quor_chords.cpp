@@ -335,14 +335,7 @@ int main(int argc, char **argv) {
     // A slash chord: the fingerings whose lowest sounding note is its bass.
     std::vector<int> shown;
     for (int i = 0; i < count; ++i) {
-        unsigned char pitch[6] = {};
-        voicing::soundingPitches(block.positions[i], tuning, capo, pitch);
-        int lowest = 0;
-        for (unsigned char p : pitch) {
-            if (p != 0 && (lowest == 0 || p < lowest))
-                lowest = p;
-        }
-        if (slashBass < 0 || (lowest != 0 && lowest % 12 == slashBass))
+        if (slashBass < 0 || voicing::bassOf(block.positions[i], tuning, capo) == slashBass)
             shown.push_back(i);
     }
     if (slashBass >= 0) {

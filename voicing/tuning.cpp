@@ -1,32 +1,12 @@
 #include "tuning.h"
 
-#include <cctype>
-
 #include "notes.h"
+#include "text.h"
 
 namespace voicing {
 
-namespace {
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
+using music::sameIgnoringCase;
+using music::trimmed;
 
 bool Tuning::isStandard() const {
     return open == standardTuning().open;

@@ -94,16 +94,9 @@ QString CurrentChordModel::applyChordSymbol(const QString &text) {
     if (!symbol.hasSlashBass())
         return {};
     for (int p = 0; p < ZV_POSITIONS; ++p) {
-        unsigned char pitch[6] = {};
-        if (voicing::soundingPitches(block().positions[static_cast<std::size_t>(p)], m_state.tuning().tuning(),
-                                     m_state.tuning().capo(), pitch) == 0)
-            continue;
-        int lowest = 0;
-        for (unsigned char note : pitch) {
-            if (note != 0 && (lowest == 0 || note < lowest))
-                lowest = note;
-        }
-        if (lowest != 0 && lowest % 12 == symbol.bass) {
+        const ChordPosition &position = block().positions[static_cast<std::size_t>(p)];
+        if (position.valid != 0 &&
+            voicing::bassOf(position, m_state.tuning().tuning(), m_state.tuning().capo()) == symbol.bass) {
             selectPosition(p);
             return {};
         }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <tuple>
 
+#include "text.h"
+
 namespace chordnamer {
 namespace {
 
@@ -18,15 +20,8 @@ std::uint16_t rotate(std::uint16_t intervals, int root) {
     return static_cast<std::uint16_t>((wide | (wide >> 12)) & 0xfffu);
 }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
 using music::degreeNumber;
+using music::trimmed;
 
 std::optional<Formula> parseFormula(int typeIndex, const char *name, std::string_view alchemy) {
     Formula f;

@@ -54,13 +54,9 @@ std::optional<ChordPosition> fingeringOf(const chordpro::Song &song, const QStri
         if (p.valid == 0)
             continue;
         // A slash chord takes the first voicing with its bass lowest.
-        if (chord->bass >= 0 && chord->bass != chord->root) {
-            unsigned char pitches[6] = {};
-            voicing::soundingPitches(p, state.tuning().tuning(), state.tuning().capo(), pitches);
-            const auto lowest = std::find_if(std::begin(pitches), std::end(pitches), [](unsigned char v) { return v != 0; });
-            if (lowest == std::end(pitches) || *lowest % 12 != chord->bass)
-                continue;
-        }
+        if (chord->bass >= 0 && chord->bass != chord->root &&
+            voicing::bassOf(p, state.tuning().tuning(), state.tuning().capo()) != chord->bass)
+            continue;
         return p;
     }
     if (chord->bass >= 0 && chord->bass != chord->root) {
