@@ -19,6 +19,19 @@
 
 namespace {
 
+// A MIDI file's variable-length number: seven bits a byte, the high bit set
+// on every byte but the last. Returns its byte count (1..5).
+int putVariableLength(char *out, std::uint32_t value) {
+    std::array<char, 5> reversed{};
+    int count = 0;
+    reversed[static_cast<std::size_t>(count++)] = static_cast<char>(value & 0x7F);
+    while ((value >>= 7) != 0)
+        reversed[static_cast<std::size_t>(count++)] = static_cast<char>(0x80 | (value & 0x7F));
+    for (int i = 0; i < count; ++i)
+        out[i] = reversed[static_cast<std::size_t>(count - 1 - i)];
+    return count;
+}
+
 // After the closing reset; the reset itself cuts every sound.
 constexpr std::chrono::milliseconds kWavTail{250};
 constexpr int kWavSampleRate = 44100;
@@ -102,16 +115,9 @@ private:
     int putDelta(char *out, std::chrono::nanoseconds time) {
         const auto tick = static_cast<std::uint32_t>(
             std::max<std::int64_t>(0, std::chrono::round<std::chrono::milliseconds>(time).count()));
-        std::uint32_t value = tick - std::min(tick, m_lastTick);
+        const std::uint32_t value = tick - std::min(tick, m_lastTick);
         m_lastTick = std::max(tick, m_lastTick);
-        std::array<char, 5> reversed{};
-        int count = 0;
-        reversed[static_cast<std::size_t>(count++)] = static_cast<char>(value & 0x7F);
-        while ((value >>= 7) != 0)
-            reversed[static_cast<std::size_t>(count++)] = static_cast<char>(0x80 | (value & 0x7F));
-        for (int i = 0; i < count; ++i)
-            out[i] = reversed[static_cast<std::size_t>(count - 1 - i)];
-        return count;
+        return putVariableLength(out, value);
     }
 
     void message(std::chrono::nanoseconds time, int status, int data1, int data2, int size) {
@@ -199,7 +205,7 @@ public:
         int n = putDelta(bytes.data(), tick);
         bytes[static_cast<std::size_t>(n++)] = '\xFF';
         bytes[static_cast<std::size_t>(n++)] = static_cast<char>(type);
-        n += putNumber(bytes.data() + n, static_cast<std::uint32_t>(data.size()));
+        n += putVariableLength(bytes.data() + n, static_cast<std::uint32_t>(data.size()));
         m_sink(bytes.data(), n);
         if (!data.isEmpty())
             m_sink(data.data(), data.size());
@@ -236,21 +242,11 @@ private:
     void noteOff(std::int64_t tick, int to, int note) {
         channel(tick, packShortMessage(0x80 | to, note, to == kMetronomeChannel ? 0 : kSequenceVelocity));
     }
-    static int putNumber(char *out, std::uint32_t value) {
-        std::array<char, 5> reversed{};
-        int count = 0;
-        reversed[static_cast<std::size_t>(count++)] = static_cast<char>(value & 0x7F);
-        while ((value >>= 7) != 0)
-            reversed[static_cast<std::size_t>(count++)] = static_cast<char>(0x80 | (value & 0x7F));
-        for (int i = 0; i < count; ++i)
-            out[i] = reversed[static_cast<std::size_t>(count - 1 - i)];
-        return count;
-    }
     int putDelta(char *out, std::int64_t tick) {
         const auto at = static_cast<std::uint32_t>(std::clamp<std::int64_t>(tick, 0, 0xFFFFFFF));
         const std::uint32_t delta = at - std::min(at, m_lastTick);
         m_lastTick = std::max(at, m_lastTick);
-        return putNumber(out, delta);
+        return putVariableLength(out, delta);
     }
 
     Sink &m_sink;

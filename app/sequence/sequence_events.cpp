@@ -167,6 +167,17 @@ void SequenceEventStream::seekStep(int step) {
     }
 }
 
+const SequenceEventStream::Notes &SequenceEventStream::strikeNextStep() {
+    while (m_patternStep >= m_chordLength) {
+        const CChord &chord = *m_chords[m_chord++];
+        m_chordLength = std::clamp(chord.patternLength, 0, kPatternSteps);
+        m_patternStep = 0;
+        if (m_chordLength > 0)
+            m_table = buildContinuousNoteTable(storedPitches(chord, m_openNotes), chord.pattern, chord.octaveShift == 1);
+    }
+    return m_table[static_cast<std::size_t>(m_patternStep++)];
+}
+
 bool SequenceEventStream::advancePractice() {
     m_time += m_period;
     const PracticeTimeline::Tick tick = m_timeline.next();
@@ -178,14 +189,7 @@ bool SequenceEventStream::advancePractice() {
     if (tick.step >= 0) {
         if (tick.step != m_nextStep)
             seekStep(tick.step);
-        while (m_patternStep >= m_chordLength) {
-            const CChord &chord = *m_chords[m_chord++];
-            m_chordLength = std::clamp(chord.patternLength, 0, kPatternSteps);
-            m_patternStep = 0;
-            if (m_chordLength > 0)
-                m_table = buildContinuousNoteTable(storedPitches(chord, m_openNotes), chord.pattern, chord.octaveShift == 1);
-        }
-        struck = &m_table[static_cast<std::size_t>(m_patternStep++)];
+        struck = &strikeNextStep();
         ++m_nextStep;
         m_recent[static_cast<std::size_t>(m_played % kRing)] = *struck;
         if (m_played >= m_noteDecay)
@@ -230,15 +234,8 @@ bool SequenceEventStream::advanceStep() {
         return advancePractice();
     if (m_step >= m_count)
         return false;
-    while (m_patternStep >= m_chordLength) {
-        // The steps list has m_count entries, so a chord with steps is ahead.
-        const CChord &chord = *m_chords[m_chord++];
-        m_chordLength = std::clamp(chord.patternLength, 0, kPatternSteps);
-        m_patternStep = 0;
-        if (m_chordLength > 0)
-            m_table = buildContinuousNoteTable(storedPitches(chord, m_openNotes), chord.pattern, chord.octaveShift == 1);
-    }
-    const Notes &struck = m_table[static_cast<std::size_t>(m_patternStep++)];
+    // The steps list has m_count entries, so a chord with steps is ahead.
+    const Notes &struck = strikeNextStep();
     m_recent[static_cast<std::size_t>(m_step % kRing)] = struck;
     const std::int64_t back = m_step - m_noteDecay;
     const Notes &released =

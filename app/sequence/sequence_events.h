@@ -199,6 +199,9 @@ private:
     bool advanceStep(); // fills m_pending with the next step's messages
     bool advancePractice();
     void seekStep(int step);
+    // The notes the next pattern step strikes, entering the next chord that
+    // has steps when the current one is done (the caller knows one is ahead).
+    const Notes &strikeNextStep();
     void fillMessages(const Notes *released, const Notes *struck, int click);
 
     const std::vector<std::unique_ptr<CChord>> &m_chords;
