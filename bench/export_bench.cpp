@@ -41,6 +41,8 @@
 #include <memory>
 
 #include "data/quor_doc.h"
+#include "notes.h"
+#include "process_memory.h"
 #include "chordpanel/chord_diagram.h"
 #include "sequence/midi_file_export.h"
 #include "sequence/musicxml_export.h"
@@ -76,31 +78,6 @@ extern "C" void *realloc(void *p, std::size_t size) {
 
 namespace {
 
-const char *const kRoots[] = {"C",      "C#\\Db", "D",      "D#\\Eb", "E",      "F",
-                              "F#\\Gb", "G",      "G#\\Ab", "A",      "A#\\Bb", "B"};
-
-long statusKiB(const char *field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(static_cast<qsizetype>(std::strlen(field)))
-                .trimmed()
-                .split(' ')
-                .value(0)
-                .toLong();
-    }
-    return -1;
-}
-
-// Forgets the high-water mark, so that VmHWM counts from now.
-long resetPeak() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-    return statusKiB("VmRSS:");
-}
 
 double peakMiBSince(long rssBefore) {
     return static_cast<double>(statusKiB("VmHWM:") - rssBefore) / 1024.0;
@@ -115,7 +92,7 @@ void fill(CQuorDoc &doc, int chords, int patternLength) {
         GetTypeName(i % GetKnownChordTypes(), type);
         GetChord(i % 12, type, &chord->voicing);
         chord->typeName = QString::fromLatin1(type);
-        chord->rootName = QString::fromLatin1(kRoots[i % 12]);
+        chord->rootName = QString::fromLatin1(music::storedNoteName(i % 12).data(), static_cast<qsizetype>(music::storedNoteName(i % 12).size()));
         chord->patternLength = patternLength > 0 ? patternLength : 1 + i % 64;
         PatternGrid grid{};
         for (std::size_t r = 0; r < grid.size(); ++r)

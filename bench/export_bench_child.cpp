@@ -16,33 +16,11 @@
 #include <cstring>
 
 #include "data/quor_doc.h"
+#include "process_memory.h"
 #include "settings/app_state.h"
 #include "settings/sequence_defaults_store.h"
 
 namespace {
-
-long statusKiB(const char *field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(static_cast<qsizetype>(std::strlen(field)))
-                .trimmed()
-                .split(' ')
-                .value(0)
-                .toLong();
-    }
-    return -1;
-}
-
-// Forgets the high-water mark, so that VmHWM counts from now.
-long resetPeak() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-    return statusKiB("VmRSS:");
-}
 
 // Runs argv[0] with the rest and prints its exit status and peak in KiB. A
 // process exec'ed counts the peak of the process it replaced, so the
