@@ -8,13 +8,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "chord_symbol.h"
 #include "data/chord.h"
 #include "data/quor_doc.h"
 #include "fingering_source.h"
-#include "played_fingers.h"
-#include "chord_symbol.h"
 #include "notes.h"
-#include "sequence/chord_symbols.h"
+#include "played_fingers.h"
+#include "sequence/musicxml_kinds.h"
 #include "sequence/mxl_container.h"
 #include "sequence/transpose.h"
 #include "settings/app_state.h"

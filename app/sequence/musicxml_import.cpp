@@ -11,8 +11,8 @@
 #include "data/quor_doc.h"
 #include "fingering_source.h"
 #include "notes.h"
-#include "sequence/chord_symbols.h"
 #include "sequence/musicxml_export.h"
+#include "sequence/musicxml_kinds.h"
 #include "sequence/mxl_container.h"
 #include "settings/current_chord_store.h"
 

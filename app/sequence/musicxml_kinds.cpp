@@ -1,4 +1,4 @@
-#include "sequence/chord_symbols.h"
+#include "sequence/musicxml_kinds.h"
 
 #include <cstring>
 #include <string>
