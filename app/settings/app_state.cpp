@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "settings/current_chord_store.h"
-#include "settings/fretboard_settings.h"
 #include "settings/fretboard_store.h"
 #include "settings/sequence_defaults_store.h"
 #include "settings/tuning_store.h"
@@ -16,21 +15,3 @@ AppState::AppState(QString startDir)
       m_view(std::make_unique<ViewFlagsStore>()), m_sequenceDefaults(std::make_unique<SequenceDefaultsStore>()) {}
 
 AppState::~AppState() = default;
-
-FretboardSettings FretboardSettings::zeroed() {
-    FretboardSettings s;
-    s.notePlayerInstrument = 0;
-    s.playOnlyCheckedNotes = 0;
-    s.playStaccatoNotes = 0;
-    s.markRootNote = 0;
-    s.markChordOverScale = 0;
-    s.showStringNames = 0;
-    s.showBackgroundImage = 0;
-    s.fretboardColour = 0;
-    s.fretboardBackgroundColour = 0;
-    s.checkedNotesColour = 0;
-    s.markedNotesColour = 0;
-    s.stringNamesColour = 0;
-    s.backgroundImagePath.clear();
-    return s;
-}

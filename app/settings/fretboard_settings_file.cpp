@@ -15,6 +15,24 @@ std::int32_t colour(std::int32_t value) {
 
 } // namespace
 
+FretboardSettings FretboardSettings::zeroed() {
+    FretboardSettings s;
+    s.notePlayerInstrument = 0;
+    s.playOnlyCheckedNotes = 0;
+    s.playStaccatoNotes = 0;
+    s.markRootNote = 0;
+    s.markChordOverScale = 0;
+    s.showStringNames = 0;
+    s.showBackgroundImage = 0;
+    s.fretboardColour = 0;
+    s.fretboardBackgroundColour = 0;
+    s.checkedNotesColour = 0;
+    s.markedNotesColour = 0;
+    s.stringNamesColour = 0;
+    s.backgroundImagePath.clear();
+    return s;
+}
+
 FretboardSettings FretboardSettings::inRange() const {
     FretboardSettings s = *this;
     s.notePlayerInstrument = std::min<std::uint8_t>(s.notePlayerInstrument, 127);
